@@ -1,0 +1,121 @@
+#include "numbers.h"
+
+#include <bit>
+#include <cmath>
+#include <string>
+
+void seedRandom(Console& console, double value) {
+    if (pendingError(console) != 0) {
+        return;
+    }
+    const auto high = static_cast<uint32_t>(std::bit_cast<uint64_t>(value) >> 32);
+    const uint32_t key = (high ^ (high >> 16)) & 0xFFFF;
+    uint32_t& state = console.numbers.randomState;
+    state = key * 256 + (state & 0xFF);
+}
+
+float nextRandom(Console& console) {
+    if (pendingError(console) != 0) {
+        return 0.0f;
+    }
+    uint32_t& state = console.numbers.randomState;
+    state = (state * 16598013u + 12820163u) & 0xFFFFFF;
+    return static_cast<float>(state) / 16777216.0f;
+}
+
+void setClockBase(Console& console, uint32_t ticks, uint32_t millisecondsSinceMidnight) {
+    console.numbers.clockBaseTicks = ticks;
+    console.numbers.clockBaseMs = millisecondsSinceMidnight;
+}
+
+void alignClock(Console& console) {
+    Platform& platform = console.platform;
+    const int64_t start = platform.wallClockSeconds();
+    int64_t now = start;
+    while (now == start) {
+        platform.sleepMilliseconds(1);
+        now = platform.wallClockSeconds();
+    }
+    const uint32_t ticks = platform.tickMilliseconds();
+    const std::optional<int> second = platform.localSecondOfDay(now);
+    setClockBase(console, ticks, second ? static_cast<uint32_t>(*second) * 1000u : 0u);
+}
+
+float clockSeconds(Console& console) {
+    if (pendingError(console) != 0) {
+        return 0.0f;
+    }
+    const uint32_t elapsed = console.platform.tickMilliseconds() - console.numbers.clockBaseTicks;
+    const uint32_t ms = (elapsed + console.numbers.clockBaseMs) % 86400000u;
+    const double seconds = ms / 1000.0;
+    const double ticks = std::nearbyint(seconds * 18.2);
+    return static_cast<float>(ticks / 18.2);
+}
+
+double integerPart(double value) { return std::floor(value); }
+
+int32_t roundToIndex(double value) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -2147483648.0 && rounded < 2147483648.0)) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(rounded);
+}
+
+int32_t checkIndex(Console& console, int32_t index) {
+    if (static_cast<uint32_t>(index) < 10001u) {
+        return index;
+    }
+    raiseError(console, subscriptOutOfRange);
+    return 0;
+}
+
+void raiseError(Console& console, int32_t code) {
+    if (console.numbers.pendingError != 0) {
+        return;
+    }
+    console.numbers.pendingError = code;
+    console.control.stepEndRequested.store(true);
+}
+
+const char* errorMessage(int32_t code) {
+    switch (code) {
+    case illegalFunctionCall:
+        return "Illegal function call";
+    case subscriptOutOfRange:
+        return "Subscript out of range";
+    default:
+        return "Unprintable error";
+    }
+}
+
+void endOfStep(Console& console, int position) {
+    ControlFlags& control = console.control;
+    control.stepEndRequested.store(false);
+    while (control.suspendRequested.load() || control.stopRequested.load()) {
+        if (control.stopRequested.load()) {
+            stopProgram(console);
+        }
+        console.platform.sleepMilliseconds(10);
+    }
+    const int32_t code = console.numbers.pendingError;
+    if (code == 0) {
+        return;
+    }
+    const std::string title = "Unhandled Error #" + std::to_string(code);
+    const std::string text =
+        "Line:" + std::to_string(position) + "\n" + errorMessage(code) + "\nContinue?";
+    if (console.platform.askYesNo(title, text)) {
+        console.numbers.pendingError = 0;
+        return;
+    }
+    control.exitStatus.store(exitAfterErrorReport);
+    stopProgram(console);
+}
+
+void requestStop(ControlFlags& control) {
+    control.stopRequested.store(true);
+    control.stepEndRequested.store(true);
+}
+
+void stopProgram(Console&) { throw LogicStopped{}; }

@@ -1,0 +1,73 @@
+#pragma once
+// Number services: the random generator, the time-of-day clock, integer parts, grid indices,
+// run-time errors and the end-of-step point where pause, stop and error reports take effect.
+
+#include "console.h"
+
+#include <cstdint>
+
+// Run-time error codes the logic can raise.
+constexpr int32_t illegalFunctionCall = 5;
+constexpr int32_t subscriptOutOfRange = 9;
+
+// Exit status when the user answers No to a run-time error report.
+constexpr int exitAfterErrorReport = 1;
+
+void seedRandom(Console& console, double value);
+// The next value of the one random sequence, a multiple of 2^-24 in [0, 1).
+float nextRandom(Console& console);
+
+// Fixes the clock base: the given tick count falls on `millisecondsSinceMidnight`.
+void setClockBase(Console& console, uint32_t ticks, uint32_t millisecondsSinceMidnight);
+// Waits for the wall clock's next second and fixes the clock base to its start.
+void alignClock(Console& console);
+// Seconds since local midnight, in ticks of 1/18.2 s.
+float clockSeconds(Console& console);
+
+// Floor: the largest whole number not above the value.
+double integerPart(double value);
+// Nearest integer, ties to even. Values beyond 32 bits (and NaN) give INT32_MIN, which no
+// bound test passes.
+int32_t roundToIndex(double value);
+// The index when it lies in 0..10000; otherwise raises error 9 and gives 0.
+int32_t checkIndex(Console& console, int32_t index);
+
+// Records the first error of a step and asks for the step's end.
+void raiseError(Console& console, int32_t code);
+inline int32_t pendingError(const Console& console) { return console.numbers.pendingError; }
+const char* errorMessage(int32_t code);
+
+// Acts on the step-end request: waits while suspended, stops on a stop request, reports a
+// pending error. Positions are numbered MMSS: MM the module of the logic (11 start-up,
+// 12 terrain, 13 temperatures, 14 display loop, 15 temperature map, 16 altitude map), SS the
+// step within it.
+void endOfStep(Console& console, int position);
+
+// The test made after every step of the logic: one relaxed load and a branch.
+inline void stepEnd(Console& console, int position) {
+    if (console.control.stepEndRequested.load(std::memory_order_relaxed)) [[unlikely]] {
+        endOfStep(console, position);
+    }
+}
+
+// Raises the stop request as the window does (Ctrl+Break or closing it).
+void requestStop(ControlFlags& control);
+// Ends the logic: unwinds its thread to runLogic, which returns. Does not return.
+[[noreturn]] void stopProgram(Console& console);
+
+// Runs the logic on the calling thread until it stops, then marks the logic as finished.
+// Returns the exit status the process should end with.
+template <typename Logic> int runLogic(Console& console, Logic&& logic);
+
+// The unwinding used by stopProgram; only runLogic catches it.
+struct LogicStopped {};
+
+template <typename Logic> int runLogic(Console& console, Logic&& logic) {
+    try {
+        logic();
+    } catch (const LogicStopped&) {
+    }
+    const int status = console.control.exitStatus.load();
+    console.control.logicFinished.store(true);
+    return status;
+}

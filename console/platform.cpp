@@ -1,0 +1,14 @@
+#include "platform.h"
+
+Platform stillPlatform(uint32_t millisecondsSinceMidnight) {
+    Platform platform;
+    platform.tickMilliseconds = [] { return uint32_t{0}; };
+    platform.sleepMilliseconds = [](unsigned) {};
+    const int64_t second = millisecondsSinceMidnight / 1000;
+    platform.wallClockSeconds = [second] { return second; };
+    platform.localSecondOfDay = [](int64_t s) { return std::optional<int>(static_cast<int>(s)); };
+    platform.waitForKey = [] {};
+    platform.askYesNo = [](const std::string&, const std::string&) { return true; };
+    platform.playTone = [](double, double) {};
+    return platform;
+}

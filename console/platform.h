@@ -1,0 +1,31 @@
+#pragma once
+// What the outside world provides to the console: time, sleeping, the Yes/No box and the tone.
+// The window fills this in for the real program; the snapshot tool and the tests fill it in
+// with stand-ins, so the console and the logic never depend on a display.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+struct Platform {
+    // A steady millisecond counter (wraps at 2^32).
+    std::function<uint32_t()> tickMilliseconds;
+    // Sleeps for the given number of milliseconds; 0 just gives up the rest of the time slice.
+    std::function<void(unsigned)> sleepMilliseconds;
+    // The wall clock in whole seconds.
+    std::function<int64_t()> wallClockSeconds;
+    // Seconds since local midnight of a wall-clock second, if the local time is known.
+    std::function<std::optional<int>(int64_t)> localSecondOfDay;
+    // Called by the number entry when no key is waiting: the real window sleeps one poll
+    // interval (10 ms); the snapshot tool hands over its next scripted key instead.
+    std::function<void()> waitForKey;
+    // Shows a modal Yes/No box and waits for the answer; true means Yes.
+    std::function<bool(const std::string& title, const std::string& text)> askYesNo;
+    // Sounds a tone of the given pitch and length, returning when it has finished.
+    std::function<void(double hertz, double seconds)> playTone;
+};
+
+// A platform whose clock stands still at the given milliseconds since midnight and whose
+// sleeps return at once; the Yes/No box answers Yes and the tone is silent.
+Platform stillPlatform(uint32_t millisecondsSinceMidnight);

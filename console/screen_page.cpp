@@ -1,0 +1,65 @@
+#include "screen_page.h"
+
+// The standard 16 colours of the PC colour text modes; index 6 is brown, not dark yellow.
+const std::array<Rgb, 16> defaultPalette = {{
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
+    {255, 255, 255},
+}};
+
+void fillPageSpan(ScreenPage& page, int x1, int x2, int y, uint8_t colour) {
+    const uint64_t solid = spreadColour(colour);
+    const int rowStart = y * wordsPerRow;
+    const int firstWord = x1 / 8;
+    const int lastWord = x2 / 8;
+    for (int w = firstWord; w <= lastWord; ++w) {
+        const int from = w == firstWord ? x1 % 8 : 0;
+        const int to = w == lastWord ? x2 % 8 : 7;
+        // Bytes from..to of the word belong to the span.
+        const uint64_t mask = (~0ull >> (8 * (7 - to))) & (~0ull << (8 * from));
+        const uint64_t old = pageWord(page, rowStart + w);
+        putPageWord(page, rowStart + w, (old & ~mask) | (solid & mask));
+    }
+}
+
+void resetPage(ScreenPage& page) {
+    for (int i = 0; i < pageWords; ++i) {
+        putPageWord(page, i, 0);
+    }
+    page.palette = defaultPalette;
+    page.changed.store(true, std::memory_order_release);
+    page.foregroundColour = 15;
+    page.backgroundColour = 0;
+    page.cursorRow = 1;
+    page.cursorColumn = 1;
+    page.cursorHeld = false;
+    page.scrollTop = 1;
+    page.scrollBottom = 29;
+}
+
+void copyPage(const ScreenPage& from, ScreenPage& to) {
+    for (int i = 0; i < pageWords; ++i) {
+        putPageWord(to, i, pageWord(from, i));
+    }
+    to.palette = from.palette;
+    to.foregroundColour = from.foregroundColour;
+    to.backgroundColour = from.backgroundColour;
+    to.cursorRow = from.cursorRow;
+    to.cursorColumn = from.cursorColumn;
+    to.cursorHeld = from.cursorHeld;
+    to.scrollTop = from.scrollTop;
+    to.scrollBottom = from.scrollBottom;
+}

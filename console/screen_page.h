@@ -1,0 +1,81 @@
+#pragma once
+// The one screen page: 640x480 colour indices, the palette and the text cursor.
+//
+// The logic thread is the only writer; the window's refresh reads the pixels at the same time
+// without a lock. Pixels are therefore kept as relaxed atomics, eight to a 64-bit word (pixel x
+// in byte x % 8, least significant first), so a refresh may see a half-drawn picture but never
+// undefined behaviour, and an 8-pixel glyph row is one store. A write that changes a word
+// raises `changed` with release order; the refresh clears it with acquire order before it reads,
+// so every write is either seen by that refresh or marks the page for the next one.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+constexpr int screenWidth = 640;
+constexpr int screenHeight = 480;
+constexpr int textScreenHeight = 400; // the 80x25 text screen shown before the graphics screen
+constexpr int wordsPerRow = screenWidth / 8;
+constexpr int pageWords = wordsPerRow * screenHeight;
+constexpr int textRows = 30;
+constexpr int textColumns = 80;
+
+struct Rgb {
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+};
+
+extern const std::array<Rgb, 16> defaultPalette;
+
+struct ScreenPage {
+    std::array<std::atomic<uint64_t>, pageWords> pixels{};
+    std::atomic<bool> changed{true};
+    // Shown height: 400 for the start-up text screen, 480 after setGraphicsScreen.
+    std::atomic<int> height{textScreenHeight};
+    std::array<Rgb, 16> palette = defaultPalette;
+    uint8_t foregroundColour = 15;
+    uint8_t backgroundColour = 0;
+    int16_t cursorRow = 1;
+    int16_t cursorColumn = 1;
+    bool cursorHeld = false;
+    int16_t scrollTop = 1;
+    int16_t scrollBottom = 29;
+};
+
+// Every byte of a word set to the same colour.
+constexpr uint64_t spreadColour(uint8_t colour) { return 0x0101010101010101ull * colour; }
+
+inline uint64_t pageWord(const ScreenPage& page, int index) {
+    return page.pixels[index].load(std::memory_order_relaxed);
+}
+
+// Stores a word of eight pixels; an unchanged word is not stored and does not mark the page.
+inline void putPageWord(ScreenPage& page, int index, uint64_t word) {
+    if (page.pixels[index].load(std::memory_order_relaxed) != word) {
+        page.pixels[index].store(word, std::memory_order_relaxed);
+        page.changed.store(true, std::memory_order_release);
+    }
+}
+
+inline uint8_t pagePixel(const ScreenPage& page, int x, int y) {
+    return static_cast<uint8_t>(pageWord(page, y * wordsPerRow + x / 8) >> (8 * (x % 8)));
+}
+
+// Sets pixel (x, y), which must lie on the page, to a colour index 0..15.
+inline void putPagePixel(ScreenPage& page, int x, int y, uint8_t colour) {
+    const int index = y * wordsPerRow + x / 8;
+    const int shift = 8 * (x % 8);
+    const uint64_t word = pageWord(page, index);
+    putPageWord(page, index, (word & ~(0xFFull << shift)) | (uint64_t{colour} << shift));
+}
+
+// Sets pixels x1..x2 (inclusive, on the page) of row y to one colour, a word at a time.
+void fillPageSpan(ScreenPage& page, int x1, int x2, int y, uint8_t colour);
+
+// Puts the page into its state after setGraphicsScreen: black 640x480, default palette,
+// colours 15 on 0, cursor at row 1 column 1, scrolling region rows 1 to 29.
+void resetPage(ScreenPage& page);
+
+// Copies pixels and cursor state; `to` is marked changed only where its pixels change.
+void copyPage(const ScreenPage& from, ScreenPage& to);

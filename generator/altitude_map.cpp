@@ -1,0 +1,1 @@
+#include "altitude_map.h"

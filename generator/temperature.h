@@ -1,0 +1,7 @@
+#pragma once
+// The temperature field: the month's base, one degree colder per 250 of altitude, colder still
+// towards cell 1.
+
+#include "climate_state.h"
+
+void deriveTemperatures(Console& console, ClimateState& state);

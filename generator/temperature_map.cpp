@@ -1,0 +1,1 @@
+#include "temperature_map.h"

@@ -1,0 +1,10 @@
+#pragma once
+// The temperature map, revealed one random unvisited cell a pass on a 100x100 layout.
+
+#include "climate_state.h"
+
+void revealTemperatureCell(Console& console, ClimateState& state);
+void pickUnvisitedCell(Console& console, ClimateState& state);
+int temperatureColour(float temperature);
+void drawMountainMarks(Console& console, ClimateState& state);
+void drawFreezingOutline(Console& console, ClimateState& state);

@@ -1,0 +1,25 @@
+#pragma once
+// Terrain: a random seed value for every generated cell, then five smoothing passes.
+
+#include "climate_state.h"
+
+// The sizes derived from the single-precision map scale, each the floor of a quotient taken
+// in double precision.
+struct TerrainSizes {
+    double cellCount;          // floor(10000 / mapScale): cells 1..cellCount are generated
+    double rowWidth;           // floor(100 / mapScale): cells a row, the vertical offset
+    double antiDiagonalOffset; // floor(99 / mapScale): up-right and down-left neighbours
+    double diagonalOffset;     // floor(101 / mapScale): up-left and down-right neighbours
+    double lastRowStart;       // floor(9900 / mapScale): first cell of the last-row pass
+    double interiorEnd;        // floor(9899 / mapScale): last cell of the interior pass
+};
+
+TerrainSizes terrainSizes(float mapScale);
+
+void generateTerrain(Console& console, ClimateState& state);
+// The passes generateTerrain runs, in order: seedAltitudes, smoothFirstRow, smoothLastRow,
+// smoothInterior, smoothFirstRow, smoothInterior.
+void seedAltitudes(Console& console, ClimateState& state);
+void smoothFirstRow(Console& console, ClimateState& state);
+void smoothLastRow(Console& console, ClimateState& state);
+void smoothInterior(Console& console, ClimateState& state);

@@ -1,0 +1,316 @@
+// climate-snapshot: runs the program's logic headless, with a clock that stands still and
+// scripted keys, and writes the screen page and the grids it ends with.
+
+#include "console/numbers.h"
+#include "console/text_console.h"
+#include "generator/display_loop.h"
+#include "generator/startup.h"
+#include "generator/temperature.h"
+#include "generator/terrain.h"
+
+#include <png.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const usageText =
+    "Usage: climate-snapshot [options]\n"
+    "Runs the climate map headless and writes what the screen and the grids hold at the end.\n"
+    "\n"
+    "  --clock-ms MS       the clock reads MS milliseconds since local midnight (0..86399999)\n"
+    "                      for the whole run; default: the current time of day\n"
+    "  --type KEYS         keystrokes for the five questions (default: five Enters); keys left\n"
+    "                      after the fifth answer wait in the key queue for the display loop\n"
+    "  --questions-only    stop after the fifth answer\n"
+    "  --passes N          display-loop passes to run (default 10000)\n"
+    "  --key P:KEYS        KEYS go into the key queue just before pass P (1-based); repeatable\n"
+    "  --page FILE         write the page as 307200 bytes, one colour index a pixel\n"
+    "  --png FILE          write the page as a 640x480 RGB PNG\n"
+    "  --grids FILE        write 10001 lines 'I A T V': cell, altitude, temperature, mark\n"
+    "  --help              show this text\n"
+    "\n"
+    "In KEYS, \\r is Enter, \\b Backspace, \\t Tab, \\a Ctrl+G and \\\\ a backslash; every other\n"
+    "character stands for itself.\n";
+
+struct Options {
+    uint32_t clockMs = 0;
+    std::string typed = "\r\r\r\r\r";
+    bool questionsOnly = false;
+    long passes = 10000;
+    std::map<long, std::string> keysBeforePass;
+    std::string pageFile;
+    std::string pngFile;
+    std::string gridsFile;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+std::string decodeKeys(const std::string& option, const std::string& text) {
+    std::string keys;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            keys += text[i];
+            continue;
+        }
+        if (++i == text.size()) {
+            throw UsageError{option + ": a lone backslash ends '" + text + "'"};
+        }
+        switch (text[i]) {
+        case 'r':
+            keys += '\r';
+            break;
+        case 'b':
+            keys += '\b';
+            break;
+        case 't':
+            keys += '\t';
+            break;
+        case 'a':
+            keys += '\a';
+            break;
+        case '\\':
+            keys += '\\';
+            break;
+        default:
+            throw UsageError{option + ": unknown escape '\\" + text[i] + "' in '" + text + "'"};
+        }
+    }
+    return keys;
+}
+
+long parseWhole(const std::string& option, const std::string& text, long low, long high) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || at != end || value < low || value > high) {
+        throw UsageError{option + ": '" + text + "' is not a whole number from " +
+                         std::to_string(low) + " to " + std::to_string(high)};
+    }
+    return value;
+}
+
+uint32_t timeOfDayNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) {
+        return 0;
+    }
+    return static_cast<uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 1000);
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    options.clockMs = timeOfDayNow();
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help") {
+            std::fputs(usageText, stdout);
+            std::exit(0);
+        }
+        if (option == "--questions-only") {
+            options.questionsOnly = true;
+            continue;
+        }
+        const bool takesValue = option == "--clock-ms" || option == "--type" ||
+                                option == "--passes" || option == "--key" ||
+                                option == "--page" || option == "--png" || option == "--grids";
+        if (!takesValue) {
+            throw UsageError{"unknown option '" + option + "'"};
+        }
+        if (i + 1 == argc) {
+            throw UsageError{option + " needs a value"};
+        }
+        const std::string value = argv[++i];
+        if (option == "--clock-ms") {
+            options.clockMs = static_cast<uint32_t>(parseWhole(option, value, 0, 86399999));
+        } else if (option == "--type") {
+            options.typed = decodeKeys(option, value);
+        } else if (option == "--passes") {
+            options.passes = parseWhole(option, value, 0, 1000000000);
+        } else if (option == "--key") {
+            const size_t colon = value.find(':');
+            if (colon == std::string::npos) {
+                throw UsageError{"--key: '" + value + "' is not P:KEYS"};
+            }
+            const long pass = parseWhole("--key", value.substr(0, colon), 1, 1000000000);
+            options.keysBeforePass[pass] += decodeKeys("--key", value.substr(colon + 1));
+        } else if (value.empty()) {
+            throw UsageError{option + " needs a file name"};
+        } else if (option == "--page") {
+            options.pageFile = value;
+        } else if (option == "--png") {
+            options.pngFile = value;
+        } else {
+            options.gridsFile = value;
+        }
+    }
+    return options;
+}
+
+void queueKeys(Console& console, const std::string& keys) {
+    for (char key : keys) {
+        storeKey(console.keys, KeyPress{static_cast<uint8_t>(key), 0});
+    }
+}
+
+std::vector<uint8_t> pageBytes(const ScreenPage& page) {
+    std::vector<uint8_t> bytes(screenWidth * screenHeight);
+    for (int y = 0; y < screenHeight; ++y) {
+        for (int x = 0; x < screenWidth; ++x) {
+            bytes[y * screenWidth + x] = pagePixel(page, x, y);
+        }
+    }
+    return bytes;
+}
+
+bool writePng(const std::string& file, const ScreenPage& page) {
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, out);
+        png_set_IHDR(png, info, screenWidth, screenHeight, 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(screenWidth * 3);
+        for (int y = 0; y < screenHeight; ++y) {
+            for (int x = 0; x < screenWidth; ++x) {
+                const Rgb colour = page.palette[pagePixel(page, x, y) & 15];
+                row[x * 3] = colour.red;
+                row[x * 3 + 1] = colour.green;
+                row[x * 3 + 2] = colour.blue;
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return std::fclose(out) == 0 && written;
+}
+
+bool writeBytes(const std::string& file, const std::vector<uint8_t>& bytes) {
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
+}
+
+std::vector<uint8_t> gridLines(const ClimateState& state) {
+    std::string text;
+    char line[96];
+    for (int i = 0; i <= gridCells; ++i) {
+        std::snprintf(line, sizeof line, "%d %.0f %.0f %.0f\n", i, state.altitudeGrid.cells[i],
+                      state.temperatureGrid.cells[i], state.visitedGrid.cells[i]);
+        text += line;
+    }
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// Writes every output next to its place first and renames them only when all are written.
+bool writeOutputs(const Options& options, const Console& console, const ClimateState& state) {
+    std::vector<std::pair<std::string, std::string>> done; // temporary file, final name
+    bool ok = true;
+    const auto write = [&](const std::string& file, auto&& writer) {
+        if (file.empty() || !ok) {
+            return;
+        }
+        const std::string temporary = file + ".partial";
+        ok = writer(temporary);
+        if (!ok) {
+            std::fprintf(stderr, "climate-snapshot: cannot write '%s': %s\n", file.c_str(),
+                         std::strerror(errno));
+            std::remove(temporary.c_str());
+        }
+        done.emplace_back(temporary, file);
+    };
+    write(options.pageFile, [&](const std::string& f) { return writeBytes(f, pageBytes(console.page)); });
+    write(options.pngFile, [&](const std::string& f) { return writePng(f, console.page); });
+    write(options.gridsFile, [&](const std::string& f) { return writeBytes(f, gridLines(state)); });
+    for (const auto& [temporary, file] : done) {
+        if (ok) {
+            ok = std::rename(temporary.c_str(), file.c_str()) == 0;
+        }
+        std::remove(temporary.c_str());
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = parseOptions(argc, argv);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "climate-snapshot: %s\n\n%s", error.message.c_str(), usageText);
+        return 2;
+    }
+
+    const auto console = std::make_unique<Console>();
+    const auto state = std::make_unique<ClimateState>();
+    std::deque<char> typed(options.typed.begin(), options.typed.end());
+    bool ranOutOfKeys = false;
+    int answered = 0; // every Enter ends one question
+    console->platform = stillPlatform(options.clockMs);
+    console->platform.waitForKey = [&] {
+        if (typed.empty()) {
+            ranOutOfKeys = true;
+            requestStop(console->control);
+            return;
+        }
+        answered += typed.front() == '\r';
+        queueKeys(*console, std::string(1, typed.front()));
+        typed.pop_front();
+    };
+    console->platform.askYesNo = [](const std::string& title, const std::string& text) {
+        std::fprintf(stderr, "climate-snapshot: %s: %s (answered Yes)\n", title.c_str(),
+                     text.c_str());
+        return true;
+    };
+    setClockBase(*console, 0, options.clockMs);
+
+    runLogic(*console, [&] {
+        runStartupDialogue(*console, *state);
+        if (options.questionsOnly) {
+            return;
+        }
+        queueKeys(*console, std::string(typed.begin(), typed.end()));
+        typed.clear();
+        generateTerrain(*console, *state);
+        deriveTemperatures(*console, *state);
+        startDisplayLoop(*console, *state);
+        for (long pass = 1; pass <= options.passes; ++pass) {
+            const auto keys = options.keysBeforePass.find(pass);
+            if (keys != options.keysBeforePass.end()) {
+                queueKeys(*console, keys->second);
+            }
+            runDisplayPass(*console, *state);
+        }
+    });
+    if (ranOutOfKeys) {
+        std::fprintf(stderr, "climate-snapshot: --type ran out of keys while question %d "
+                             "waited for its answer\n",
+                     answered + 1);
+        return 2;
+    }
+    return writeOutputs(options, *console, *state) ? 0 : 1;
+}
