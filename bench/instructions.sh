@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Machine-independent cost figures: instructions counted by callgrind on climate-snapshot, with
+# start-up cancelled by differencing two runs that differ only in the number of passes.
+#   bench/instructions.sh [path/to/climate-snapshot]
+set -euo pipefail
+snapshot=${1:-build/climate-snapshot}
+command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 2; }
+[ -x "$snapshot" ] || { echo "no $snapshot: build first" >&2; exit 2; }
+
+clock=43200000 # noon; any fixed clock gives a repeatable run
+
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$snapshot" --clock-ms "$clock" "$@" 2>&1 |
+        awk '/Collected :/ { print $NF }'
+}
+
+# Scale 1 with marks and outlines on; 2000..12000 passes span one whole reveal.
+temperature='7\r0\r1\r1\r1\r'
+short=$(instructions --type "$temperature" --passes 2000)
+long=$(instructions --type "$temperature" --passes 12000)
+echo "temperature reveal: $(( (long - short) / 10000 )) instructions a pass"
+
+# The altitude map at scale 1: one sweep paints 10000 cells.
+altitude='7\r1\r1\r1\r1\r'
+one=$(instructions --type "$altitude" --passes 1)
+two=$(instructions --type "$altitude" --passes 2)
+echo "altitude sweep: $(( (two - one) / 10000 )) instructions a swept cell"
