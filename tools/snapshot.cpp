@@ -124,8 +124,8 @@ Options parseOptions(int argc, char** argv) {
             continue;
         }
         const bool takesValue = option == "--clock-ms" || option == "--type" ||
-                                option == "--passes" || option == "--key" ||
-                                option == "--page" || option == "--png" || option == "--grids";
+                                option == "--passes" || option == "--key" || option == "--page" ||
+                                option == "--png" || option == "--grids";
         if (!takesValue) {
             throw UsageError{"unknown option '" + option + "'"};
         }
@@ -242,7 +242,8 @@ bool writeOutputs(const Options& options, const Console& console, const ClimateS
         }
         done.emplace_back(temporary, file);
     };
-    write(options.pageFile, [&](const std::string& f) { return writeBytes(f, pageBytes(console.page)); });
+    write(options.pageFile,
+          [&](const std::string& f) { return writeBytes(f, pageBytes(console.page)); });
     write(options.pngFile, [&](const std::string& f) { return writePng(f, console.page); });
     write(options.gridsFile, [&](const std::string& f) { return writeBytes(f, gridLines(state)); });
     for (const auto& [temporary, file] : done) {
@@ -307,8 +308,9 @@ int main(int argc, char** argv) {
         }
     });
     if (ranOutOfKeys) {
-        std::fprintf(stderr, "climate-snapshot: --type ran out of keys while question %d "
-                             "waited for its answer\n",
+        std::fprintf(stderr,
+                     "climate-snapshot: --type ran out of keys while question %d "
+                     "waited for its answer\n",
                      answered + 1);
         return 2;
     }
