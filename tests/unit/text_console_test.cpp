@@ -210,12 +210,9 @@ TEST(TextConsole, ItemsBreakOnlyWhenTheyWouldPassColumn80) {
         Cursor after;
     };
     const Case cases[] = {
-        {75, 10, {4, 1, false}, {4, 11, false}},
-        {75, 6, {3, 75, false}, {3, 80, true}},
-        {71, 10, {3, 71, false}, {3, 80, true}},
-        {1, 100, {3, 1, false}, {4, 21, false}},
-        {80, 1, {3, 80, false}, {3, 80, true}},
-        {80, 2, {4, 1, false}, {4, 3, false}},
+        {75, 10, {4, 1, false}, {4, 11, false}}, {75, 6, {3, 75, false}, {3, 80, true}},
+        {71, 10, {3, 71, false}, {3, 80, true}}, {1, 100, {3, 1, false}, {4, 21, false}},
+        {80, 1, {3, 80, false}, {3, 80, true}},  {80, 2, {4, 1, false}, {4, 3, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " characters at column " << c.column);
@@ -275,7 +272,7 @@ TEST(TextConsole, AdvanceToZone) {
         int from;
         int to;
     };
-    const Case cases[] = {{1, 15}, {8, 15}, {14, 15}, {15, 29}, {29, 43}, {43, 57},
+    const Case cases[] = {{1, 15},  {8, 15},  {14, 15}, {15, 29}, {29, 43}, {43, 57},
                           {57, 80}, {58, 80}, {60, 80}, {71, 80}, {79, 80}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
@@ -323,8 +320,8 @@ TEST(TextConsole, SetTextCursorAcceptsRows1To30AndColumns1To80) {
         int row, column;
         bool valid;
     };
-    const Case cases[] = {{1, 1, true},   {30, 1, true},  {30, 80, true}, {29, 80, true},
-                          {31, 1, false}, {0, 5, false},  {5, 0, false},  {5, 81, false},
+    const Case cases[] = {{1, 1, true},   {30, 1, true},  {30, 80, true},   {29, 80, true},
+                          {31, 1, false}, {0, 5, false},  {5, 0, false},    {5, 81, false},
                           {-1, 1, false}, {1, -3, false}, {70000, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
@@ -349,10 +346,17 @@ TEST(TextConsole, NumberText) {
         const char* text;
     };
     const Case cases[] = {
-        {0.0f, " 0"},           {-0.0f, " 0"},         {94.0f, " 94"},
-        {-6.0f, "-6"},          {10000.0f, " 10000"},  {-20000.0f, "-20000"},
-        {1234567.0f, " 1234567"}, {-9999999.0f, "-9999999"}, {1.0f, " 1"},
-        {100.0f, " 100"},       {-1.0f, "-1"},
+        {0.0f, " 0"},
+        {-0.0f, " 0"},
+        {94.0f, " 94"},
+        {-6.0f, "-6"},
+        {10000.0f, " 10000"},
+        {-20000.0f, "-20000"},
+        {1234567.0f, " 1234567"},
+        {-9999999.0f, "-9999999"},
+        {1.0f, " 1"},
+        {100.0f, " 100"},
+        {-1.0f, "-1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(numberText(c.value), c.text) << c.value;
@@ -366,8 +370,8 @@ TEST(TextConsole, TextEquals) {
         bool equal;
     };
     const Case cases[] = {
-        {"t", "T", false},   {"", "t", false},        {"t", "", false},
-        {"", "", true},      {"t", "t", true},        {"\0H"s, "\0H"s, true},
+        {"t", "T", false},      {"", "t", false},     {"t", "", false},
+        {"", "", true},         {"t", "t", true},     {"\0H"s, "\0H"s, true},
         {"\0H"s, "\0"s, false}, {"\0H"s, "H", false}, {"ab", "abc", false},
     };
     for (const Case& c : cases) {
