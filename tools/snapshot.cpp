@@ -183,12 +183,13 @@ bool writePng(const std::string& file, const ScreenPage& page) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool written = false;
+    // Allocated before setjmp: a longjmp out of libpng must not skip a destructor.
+    std::vector<png_byte> row(screenWidth * 3);
     if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, out);
         png_set_IHDR(png, info, screenWidth, screenHeight, 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
-        std::vector<png_byte> row(screenWidth * 3);
         for (int y = 0; y < screenHeight; ++y) {
             for (int x = 0; x < screenWidth; ++x) {
                 const Rgb colour = page.palette[pagePixel(page, x, y) & 15];

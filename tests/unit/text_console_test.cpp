@@ -443,6 +443,39 @@ TEST(ReadKey, KeysCrossThreadsInOrder) {
     window.join();
 }
 
+TEST(ReadNumber, RedrawingARefusedKeyLeavesTheRefreshedPageAlone) {
+    // The window reads the visible page, palette included, while the entry redraws it; the
+    // redraw must not write what it does not change (ThreadSanitizer shows it if it does).
+    auto console = graphicsConsole();
+    const std::string keys = "1x2y\r";
+    size_t next = 0;
+    console->platform.waitForKey = [&] {
+        if (next < keys.size()) {
+            storeKey(console->keys, {static_cast<uint8_t>(keys[next++]), 0});
+        }
+    };
+    std::atomic<bool> quit{false};
+    std::thread refresher([&] {
+        while (!quit.load()) {
+            unsigned sum = 0;
+            for (const Rgb& colour : console->page.palette) {
+                sum += colour.red + colour.green + colour.blue;
+            }
+            for (int i = 0; i < pageWords; i += 97) {
+                sum += static_cast<unsigned>(pageWord(console->page, i));
+            }
+            volatile unsigned sink = sum;
+            (void)sink;
+        }
+    });
+    const float value = readNumber(*console);
+    quit.store(true);
+    refresher.join();
+    EXPECT_EQ(value, 12.0f);
+    EXPECT_EQ(textAt(console->page, 1, 1, 3), "12 ");
+    EXPECT_EQ(cursorOf(*console), (Cursor{2, 1, false}));
+}
+
 // A stand-in for the window's refresh: reads the whole page each pass unless a pause is
 // requested, acknowledging the request at the start and the end of a pass.
 struct TestRefresher {
