@@ -13,12 +13,18 @@ constexpr double lastX = screenWidth - 1;
 constexpr double lastY = screenHeight - 1;
 
 // Nearest integer, ties to even: the processor's default rounding.
-double roundEven(double v) { return std::nearbyint(v); }
+double roundEven(double v) {
+    return std::nearbyint(v);
+}
 
 // Nearest integer, ties away from zero.
-double roundAway(double v) { return v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5); }
+double roundAway(double v) {
+    return v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
+}
 
-bool onScreen(double x, double y) { return x >= 0 && x <= lastX && y >= 0 && y <= lastY; }
+bool onScreen(double x, double y) {
+    return x >= 0 && x <= lastX && y >= 0 && y <= lastY;
+}
 
 void plot(Console& console, double x, double y, uint8_t colour) {
     if (onScreen(x, y)) {
@@ -26,7 +32,9 @@ void plot(Console& console, double x, double y, uint8_t colour) {
     }
 }
 
-uint8_t colourIndex(int32_t colour) { return static_cast<uint8_t>(colour & 15); }
+uint8_t colourIndex(int32_t colour) {
+    return static_cast<uint8_t>(colour & 15);
+}
 
 } // namespace
 

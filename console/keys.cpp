@@ -1,7 +1,9 @@
 #include "keys.h"
 
 namespace {
-uint8_t nextSlot(uint8_t slot) { return static_cast<uint8_t>((slot + 1) % keyQueueSlots); }
+uint8_t nextSlot(uint8_t slot) {
+    return static_cast<uint8_t>((slot + 1) % keyQueueSlots);
+}
 } // namespace
 
 bool storeKey(KeyQueue& queue, KeyPress key) {

@@ -52,7 +52,9 @@ float clockSeconds(Console& console) {
     return static_cast<float>(ticks / 18.2);
 }
 
-double integerPart(double value) { return std::floor(value); }
+double integerPart(double value) {
+    return std::floor(value);
+}
 
 int32_t roundToIndex(double value) {
     const double rounded = std::nearbyint(value);
@@ -118,4 +120,6 @@ void requestStop(ControlFlags& control) {
     control.stepEndRequested.store(true);
 }
 
-void stopProgram(Console&) { throw LogicStopped{}; }
+void stopProgram(Console&) {
+    throw LogicStopped{};
+}

@@ -34,7 +34,9 @@ int32_t checkIndex(Console& console, int32_t index);
 
 // Records the first error of a step and asks for the step's end.
 void raiseError(Console& console, int32_t code);
-inline int32_t pendingError(const Console& console) { return console.numbers.pendingError; }
+inline int32_t pendingError(const Console& console) {
+    return console.numbers.pendingError;
+}
 const char* errorMessage(int32_t code);
 
 // Acts on the step-end request: waits while suspended, stops on a stop request, reports a

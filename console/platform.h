@@ -27,5 +27,6 @@ struct Platform {
 };
 
 // A platform whose clock stands still at the given milliseconds since midnight and whose
-// sleeps return at once; the Yes/No box answers Yes and the tone is silent.
+// sleeps return at once; the Yes/No box answers Yes and the tone is silent. Its wall clock
+// never reaches the next second, so fix the clock with setClockBase, not alignClock.
 Platform stillPlatform(uint32_t millisecondsSinceMidnight);

@@ -20,6 +20,17 @@ const std::array<Rgb, 16> defaultPalette = {{
     {255, 255, 255},
 }};
 
+namespace {
+bool samePalette(const std::array<Rgb, 16>& a, const std::array<Rgb, 16>& b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].red != b[i].red || a[i].green != b[i].green || a[i].blue != b[i].blue) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 void fillPageSpan(ScreenPage& page, int x1, int x2, int y, uint8_t colour) {
     const uint64_t solid = spreadColour(colour);
     const int rowStart = y * wordsPerRow;
@@ -39,7 +50,9 @@ void resetPage(ScreenPage& page) {
     for (int i = 0; i < pageWords; ++i) {
         putPageWord(page, i, 0);
     }
-    page.palette = defaultPalette;
+    if (!samePalette(page.palette, defaultPalette)) {
+        page.palette = defaultPalette;
+    }
     page.changed.store(true, std::memory_order_release);
     page.foregroundColour = 15;
     page.backgroundColour = 0;
@@ -54,7 +67,12 @@ void copyPage(const ScreenPage& from, ScreenPage& to) {
     for (int i = 0; i < pageWords; ++i) {
         putPageWord(to, i, pageWord(from, i));
     }
-    to.palette = from.palette;
+    // The refresh reads the palette of the visible page without a lock, so it is written only
+    // when it really differs (it never does during a run).
+    if (!samePalette(from.palette, to.palette)) {
+        to.palette = from.palette;
+        to.changed.store(true, std::memory_order_release);
+    }
     to.foregroundColour = from.foregroundColour;
     to.backgroundColour = from.backgroundColour;
     to.cursorRow = from.cursorRow;

@@ -44,7 +44,9 @@ struct ScreenPage {
 };
 
 // Every byte of a word set to the same colour.
-constexpr uint64_t spreadColour(uint8_t colour) { return 0x0101010101010101ull * colour; }
+constexpr uint64_t spreadColour(uint8_t colour) {
+    return 0x0101010101010101ull * colour;
+}
 
 inline uint64_t pageWord(const ScreenPage& page, int index) {
     return page.pixels[index].load(std::memory_order_relaxed);
@@ -77,5 +79,6 @@ void fillPageSpan(ScreenPage& page, int x1, int x2, int y, uint8_t colour);
 // colours 15 on 0, cursor at row 1 column 1, scrolling region rows 1 to 29.
 void resetPage(ScreenPage& page);
 
-// Copies pixels and cursor state; `to` is marked changed only where its pixels change.
+// Copies pixels, palette and cursor state; `to` is marked changed only where its pixels or
+// palette change.
 void copyPage(const ScreenPage& from, ScreenPage& to);

@@ -121,6 +121,12 @@ void setGraphicsScreen(Console& console) {
         control.refreshPaused.store(false);
         control.refreshPauseRequested.store(true);
         while (!control.refreshPaused.load()) {
+            // A window that is closing may stop acknowledging; the logic ends here then,
+            // before anything of the page has changed.
+            if (control.stopRequested.load()) {
+                control.refreshPauseRequested.store(false);
+                stopProgram(console);
+            }
             console.platform.sleepMilliseconds(0);
         }
     }
@@ -142,6 +148,9 @@ void clearScreen(Console& console) {
     }
     page.cursorRow = page.scrollTop;
     page.cursorColumn = 1;
+    // The cursor now stands at column 1; a hold left from column 80 would push the next print
+    // down to row 2.
+    page.cursorHeld = false;
 }
 
 void setTextCursor(Console& console, int row, int column) {
@@ -202,7 +211,9 @@ void advanceToZone(Console& console) {
     }
 }
 
-void endLine(Console& console) { printText(console, "", true); }
+void endLine(Console& console) {
+    printText(console, "", true);
+}
 
 Text numberText(float value) {
     const double v = value;
@@ -238,7 +249,9 @@ Text numberText(float value) {
     return Text(sign) + mantissa + (exponent == Text::npos ? Text() : text.substr(exponent));
 }
 
-bool textEquals(std::string_view a, std::string_view b) { return a == b; }
+bool textEquals(std::string_view a, std::string_view b) {
+    return a == b;
+}
 
 Text readKey(Console& console) {
     console.platform.sleepMilliseconds(0);
@@ -315,8 +328,8 @@ float readNumber(Console& console) {
     if (pendingError(console) != 0) {
         return 0.0f;
     }
-    NumberEntry state{console, std::make_unique<ScreenPage>(), std::make_unique<ScreenPage>(), {},
-                      0.0f};
+    NumberEntry state{
+        console, std::make_unique<ScreenPage>(), std::make_unique<ScreenPage>(), {}, 0.0f};
     copyPage(console.page, *state.before);
     for (;;) {
         const std::optional<uint8_t> key = waitForCharacter(console);
@@ -331,7 +344,8 @@ float readNumber(Console& console) {
             if (!state.entry.empty()) {
                 state.entry.pop_back();
                 // What remains on screen is what Enter will give.
-                state.result = checkEntry(state.entry).value;
+                const EntryCheck check = checkEntry(state.entry);
+                state.result = check.valid ? check.value : 0.0f;
                 redrawEntry(state);
             }
             break;

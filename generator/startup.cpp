@@ -32,6 +32,19 @@ float monthBaseTemperature(float month) {
 }
 
 void runStartupDialogue(Console& console, ClimateState& state) {
+    // Everything starts at zero, whatever the record held before.
+    state.altitudeGrid.cells.fill(0);
+    state.temperatureGrid.cells.fill(0);
+    state.visitedGrid.cells.fill(0);
+    state.parameters = MapParameters{};
+    state.baseTemperature = 0;
+    state.extremes = Extremes{};
+    state.cellIndex = 0;
+    state.column = 0;
+    state.row = 0;
+    state.cellColour = 0;
+    state.visitedCount = 0;
+
     seedRandom(console, static_cast<double>(clockSeconds(console)));
     stepEnd(console, 1101);
     setGraphicsScreen(console);

@@ -124,8 +124,8 @@ Options parseOptions(int argc, char** argv) {
             continue;
         }
         const bool takesValue = option == "--clock-ms" || option == "--type" ||
-                                option == "--passes" || option == "--key" ||
-                                option == "--page" || option == "--png" || option == "--grids";
+                                option == "--passes" || option == "--key" || option == "--page" ||
+                                option == "--png" || option == "--grids";
         if (!takesValue) {
             throw UsageError{"unknown option '" + option + "'"};
         }
@@ -183,12 +183,13 @@ bool writePng(const std::string& file, const ScreenPage& page) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool written = false;
+    // Allocated before setjmp: a longjmp out of libpng must not skip a destructor.
+    std::vector<png_byte> row(screenWidth * 3);
     if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, out);
         png_set_IHDR(png, info, screenWidth, screenHeight, 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
-        std::vector<png_byte> row(screenWidth * 3);
         for (int y = 0; y < screenHeight; ++y) {
             for (int x = 0; x < screenWidth; ++x) {
                 const Rgb colour = page.palette[pagePixel(page, x, y) & 15];
@@ -242,7 +243,8 @@ bool writeOutputs(const Options& options, const Console& console, const ClimateS
         }
         done.emplace_back(temporary, file);
     };
-    write(options.pageFile, [&](const std::string& f) { return writeBytes(f, pageBytes(console.page)); });
+    write(options.pageFile,
+          [&](const std::string& f) { return writeBytes(f, pageBytes(console.page)); });
     write(options.pngFile, [&](const std::string& f) { return writePng(f, console.page); });
     write(options.gridsFile, [&](const std::string& f) { return writeBytes(f, gridLines(state)); });
     for (const auto& [temporary, file] : done) {
@@ -307,8 +309,9 @@ int main(int argc, char** argv) {
         }
     });
     if (ranOutOfKeys) {
-        std::fprintf(stderr, "climate-snapshot: --type ran out of keys while question %d "
-                             "waited for its answer\n",
+        std::fprintf(stderr,
+                     "climate-snapshot: --type ran out of keys while question %d "
+                     "waited for its answer\n",
                      answered + 1);
         return 2;
     }
