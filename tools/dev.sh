@@ -12,7 +12,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl1.2-compat-dev libp
           libgtest-dev libbenchmark-dev)
 if [ "$mode" = test ]; then
     packages+=(xvfb openbox wmctrl xdotool imagemagick faketime x11-utils clang
-               libclang-rt-14-dev valgrind desktop-file-utils python3)
+               libclang-rt-14-dev valgrind desktop-file-utils python3 console-data)
 fi
 
 missing=()
@@ -25,7 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
