@@ -41,6 +41,7 @@ struct Extremes {
 struct PanelMemory {
     std::array<float, 8> values{};
     std::array<bool, 8> shown{};
+    bool remember = true; // false prints every row every time (for tests that compare)
 };
 
 struct ClimateState {

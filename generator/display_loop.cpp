@@ -36,7 +36,7 @@ void printPanelRow(Console& console, ClimateState& state, int index, float value
     PanelMemory& memory = state.panel;
     setTextCursor(console, place.row, place.column);
     stepEnd(console, position);
-    if (memory.shown[index] && memory.values[index] == value) {
+    if (memory.remember && memory.shown[index] && memory.values[index] == value) {
         setTextCursor(console, place.row + 1, 1);
     } else {
         if (!place.label.empty()) {
@@ -79,7 +79,7 @@ float altitudeOf(Console& console, const ClimateState& state, float cellIndex) {
 
 void startDisplayLoop(Console& console, ClimateState& state) {
     clearScreen(console);
-    state.panel = PanelMemory{};
+    state.panel.shown.fill(false);
     stepEnd(console, 1401);
     // highTempAltitude and lowTempAltitude keep the 0 they started the program with.
     Extremes& e = state.extremes;
