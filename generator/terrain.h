@@ -16,7 +16,7 @@ struct TerrainSizes {
 
 TerrainSizes terrainSizes(float mapScale);
 
-// What a seed value a that is not kept as a spike becomes, given its third random number.
+// What a seed that is not kept as a spike becomes, given its third random number.
 double replacedSeed(double seed, float random);
 
 void generateTerrain(Console& console, ClimateState& state);

@@ -208,7 +208,7 @@ TEST(PickUnvisitedCell, StopsWithinOneStepWhenOneCellIsLeft) {
 }
 
 // The marks of the cell at column 10, row 20 (cell 1910), on a backdrop of colour 9, against
-// the primitives the description names, drawn on a page of their own.
+// the primitives each mark is made of, drawn on a page of their own.
 TEST(DrawMountainMarks, MarkHighGroundAtTheCellCentre) {
     enum Mark { none = 0, white = 1, black = 2, ring = 4, wideRing = 8 };
     const struct {

@@ -73,7 +73,7 @@ TEST(DeriveTemperatures, WithoutABaseAreFreezingAlmostEverywhere) {
     }
 }
 
-// Worked out separately from the description: seed 43200, July, scale 1.
+// Worked out with a separate model: seed 43200, July, scale 1.
 TEST(DeriveTemperatures, ProduceTheKnownField) {
     auto f = climateFixture(1);
     seedRandom(*f.console, 43200);

@@ -92,7 +92,7 @@ struct TerrainCase {
     float lastCell;
 };
 
-// Worked out separately from the description of the passes.
+// Worked out with a separate model of the seeding and the passes.
 TEST(GenerateTerrain, ProducesTheKnownLandscapes) {
     const TerrainCase cases[] = {
         {1, 43200, 10000, 27104034, {3740, 3669, 3413}, 588},
