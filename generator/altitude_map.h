@@ -4,4 +4,6 @@
 #include "climate_state.h"
 
 void sweepAltitudeMap(Console& console, ClimateState& state);
+// The colour of the altitude's band; -1 for a value no band holds (only NaN), which leaves
+// a cell's colour as it was.
 int altitudeColour(float altitude);

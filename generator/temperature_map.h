@@ -5,6 +5,8 @@
 
 void revealTemperatureCell(Console& console, ClimateState& state);
 void pickUnvisitedCell(Console& console, ClimateState& state);
+// The colour of the temperature's band; -1 for a value no band holds (only NaN), which leaves
+// a cell's colour as it was.
 int temperatureColour(float temperature);
 void drawMountainMarks(Console& console, ClimateState& state);
 void drawFreezingOutline(Console& console, ClimateState& state);

@@ -16,6 +16,9 @@ struct TerrainSizes {
 
 TerrainSizes terrainSizes(float mapScale);
 
+// What a seed that is not kept as a spike becomes, given its third random number.
+double replacedSeed(double seed, float random);
+
 void generateTerrain(Console& console, ClimateState& state);
 // The passes generateTerrain runs, in order: seedAltitudes, smoothFirstRow, smoothLastRow,
 // smoothInterior, smoothFirstRow, smoothInterior.
