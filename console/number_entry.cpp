@@ -20,7 +20,9 @@ constexpr int comparedDigits = 7;
 constexpr int maxHexDigits = 16;
 constexpr int maxOctalDigits = 22;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A decimal or exponent entry, as far as it has been read.
 struct DecimalScan {
