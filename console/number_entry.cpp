@@ -168,9 +168,9 @@ float decimalValue(std::string_view number, const DecimalScan& scan) {
         text += std::to_string(scan.exponent);
     }
     float value = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
+    const std::from_chars_result read =
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec == std::errc::result_out_of_range) {
         value = magnitude(scan) > 0 ? std::numeric_limits<float>::max() : 0.0f;
         return scan.negative ? -value : value;
     }

@@ -55,6 +55,9 @@ struct ScriptedConsole {
         };
         setGraphicsScreen(*console);
     }
+    // The platform's callbacks point back at this record.
+    ScriptedConsole(const ScriptedConsole&) = delete;
+    ScriptedConsole& operator=(const ScriptedConsole&) = delete;
 
     // The cell at the cursor, blank before the entry reaches it, shows solid foreground.
     bool cursorCellInverted() const {
