@@ -125,7 +125,7 @@ const ScreenPage& compose(const Run& run, bool lineEnd) {
     return p.composed;
 }
 
-// What the last key fed must have done to the entry.
+// What a key must have done to the entry.
 void applyKey(Run& run, KeyPress key) {
     if (key.character == 0 && key.scanCode != 0) {
         return; // skipped
@@ -145,6 +145,7 @@ void applyKey(Run& run, KeyPress key) {
         ++run.bells;
         return;
     case 9:
+        return; // Tab feeds blanks, and every one of them is refused
     case 10:
     case 11:
     case 12:
@@ -152,7 +153,7 @@ void applyKey(Run& run, KeyPress key) {
     case 29:
     case 30:
     case 31:
-        return; // Tab feeds blanks, which are refused
+        return; // ignored
     default:
         if (run.entry.size() < maxEntryLength) {
             const std::string longer = run.entry + static_cast<char>(key.character);
