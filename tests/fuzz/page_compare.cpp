@@ -1,0 +1,29 @@
+#include "page_compare.h"
+
+bool samePage(const ScreenPage& page, const ScreenPage& wanted, bool cursor) {
+    const uint64_t inverted = spreadColour(wanted.foregroundColour & 15);
+    for (int y = 0; y < screenHeight; ++y) {
+        const int first = y * wordsPerRow;
+        for (int i = first; i < first + wordsPerRow; ++i) {
+            if (pageWord(page, i) != pageWord(wanted, i)) {
+                const bool cursorWord = cursor && y / 16 == wanted.cursorRow - 1 &&
+                                        i - first == wanted.cursorColumn - 1;
+                if (!cursorWord || pageWord(page, i) != (pageWord(wanted, i) ^ inverted)) {
+                    return false;
+                }
+            }
+        }
+    }
+    // The cursor cell must really be inverted, not merely equal.
+    if (cursor) {
+        const int first = (wanted.cursorRow - 1) * 16 * wordsPerRow + wanted.cursorColumn - 1;
+        for (int line = 0; line < 16; ++line) {
+            const int i = first + line * wordsPerRow;
+            if (pageWord(page, i) != (pageWord(wanted, i) ^ inverted)) {
+                return false;
+            }
+        }
+    }
+    return page.cursorRow == wanted.cursorRow && page.cursorColumn == wanted.cursorColumn &&
+           page.cursorHeld == wanted.cursorHeld;
+}
