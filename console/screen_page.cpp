@@ -65,8 +65,10 @@ void resetPage(ScreenPage& page) {
 
 void copyPage(const ScreenPage& from, ScreenPage& to) {
     for (int i = 0; i < pageWords; ++i) {
-        putPageWord(to, i, pageWord(from, i));
+        storePageWord(to, i, pageWord(from, i));
     }
+    // The pixels are now the same, so what is known of the cells is too.
+    to.cells = from.cells;
     // The refresh reads the palette of the visible page without a lock, so it is written only
     // when it really differs (it never does during a run).
     if (!samePalette(from.palette, to.palette)) {

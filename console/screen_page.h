@@ -28,8 +28,19 @@ struct Rgb {
 
 extern const std::array<Rgb, 16> defaultPalette;
 
+// What a character cell is known to show: its character and colours, or unknownCell.
+using CellContent = uint32_t;
+constexpr CellContent unknownCell = 0xFFFFFFFF;
+constexpr CellContent cellContent(uint8_t character, uint8_t foreground, uint8_t background) {
+    return character | (foreground & 15u) << 8 | (background & 15u) << 12;
+}
+
 struct ScreenPage {
     std::array<std::atomic<uint64_t>, pageWords> pixels{};
+    // Logic-side knowledge of the character cells whose pixels are exactly one glyph, so that
+    // printing what a cell already shows costs a compare. Every pixel write that changes a
+    // word forgets its cell. The refresh never reads this.
+    std::array<CellContent, textRows * textColumns> cells;
     std::atomic<bool> changed{true};
     // Shown height: 400 for the start-up text screen, 480 after setGraphicsScreen.
     std::atomic<int> height{textScreenHeight};
@@ -41,7 +52,14 @@ struct ScreenPage {
     bool cursorHeld = false;
     int16_t scrollTop = 1;
     int16_t scrollBottom = 29;
+
+    ScreenPage() { cells.fill(unknownCell); }
 };
+
+// The character cell holding a pixel word.
+constexpr int cellOfWord(int index) {
+    return index / (16 * wordsPerRow) * textColumns + index % wordsPerRow;
+}
 
 // Every byte of a word set to the same colour.
 constexpr uint64_t spreadColour(uint8_t colour) {
@@ -53,10 +71,20 @@ inline uint64_t pageWord(const ScreenPage& page, int index) {
 }
 
 // Stores a word of eight pixels; an unchanged word is not stored and does not mark the page.
+// Returns whether it changed. Leaves the cell knowledge alone: for the glyph painter.
+inline bool storePageWord(ScreenPage& page, int index, uint64_t word) {
+    if (page.pixels[index].load(std::memory_order_relaxed) == word) {
+        return false;
+    }
+    page.pixels[index].store(word, std::memory_order_relaxed);
+    page.changed.store(true, std::memory_order_release);
+    return true;
+}
+
+// Stores a word of eight pixels as drawing does, forgetting what its cell showed.
 inline void putPageWord(ScreenPage& page, int index, uint64_t word) {
-    if (page.pixels[index].load(std::memory_order_relaxed) != word) {
-        page.pixels[index].store(word, std::memory_order_relaxed);
-        page.changed.store(true, std::memory_order_release);
+    if (storePageWord(page, index, word)) {
+        page.cells[cellOfWord(index)] = unknownCell;
     }
 }
 

@@ -34,6 +34,13 @@ int cellWordIndex(int row, int column, int line) {
 } // namespace
 
 void paintCharacter(ScreenPage& page, int row, int column, uint8_t character) {
+    // The panel and the status line reprint mostly the same characters every pass.
+    CellContent& known = page.cells[(row - 1) * textColumns + (column - 1)];
+    const CellContent content =
+        cellContent(character, page.foregroundColour, page.backgroundColour);
+    if (known == content) {
+        return;
+    }
     const Glyph& glyph = vgaFont[character];
     const uint64_t foreground = page.foregroundColour & 15;
     const uint64_t background = page.backgroundColour & 15;
@@ -41,8 +48,9 @@ void paintCharacter(ScreenPage& page, int row, int column, uint8_t character) {
         const uint8_t bits = glyph[line];
         const uint64_t word = glyphExpansion[bits] * foreground +
                               glyphExpansion[static_cast<uint8_t>(~bits)] * background;
-        putPageWord(page, cellWordIndex(row, column, line), word);
+        storePageWord(page, cellWordIndex(row, column, line), word);
     }
+    known = content;
 }
 
 void invertCell(ScreenPage& page, int row, int column) {
@@ -217,18 +225,29 @@ void endLine(Console& console) {
 
 Text numberText(float value) {
     const double v = value;
-    const char* sign = std::signbit(v) && v != 0.0 ? "-" : " ";
+    const char sign = std::signbit(v) && v != 0.0 ? '-' : ' ';
     const double magnitude = std::fabs(v);
+    if (magnitude < 1e7 && magnitude == std::floor(magnitude)) {
+        // Every number the logic prints: a sign and at most seven digits, built by hand
+        // because the panel and the status line print eleven of them a swept cell.
+        char digits[8];
+        char* end = digits + sizeof digits;
+        char* at = end;
+        auto whole = static_cast<uint32_t>(magnitude);
+        do {
+            *--at = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        Text text(1, sign);
+        text.append(at, end);
+        return text;
+    }
     char digits[48];
     if (std::isnan(v)) {
         return Text(" NaN");
     }
     if (std::isinf(v)) {
-        return Text(sign) + "Inf";
-    }
-    if (magnitude == std::floor(magnitude) && magnitude < 1e7) {
-        std::snprintf(digits, sizeof digits, "%.0f", magnitude);
-        return Text(sign) + digits;
+        return Text(1, sign) + "Inf";
     }
     // Values the logic never prints: seven significant digits, trailing zeros dropped.
     std::snprintf(digits, sizeof digits, "%.7G", magnitude);
@@ -246,7 +265,7 @@ Text numberText(float value) {
     if (mantissa.size() > 1 && mantissa[0] == '0') {
         mantissa.erase(0, 1); // .5 rather than 0.5
     }
-    return Text(sign) + mantissa + (exponent == Text::npos ? Text() : text.substr(exponent));
+    return Text(1, sign) + mantissa + (exponent == Text::npos ? Text() : text.substr(exponent));
 }
 
 bool textEquals(std::string_view a, std::string_view b) {

@@ -33,17 +33,6 @@ struct Extremes {
     float lowAltTemperature = 0;
 };
 
-// The numbers the eight statistics panel rows last printed. Printing a row again with the same
-// number changes no pixel, so the panel skips it, as long as nothing has painted over the
-// panel since: the display loop forgets a row when it clears the screen, when a cell box
-// reaches towards the panel and when a print was lost to a pending error. Code outside the
-// loop that paints over the panel must reset it.
-struct PanelMemory {
-    std::array<float, 8> values{};
-    std::array<bool, 8> shown{};
-    bool remember = true; // false prints every row every time (for tests that compare)
-};
-
 struct ClimateState {
     CellGrid altitudeGrid;
     CellGrid temperatureGrid;
@@ -60,7 +49,6 @@ struct ClimateState {
     // temperature reveal as it sets and clears marks, so a pass need not recount the grid.
     // Code that writes visitedGrid by other means must set it again.
     int32_t markedCells = 0;
-    mutable PanelMemory panel; // a cache of what is on the page, not logic state
 };
 
 // Every cell access converts its index with roundToIndex and passes it through checkIndex; a

@@ -21,50 +21,20 @@ constexpr PanelRow panelRows[8] = {
     {13, 58, "High ALT ="}, {14, 65, {}}, {15, 58, "Low ALT  ="}, {16, 65, {}},
 };
 
-// The panel's leftmost pixel column (text column 58), less a pixel of margin.
-constexpr double panelLeft = (58 - 1) * 8 - 1;
-
 // One panel row: an optional label, the value as a number item and a blank, from the row's
 // place; the line is ended, so the cursor moves to the start of the next row. Nothing is
 // erased first: a shorter number leaves the tail of a longer one standing.
-//
-// A row whose number is the one it printed last time, with nothing painted over it since,
-// would print exactly the pixels already there; only the cursor is moved as the print would
-// have left it.
-void printPanelRow(Console& console, ClimateState& state, int index, float value, int position) {
+void printPanelRow(Console& console, int index, float value, int position) {
     const PanelRow& place = panelRows[index];
-    PanelMemory& memory = state.panel;
     setTextCursor(console, place.row, place.column);
     stepEnd(console, position);
-    if (memory.remember && memory.shown[index] && memory.values[index] == value) {
-        setTextCursor(console, place.row + 1, 1);
-    } else {
-        if (!place.label.empty()) {
-            printTextItem(console, place.label);
-        }
-        printNumberItem(console, value);
-        printTextItem(console, " ");
-        endLine(console);
-        // Trusted only when it printed and stayed on its own row.
-        const ScreenPage& page = console.page;
-        memory.shown[index] = pendingError(console) == 0 && page.cursorRow == place.row + 1 &&
-                              page.cursorColumn == 1 && !page.cursorHeld;
-        memory.values[index] = value;
+    if (!place.label.empty()) {
+        printTextItem(console, place.label);
     }
+    printNumberItem(console, value);
+    printTextItem(console, " ");
+    endLine(console);
     stepEnd(console, position + 1);
-}
-
-// Forgets the panel rows that a box from y1 to y2 reaching the panel's columns may have
-// painted over. NaN corners fail every comparison and forget them all.
-void forgetPanelRows(const ClimateState& state, float y1, float y2) {
-    for (int index = 0; index < 8; ++index) {
-        const double top = (panelRows[index].row - 1) * 16 - 1;
-        const double bottom = panelRows[index].row * 16;
-        const bool clear = (y1 < top && y2 < top) || (y1 > bottom && y2 > bottom);
-        if (!clear) {
-            state.panel.shown[index] = false;
-        }
-    }
 }
 
 float temperatureOf(Console& console, const ClimateState& state, float cellIndex) {
@@ -79,7 +49,6 @@ float altitudeOf(Console& console, const ClimateState& state, float cellIndex) {
 
 void startDisplayLoop(Console& console, ClimateState& state) {
     clearScreen(console);
-    state.panel.shown.fill(false);
     stepEnd(console, 1401);
     // highTempAltitude and lowTempAltitude keep the 0 they started the program with.
     Extremes& e = state.extremes;
@@ -140,10 +109,10 @@ void pollMapKey(Console& console, ClimateState& state) {
 // next one. All four tests are strict, so a tie keeps the cell that set the extreme first.
 void showAndUpdateExtremes(Console& console, ClimateState& state, float cellIndex) {
     Extremes& e = state.extremes;
-    printPanelRow(console, state, 0, e.highTemp, 1420);
-    printPanelRow(console, state, 1, e.highTempAltitude, 1422);
-    printPanelRow(console, state, 2, e.lowTemp, 1424);
-    printPanelRow(console, state, 3, e.lowTempAltitude, 1426);
+    printPanelRow(console, 0, e.highTemp, 1420);
+    printPanelRow(console, 1, e.highTempAltitude, 1422);
+    printPanelRow(console, 2, e.lowTemp, 1424);
+    printPanelRow(console, 3, e.lowTempAltitude, 1426);
 
     const bool hotter = temperatureOf(console, state, cellIndex) > e.highTemp;
     stepEnd(console, 1430);
@@ -162,10 +131,10 @@ void showAndUpdateExtremes(Console& console, ClimateState& state, float cellInde
         stepEnd(console, 1435);
     }
 
-    printPanelRow(console, state, 4, e.highAlt, 1440);
-    printPanelRow(console, state, 5, e.highAltTemperature, 1442);
-    printPanelRow(console, state, 6, e.lowAlt, 1444);
-    printPanelRow(console, state, 7, e.lowAltTemperature, 1446);
+    printPanelRow(console, 4, e.highAlt, 1440);
+    printPanelRow(console, 5, e.highAltTemperature, 1442);
+    printPanelRow(console, 6, e.lowAlt, 1444);
+    printPanelRow(console, 7, e.lowAltTemperature, 1446);
 
     const bool higher = altitudeOf(console, state, cellIndex) > e.highAlt;
     stepEnd(console, 1450);
@@ -197,8 +166,5 @@ void drawCellBox(Console& console, const ClimateState& state, float column, floa
     const float x2 = static_cast<float>(pitch + 5 + pitch * column);
     const float y2 = static_cast<float>(pitch + 5 + pitch * row);
     fillBox(console, x1, y1, x2, y2, colour);
-    if (!(x1 < panelLeft && x2 < panelLeft)) {
-        forgetPanelRows(state, y1, y2);
-    }
     stepEnd(console, 1461);
 }

@@ -15,6 +15,5 @@ void pollMapKey(Console& console, ClimateState& state);
 // Prints the panel with the extremes as they stand, then folds in the given cell.
 void showAndUpdateExtremes(Console& console, ClimateState& state, float cellIndex);
 // The filled box of one cell: P + 1 pixels square at pitch P = 4 x mapScale.
-// A box that reaches the panel makes the panel print the rows under it again.
 void drawCellBox(Console& console, const ClimateState& state, float column, float row,
                  float cellColour);

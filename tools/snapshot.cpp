@@ -8,8 +8,12 @@
 #include "generator/temperature.h"
 #include "generator/terrain.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -175,44 +179,44 @@ std::vector<uint8_t> pageBytes(const ScreenPage& page) {
     return bytes;
 }
 
-bool writePng(const std::string& file, const ScreenPage& page) {
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool written = false;
-    // Allocated before setjmp: a longjmp out of libpng must not skip a destructor.
-    std::vector<png_byte> row(screenWidth * 3);
-    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, out);
-        png_set_IHDR(png, info, screenWidth, screenHeight, 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < screenHeight; ++y) {
-            for (int x = 0; x < screenWidth; ++x) {
-                const Rgb colour = page.palette[pagePixel(page, x, y) & 15];
-                row[x * 3] = colour.red;
-                row[x * 3 + 1] = colour.green;
-                row[x * 3 + 2] = colour.blue;
-            }
-            png_write_row(png, row.data());
+// The page through its palette, three bytes a pixel, row by row.
+std::vector<uint8_t> pageRgb(const ScreenPage& page) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(screenWidth * screenHeight * 3);
+    for (int y = 0; y < screenHeight; ++y) {
+        for (int x = 0; x < screenWidth; ++x) {
+            const Rgb colour = page.palette[pagePixel(page, x, y) & 15];
+            rgb.insert(rgb.end(), {colour.red, colour.green, colour.blue});
         }
-        png_write_end(png, nullptr);
-        written = true;
     }
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return std::fclose(out) == 0 && written;
+    return rgb;
 }
 
-bool writeBytes(const std::string& file, const std::vector<uint8_t>& bytes) {
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
+void appendToBuffer(png_structp png, png_bytep data, png_size_t length) {
+    auto* buffer = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    buffer->insert(buffer->end(), data, data + length);
+}
+
+// An RGB image as PNG file contents; empty if libpng fails.
+std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgb) {
+    // Allocated before setjmp: a longjmp out of libpng must not skip a destructor.
+    std::vector<uint8_t> encoded;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_write_fn(png, &encoded, appendToBuffer, nullptr);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y) {
+            png_write_row(png, rgb.data() + static_cast<size_t>(y) * width * 3);
+        }
+        png_write_end(png, nullptr);
+    } else {
+        encoded.clear();
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && written;
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return encoded;
 }
 
 std::vector<uint8_t> gridLines(const ClimateState& state) {
@@ -226,29 +230,63 @@ std::vector<uint8_t> gridLines(const ClimateState& state) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-// Writes every output next to its place first and renames them only when all are written.
-bool writeOutputs(const Options& options, const Console& console, const ClimateState& state) {
-    std::vector<std::pair<std::string, std::string>> done; // temporary file, final name
+struct Output {
+    std::string file;
+    std::vector<uint8_t> bytes;
+};
+
+bool writeAll(int descriptor, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool isRegularOrMissing(const std::string& file) {
+    struct stat status{};
+    return ::stat(file.c_str(), &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
+}
+
+// Writes every output under a fresh temporary name beside its place and renames them only once
+// all are written, so a failure leaves no half-written file. A place that is not a regular
+// file (a terminal, a pipe, /dev/stdout) is written to directly.
+bool writeOutputs(const std::vector<Output>& outputs) {
+    std::vector<std::pair<std::string, std::string>> staged; // temporary name, final name
     bool ok = true;
-    const auto write = [&](const std::string& file, auto&& writer) {
-        if (file.empty() || !ok) {
-            return;
-        }
-        const std::string temporary = file + ".partial";
-        ok = writer(temporary);
+    for (const Output& output : outputs) {
         if (!ok) {
-            std::fprintf(stderr, "climate-snapshot: cannot write '%s': %s\n", file.c_str(),
-                         std::strerror(errno));
-            std::remove(temporary.c_str());
+            break;
         }
-        done.emplace_back(temporary, file);
-    };
-    write(options.pageFile,
-          [&](const std::string& f) { return writeBytes(f, pageBytes(console.page)); });
-    write(options.pngFile, [&](const std::string& f) { return writePng(f, console.page); });
-    write(options.gridsFile, [&](const std::string& f) { return writeBytes(f, gridLines(state)); });
-    for (const auto& [temporary, file] : done) {
+        const bool direct = !isRegularOrMissing(output.file);
+        std::string temporary = output.file + ".XXXXXX";
+        const int descriptor = direct ? ::open(output.file.c_str(), O_WRONLY | O_TRUNC)
+                                      : ::mkstemp(temporary.data());
+        ok = descriptor >= 0 && !output.bytes.empty() && writeAll(descriptor, output.bytes);
+        if (descriptor >= 0) {
+            ok = ::close(descriptor) == 0 && ok;
+            if (!direct) {
+                staged.emplace_back(temporary, output.file);
+            }
+        }
+        if (!ok) {
+            std::fprintf(stderr, "climate-snapshot: cannot write '%s': %s\n",
+                         output.file.c_str(), std::strerror(errno));
+        }
+    }
+    for (const auto& [temporary, file] : staged) {
         if (ok) {
+            // mkstemp creates the file for its owner alone; give it the usual permissions.
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::chmod(temporary.c_str(), 0666 & ~mask);
             ok = std::rename(temporary.c_str(), file.c_str()) == 0;
         }
         std::remove(temporary.c_str());
@@ -315,5 +353,16 @@ int main(int argc, char** argv) {
                      answered + 1);
         return 2;
     }
-    return writeOutputs(options, *console, *state) ? 0 : 1;
+    std::vector<Output> outputs;
+    if (!options.pageFile.empty()) {
+        outputs.push_back({options.pageFile, pageBytes(console->page)});
+    }
+    if (!options.pngFile.empty()) {
+        outputs.push_back({options.pngFile,
+                           encodePng(screenWidth, screenHeight, pageRgb(console->page))});
+    }
+    if (!options.gridsFile.empty()) {
+        outputs.push_back({options.gridsFile, gridLines(*state)});
+    }
+    return writeOutputs(outputs) ? 0 : 1;
 }

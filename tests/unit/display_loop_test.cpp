@@ -163,9 +163,10 @@ TEST(StatisticsPanel, FoldsInACellWithStrictComparisons) {
     EXPECT_EQ(f.state->extremes.lowAltTemperature, 5000);
 }
 
-// Skipping panel rows whose number and pixels are already on the page must not change a
-// single pixel or the cursor, at any scale, whichever map runs.
-TEST(StatisticsPanel, RemembersRowsWithoutChangingThePage) {
+// Skipping characters the page knows a cell already shows must not change a single pixel or
+// the cursor, at any scale, whichever map runs: compared with a page that forgets what its
+// cells show before every pass and so paints every character afresh.
+TEST(StatisticsPanel, KnownCellsPrintTheSamePageAsFreshOnes) {
     const struct {
         float mapScale;
         float mapMode;
@@ -179,8 +180,8 @@ TEST(StatisticsPanel, RemembersRowsWithoutChangingThePage) {
         SCOPED_TRACE(testing::Message() << "scale " << c.mapScale << " map " << c.mapMode);
         auto remembering = startedLoop(c.mapScale, c.mapMode, 1, 1);
         auto printing = startedLoop(c.mapScale, c.mapMode, 1, 1);
-        printing.state->panel.remember = false;
         for (int pass = 1; pass <= c.passes; ++pass) {
+            printing.console->page.cells.fill(unknownCell);
             if (pass == c.keyPass) {
                 queueText(*remembering.console, c.key);
                 queueText(*printing.console, c.key);
