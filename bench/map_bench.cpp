@@ -1,0 +1,67 @@
+// Benchmarks of the map's passes: a reveal step, a whole sweep, the panel.
+
+#include "console/numbers.h"
+#include "console/text_console.h"
+#include "generator/display_loop.h"
+#include "generator/temperature.h"
+#include "generator/terrain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct Map {
+    std::unique_ptr<Console> console = std::make_unique<Console>();
+    std::unique_ptr<ClimateState> state = std::make_unique<ClimateState>();
+};
+
+// July at scale 1 with marks and outlines, seeded from noon, ready for its first pass.
+Map startedMap(float mapMode) {
+    Map map;
+    map.console->platform = stillPlatform(43200000);
+    setGraphicsScreen(*map.console);
+    seedRandom(*map.console, 43200.0);
+    MapParameters& parameters = map.state->parameters;
+    parameters = MapParameters{7, mapMode, 1, 1, 1};
+    map.state->baseTemperature = 95;
+    generateTerrain(*map.console, *map.state);
+    deriveTemperatures(*map.console, *map.state);
+    startDisplayLoop(*map.console, *map.state);
+    return map;
+}
+
+// One temperature reveal pass, averaged over whole reveals (a reveal is 10000 passes, and the
+// picks grow slower as fewer cells are left).
+void temperatureRevealPass(benchmark::State& run) {
+    Map map = startedMap(0);
+    for (auto _ : run) {
+        runDisplayPass(*map.console, *map.state);
+    }
+    run.SetItemsProcessed(run.iterations());
+}
+BENCHMARK(temperatureRevealPass)->Iterations(20000);
+
+// One whole altitude sweep at scale 1: 10000 cells.
+void altitudeSweep(benchmark::State& run) {
+    Map map = startedMap(1);
+    for (auto _ : run) {
+        runDisplayPass(*map.console, *map.state);
+    }
+    run.SetItemsProcessed(run.iterations() * 10000);
+}
+BENCHMARK(altitudeSweep)->Unit(benchmark::kMillisecond);
+
+// The eight panel rows and the fold of one cell, as every drawn cell does.
+void panelPrint(benchmark::State& run) {
+    Map map = startedMap(0);
+    float cell = 1;
+    for (auto _ : run) {
+        showAndUpdateExtremes(*map.console, *map.state, cell);
+        cell = cell == 10000 ? 1 : cell + 1;
+    }
+}
+BENCHMARK(panelPrint);
+
+} // namespace
