@@ -41,6 +41,8 @@ const char* const usageText =
     "  --page FILE         write the page as 307200 bytes, one colour index a pixel\n"
     "  --png FILE          write the page as a 640x480 RGB PNG\n"
     "  --grids FILE        write 10001 lines 'I A T V': cell, altitude, temperature, mark\n"
+    "  --icon SIZE:FILE    write the 400x400 map area (from pixel 9, 9) scaled down to a\n"
+    "                      SIZExSIZE RGB PNG, SIZE 1..400; repeatable\n"
     "  --help              show this text\n"
     "\n"
     "In KEYS, \\r is Enter, \\b Backspace, \\t Tab, \\a Ctrl+G and \\\\ a backslash; every other\n"
@@ -55,6 +57,7 @@ struct Options {
     std::string pageFile;
     std::string pngFile;
     std::string gridsFile;
+    std::vector<std::pair<int, std::string>> icons; // size, file
 };
 
 struct UsageError {
@@ -129,7 +132,7 @@ Options parseOptions(int argc, char** argv) {
         }
         const bool takesValue = option == "--clock-ms" || option == "--type" ||
                                 option == "--passes" || option == "--key" || option == "--page" ||
-                                option == "--png" || option == "--grids";
+                                option == "--png" || option == "--grids" || option == "--icon";
         if (!takesValue) {
             throw UsageError{"unknown option '" + option + "'"};
         }
@@ -150,6 +153,13 @@ Options parseOptions(int argc, char** argv) {
             }
             const long pass = parseWhole("--key", value.substr(0, colon), 1, 1000000000);
             options.keysBeforePass[pass] += decodeKeys("--key", value.substr(colon + 1));
+        } else if (option == "--icon") {
+            const size_t colon = value.find(':');
+            if (colon == std::string::npos || colon + 1 == value.size()) {
+                throw UsageError{"--icon: '" + value + "' is not SIZE:FILE"};
+            }
+            const int size = static_cast<int>(parseWhole("--icon", value.substr(0, colon), 1, 400));
+            options.icons.emplace_back(size, value.substr(colon + 1));
         } else if (value.empty()) {
             throw UsageError{option + " needs a file name"};
         } else if (option == "--page") {
@@ -187,6 +197,36 @@ std::vector<uint8_t> pageRgb(const ScreenPage& page) {
         for (int x = 0; x < screenWidth; ++x) {
             const Rgb colour = page.palette[pagePixel(page, x, y) & 15];
             rgb.insert(rgb.end(), {colour.red, colour.green, colour.blue});
+        }
+    }
+    return rgb;
+}
+
+// The map area at scale 1, 400x400 pixels from (9, 9), averaged down to size x size.
+std::vector<uint8_t> iconRgb(const ScreenPage& page, int size) {
+    constexpr int origin = 9;
+    constexpr int area = 400;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(size) * size * 3);
+    for (int iy = 0; iy < size; ++iy) {
+        const int y1 = origin + iy * area / size;
+        const int y2 = origin + (iy + 1) * area / size;
+        for (int ix = 0; ix < size; ++ix) {
+            const int x1 = origin + ix * area / size;
+            const int x2 = origin + (ix + 1) * area / size;
+            long red = 0, green = 0, blue = 0;
+            for (int y = y1; y < y2; ++y) {
+                for (int x = x1; x < x2; ++x) {
+                    const Rgb colour = page.palette[pagePixel(page, x, y) & 15];
+                    red += colour.red;
+                    green += colour.green;
+                    blue += colour.blue;
+                }
+            }
+            const long count = static_cast<long>(y2 - y1) * (x2 - x1);
+            rgb.insert(rgb.end(), {static_cast<uint8_t>((red + count / 2) / count),
+                                   static_cast<uint8_t>((green + count / 2) / count),
+                                   static_cast<uint8_t>((blue + count / 2) / count)});
         }
     }
     return rgb;
@@ -363,6 +403,9 @@ int main(int argc, char** argv) {
     }
     if (!options.gridsFile.empty()) {
         outputs.push_back({options.gridsFile, gridLines(*state)});
+    }
+    for (const auto& [size, file] : options.icons) {
+        outputs.push_back({file, encodePng(size, size, iconRgb(console->page, size))});
     }
     return writeOutputs(outputs) ? 0 : 1;
 }
