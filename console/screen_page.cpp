@@ -1,5 +1,7 @@
 #include "screen_page.h"
 
+#include <cstring>
+
 // The standard 16 colours of the PC colour text modes; index 6 is brown, not dark yellow.
 const std::array<Rgb, 16> defaultPalette = {{
     {0, 0, 0},
@@ -54,7 +56,10 @@ void copyPage(const ScreenPage& from, ScreenPage& to) {
     for (int i = 0; i < pageWords; ++i) {
         putPageWord(to, i, pageWord(from, i));
     }
-    to.palette = from.palette;
+    // The shown page's palette is read by the window's refresh: write it only when it differs.
+    if (std::memcmp(&to.palette, &from.palette, sizeof to.palette) != 0) {
+        to.palette = from.palette;
+    }
     to.foregroundColour = from.foregroundColour;
     to.backgroundColour = from.backgroundColour;
     to.cursorRow = from.cursorRow;
