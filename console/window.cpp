@@ -8,8 +8,8 @@
 #include "key_translation.h"
 #include "numbers.h"
 #include "page_conversion.h"
+#include "request_mailboxes.h"
 #include "system_platform.h"
-#include "window_requests.h"
 
 #include <SDL/SDL.h>
 
@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <strings.h>
 
 namespace {
 
@@ -481,6 +482,20 @@ void runWindowLoop(Window& window) {
     }
 }
 
+// Without a display SDL falls back to drivers that show nothing; a window nobody can see or
+// close is no start. Such a driver is used only when asked for by name.
+bool showsNoWindow() {
+    char driver[32] = {};
+    if (SDL_VideoDriverName(driver, sizeof driver) == nullptr) {
+        return false;
+    }
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) {
+        return false;
+    }
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    return requested == nullptr || strcasecmp(requested, driver) != 0;
+}
+
 void reportStartFailure(const char* format) {
     std::fprintf(stderr, format, SDL_GetError());
     std::fflush(stderr);
@@ -492,6 +507,11 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     preferSharpScaling();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) < 0) {
         reportStartFailure("Unable to init SDL: %s\n");
+        return startFailureStatus;
+    }
+    if (showsNoWindow()) {
+        std::fprintf(stderr, "Unable to init SDL: %s\n", "no display to show the window on");
+        SDL_Quit();
         return startFailureStatus;
     }
     const auto console = std::make_unique<Console>();

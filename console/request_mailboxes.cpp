@@ -1,4 +1,4 @@
-#include "window_requests.h"
+#include "request_mailboxes.h"
 
 #include <cmath>
 #include <numbers>
