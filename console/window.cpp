@@ -16,9 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <strings.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +32,7 @@ constexpr int threadFailureStatus = 1;
 constexpr int keyRepeatDelay = 500;
 constexpr int keyRepeatInterval = 30;
 constexpr int audioSampleRate = 22050;
+constexpr Uint32 toneDrainMilliseconds = 500;
 
 struct Window {
     explicit Window(Console& console) : console(console) {}
@@ -58,6 +61,7 @@ struct Window {
     bool audioTried = false;
     bool audioOpen = false;
     bool audioPlaying = false;
+    Uint32 toneEndSeen = 0; // when the generator was first seen finished; 0: not yet
     ToneGenerator toneGenerator;
 };
 
@@ -323,8 +327,32 @@ void audioCallback(void* data, Uint8* stream, int length) {
     fillTone(*static_cast<ToneGenerator*>(data), reinterpret_cast<int16_t*>(stream), length / 2);
 }
 
+// Sound libraries complain on stderr when there is no device (ALSA lists every card it
+// misses); a machine without sound just skips the tone, so they are not heard from meanwhile.
+struct QuietStderr {
+    QuietStderr() {
+        std::fflush(stderr);
+        const int nothing = open("/dev/null", O_WRONLY);
+        if (nothing >= 0) {
+            saved = dup(STDERR_FILENO);
+            dup2(nothing, STDERR_FILENO);
+            close(nothing);
+        }
+    }
+    ~QuietStderr() {
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+    int saved = -1;
+};
+
 void openAudio(Window& window) {
     window.audioTried = true;
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         return;
     }
@@ -357,6 +385,7 @@ void startToneOnDevice(Window& window, const ToneRequest& request) {
     window.audioPlaying = true;
 }
 
+// Pauses the device once a tone has ended and its last samples have left SDL's buffers.
 void pauseFinishedTone(Window& window) {
     if (!window.audioPlaying) {
         return;
@@ -364,9 +393,15 @@ void pauseFinishedTone(Window& window) {
     SDL_LockAudio();
     const bool finished = window.toneGenerator.remaining <= 0;
     SDL_UnlockAudio();
-    if (finished) {
+    const Uint32 now = SDL_GetTicks();
+    if (!finished) {
+        window.toneEndSeen = 0;
+    } else if (window.toneEndSeen == 0) {
+        window.toneEndSeen = now == 0 ? 1 : now;
+    } else if (now - window.toneEndSeen >= toneDrainMilliseconds) {
         SDL_PauseAudio(1);
         window.audioPlaying = false;
+        window.toneEndSeen = 0;
     }
 }
 

@@ -7,6 +7,8 @@ set -euo pipefail
 : "${CLIMATE_MAP:?path of climate-map}"
 : "${CLIMATE_SNAPSHOT:?path of climate-snapshot}"
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# For a ThreadSanitizer build of the program: what SDL does among its own locks is not ours.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$E2E_HERE/tsan_suppressions.txt}"
 
 for tool in Xvfb openbox xdotool wmctrl import convert python3; do
     if ! command -v "$tool" >/dev/null; then
