@@ -29,8 +29,8 @@ namespace {
 constexpr Uint32 passMilliseconds = 16;
 constexpr int startFailureStatus = 100;
 constexpr int threadFailureStatus = 1;
-constexpr int keyRepeatDelay = 500;
-constexpr int keyRepeatInterval = 30;
+constexpr Uint32 keyRepeatDelay = 500;
+constexpr Uint32 keyRepeatInterval = 30;
 constexpr int audioSampleRate = 22050;
 constexpr Uint32 toneDrainMilliseconds = 500;
 
@@ -50,6 +50,11 @@ struct Window {
 
     bool closed = false;
     bool videoFailed = false;
+
+    // The held key that repeats, as the window itself follows presses and releases.
+    bool repeating = false;
+    SDL_keysym repeatKey{};
+    Uint32 nextRepeat = 0;
 
     YesNoMailbox yesNo;
     ToneMailbox tone;
@@ -323,6 +328,46 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
     }
 }
 
+// Key repeat is the window's own: the 1.2 layer's repeat goes on for ever after a key whose
+// press and release arrive in one event pump (a quick tap of a key without a character).
+// Like a PC keyboard, the last key pressed repeats while it is held and the window has the
+// focus; keys that act on the window and modifiers do not repeat.
+void startRepeat(Window& window, const SDL_keysym& keysym) {
+    const KeyEvent key = describeKey(keysym);
+    if (key.name == KeyName::modifier) {
+        return;
+    }
+    window.repeating = translateKey(key).action == KeyAction::store;
+    window.repeatKey = keysym;
+    window.nextRepeat = SDL_GetTicks() + keyRepeatDelay;
+}
+
+void stopRepeat(Window& window, SDLKey released) {
+    if (window.repeating && window.repeatKey.sym == released) {
+        window.repeating = false;
+    }
+}
+
+void repeatHeldKey(Window& window) {
+    if (!window.repeating) {
+        return;
+    }
+    const Uint32 now = SDL_GetTicks();
+    // Repeats fall due every 30 ms and the events are handled every 32 ms: catch up, but
+    // never with a burst after a stall.
+    int due = 0;
+    while (static_cast<int32_t>(now - window.nextRepeat) >= 0 && due < 4) {
+        ++due;
+        window.nextRepeat += keyRepeatInterval;
+    }
+    if (static_cast<int32_t>(now - window.nextRepeat) >= 0) {
+        window.nextRepeat = now + keyRepeatInterval;
+    }
+    for (; due > 0 && window.repeating; --due) {
+        handleKey(window, window.repeatKey);
+    }
+}
+
 void audioCallback(void* data, Uint8* stream, int length) {
     fillTone(*static_cast<ToneGenerator*>(data), reinterpret_cast<int16_t*>(stream), length / 2);
 }
@@ -430,6 +475,15 @@ void handleEvents(Window& window) {
             break;
         case SDL_KEYDOWN:
             handleKey(window, event.key.keysym);
+            startRepeat(window, event.key.keysym);
+            break;
+        case SDL_KEYUP:
+            stopRepeat(window, event.key.keysym.sym);
+            break;
+        case SDL_ACTIVEEVENT:
+            if ((event.active.state & SDL_APPINPUTFOCUS) != 0 && event.active.gain == 0) {
+                window.repeating = false;
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (window.box && event.button.button == SDL_BUTTON_LEFT) {
@@ -443,6 +497,7 @@ void handleEvents(Window& window) {
             break;
         }
     }
+    repeatHeldKey(window);
 }
 
 // One pass of the window loop, refresh and event passes taking turns.
@@ -569,7 +624,7 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         return startFailureStatus;
     }
     SDL_EnableUNICODE(1);
-    SDL_EnableKeyRepeat(keyRepeatDelay, keyRepeatInterval);
+    SDL_EnableKeyRepeat(0, 0); // the window repeats keys itself
     refresh(*window);
     console->control.refresherPresent.store(true);
 

@@ -1,5 +1,6 @@
 # A key held down repeats after 500 ms and then every 30 ms: holding "1" for about a second
-# types about 17 of them.
+# types about 17 of them. A key tapped quickly does not repeat at all, even when its press and
+# release reach the window together.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
 start_program
@@ -30,4 +31,13 @@ echo "held for $held ms: $count ones"
 expected=$((1 + (held - 500) / 30))
 [ "$count" -ge 5 ] && [ "$count" -le $((expected + 3)) ] ||
     fail "$count ones after $held ms, about $expected expected"
+
+# Second question: 123456, one quick Backspace, and a wait longer than the repeat delay.
+type_text "123456"
+press BackSpace
+sleep 1.5
+press Return
+snapshot "$E2E_WORK/expected.png" "${ones}\\r123456\\b\\r0\\r0\\r1\\r"
+tapped() { shot "$E2E_WORK/tapped.png" && picture same "$E2E_WORK/tapped.png" "$E2E_WORK/expected.png" 0 32; }
+retry 10 tapped || fail "a tapped Backspace did not remove exactly one character"
 echo "PASS"

@@ -23,6 +23,8 @@ press Return
 sleep 1
 
 # The map's logic runs flat out; suspended it takes no processor time and the picture stands.
+# One tap of Pause suspends for good: a key whose press and release reach the window in one
+# event pump must not come back as repeated presses (each would end or start the pause again).
 # ticks_over SECONDS: processor ticks the program used in that time.
 ticks_over() {
     local before
