@@ -5,6 +5,7 @@
 #include "window.h"
 
 #include "error_box.h"
+#include "key_repeat.h"
 #include "key_translation.h"
 #include "numbers.h"
 #include "page_conversion.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr Uint32 passMilliseconds = 16;
 constexpr int startFailureStatus = 100;
 constexpr int threadFailureStatus = 1;
-constexpr Uint32 keyRepeatDelay = 500;
-constexpr Uint32 keyRepeatInterval = 30;
 constexpr int audioSampleRate = 22050;
 constexpr Uint32 toneDrainMilliseconds = 500;
 
@@ -52,9 +51,8 @@ struct Window {
     bool videoFailed = false;
 
     // The held key that repeats, as the window itself follows presses and releases.
-    bool repeating = false;
+    KeyRepeatTimer repeat;
     SDL_keysym repeatKey{};
-    Uint32 nextRepeat = 0;
 
     YesNoMailbox yesNo;
     ToneMailbox tone;
@@ -337,33 +335,19 @@ void startRepeat(Window& window, const SDL_keysym& keysym) {
     if (key.name == KeyName::modifier) {
         return;
     }
-    window.repeating = translateKey(key).action == KeyAction::store;
     window.repeatKey = keysym;
-    window.nextRepeat = SDL_GetTicks() + keyRepeatDelay;
+    startRepeatTimer(window.repeat, SDL_GetTicks());
+    window.repeat.active = translateKey(key).action == KeyAction::store;
 }
 
 void stopRepeat(Window& window, SDLKey released) {
-    if (window.repeating && window.repeatKey.sym == released) {
-        window.repeating = false;
+    if (window.repeatKey.sym == released) {
+        window.repeat.active = false;
     }
 }
 
 void repeatHeldKey(Window& window) {
-    if (!window.repeating) {
-        return;
-    }
-    const Uint32 now = SDL_GetTicks();
-    // Repeats fall due every 30 ms and the events are handled every 32 ms: catch up, but
-    // never with a burst after a stall.
-    int due = 0;
-    while (static_cast<int32_t>(now - window.nextRepeat) >= 0 && due < 4) {
-        ++due;
-        window.nextRepeat += keyRepeatInterval;
-    }
-    if (static_cast<int32_t>(now - window.nextRepeat) >= 0) {
-        window.nextRepeat = now + keyRepeatInterval;
-    }
-    for (; due > 0 && window.repeating; --due) {
+    for (int due = takeDueRepeats(window.repeat, SDL_GetTicks()); due > 0; --due) {
         handleKey(window, window.repeatKey);
     }
 }
@@ -482,7 +466,7 @@ void handleEvents(Window& window) {
             break;
         case SDL_ACTIVEEVENT:
             if ((event.active.state & SDL_APPINPUTFOCUS) != 0 && event.active.gain == 0) {
-                window.repeating = false;
+                window.repeat.active = false;
             }
             break;
         case SDL_MOUSEBUTTONUP:
