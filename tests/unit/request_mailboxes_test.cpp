@@ -50,12 +50,13 @@ TEST(YesNoMailbox, AnAnswerWithoutAQuestionIsNotKeptForTheNextOne) {
 
 TEST(YesNoMailbox, SecondQuestionAfterTheFirst) {
     YesNoMailbox mailbox;
-    for (int i = 0; i < 3; ++i) {
+    for (const char* title : {"first", "second", "third"}) {
+        const bool yes = title[0] != 's';
         YesNoQuestion seen;
-        std::thread window = windowAnswering(mailbox, i % 2 == 0, seen);
-        EXPECT_EQ(askThroughWindow(mailbox, "q" + std::to_string(i), ""), i % 2 == 0);
+        std::thread window = windowAnswering(mailbox, yes, seen);
+        EXPECT_EQ(askThroughWindow(mailbox, title, ""), yes);
         window.join();
-        EXPECT_EQ(seen.title, "q" + std::to_string(i));
+        EXPECT_EQ(seen.title, title);
     }
 }
 
