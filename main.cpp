@@ -1,2 +1,8 @@
-// Placeholder until the window lands.
-int main() { return 0; }
+// climate-map: the window on the main thread, the climate map's logic on a thread of its own.
+
+#include "console/window.h"
+#include "generator/climate_program.h"
+
+int main() {
+    return runWindowProgram([](Console& console) { runClimateProgram(console); });
+}

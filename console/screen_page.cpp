@@ -1,5 +1,7 @@
 #include "screen_page.h"
 
+#include <cstring>
+
 // The standard 16 colours of the PC colour text modes; index 6 is brown, not dark yellow.
 const std::array<Rgb, 16> defaultPalette = {{
     {0, 0, 0},

@@ -1,0 +1,81 @@
+#include "request_mailboxes.h"
+
+#include <cmath>
+#include <numbers>
+
+bool askThroughWindow(YesNoMailbox& mailbox, const std::string& title, const std::string& text) {
+    mailbox.title = title;
+    mailbox.text = text;
+    mailbox.state.store(YesNoMailbox::asked, std::memory_order_release);
+    int state = YesNoMailbox::asked;
+    while (state == YesNoMailbox::asked) {
+        mailbox.state.wait(state, std::memory_order_acquire);
+        state = mailbox.state.load(std::memory_order_acquire);
+    }
+    mailbox.state.store(YesNoMailbox::idle, std::memory_order_relaxed);
+    return state == YesNoMailbox::answeredYes;
+}
+
+std::optional<YesNoQuestion> takeQuestion(const YesNoMailbox& mailbox) {
+    if (mailbox.state.load(std::memory_order_acquire) != YesNoMailbox::asked) {
+        return std::nullopt;
+    }
+    return YesNoQuestion{mailbox.title, mailbox.text};
+}
+
+void answerQuestion(YesNoMailbox& mailbox, bool yes) {
+    int expected = YesNoMailbox::asked;
+    if (mailbox.state.compare_exchange_strong(
+            expected, yes ? YesNoMailbox::answeredYes : YesNoMailbox::answeredNo,
+            std::memory_order_release, std::memory_order_relaxed)) {
+        mailbox.state.notify_all();
+    }
+}
+
+void requestTone(ToneMailbox& mailbox, double hertz, double seconds) {
+    mailbox.hertz.store(hertz, std::memory_order_relaxed);
+    mailbox.seconds.store(seconds, std::memory_order_relaxed);
+    mailbox.state.store(ToneMailbox::requested, std::memory_order_release);
+    int state = ToneMailbox::requested;
+    while (state == ToneMailbox::requested) {
+        mailbox.state.wait(state, std::memory_order_acquire);
+        state = mailbox.state.load(std::memory_order_acquire);
+    }
+    mailbox.state.store(ToneMailbox::idle, std::memory_order_relaxed);
+}
+
+std::optional<ToneRequest> takeToneRequest(const ToneMailbox& mailbox) {
+    if (mailbox.state.load(std::memory_order_acquire) != ToneMailbox::requested) {
+        return std::nullopt;
+    }
+    return ToneRequest{mailbox.hertz.load(std::memory_order_relaxed),
+                       mailbox.seconds.load(std::memory_order_relaxed)};
+}
+
+void confirmToneStarted(ToneMailbox& mailbox) {
+    int expected = ToneMailbox::requested;
+    if (mailbox.state.compare_exchange_strong(
+            expected, ToneMailbox::started, std::memory_order_release, std::memory_order_relaxed)) {
+        mailbox.state.notify_all();
+    }
+}
+
+void startTone(ToneGenerator& generator, double hertz, double seconds, int sampleRate) {
+    generator.phase = 0;
+    generator.step = hertz / sampleRate;
+    generator.remaining = static_cast<int64_t>(std::llround(seconds * sampleRate));
+}
+
+void fillTone(ToneGenerator& generator, int16_t* samples, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (generator.remaining <= 0) {
+            samples[i] = 0;
+            continue;
+        }
+        --generator.remaining;
+        samples[i] = static_cast<int16_t>(
+            std::lround(8000.0 * std::sin(2.0 * std::numbers::pi * generator.phase)));
+        generator.phase += generator.step;
+        generator.phase -= std::floor(generator.phase);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Requests the logic thread hands to the window thread, which alone shows anything and opens
+// the sound device: the Yes/No question of an error report and the bell's tone. Each is a
+// one-slot mailbox; the logic posts and then waits, the window takes it up in its event pass.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct YesNoMailbox {
+    enum State : int { idle, asked, answeredYes, answeredNo };
+    std::atomic<int> state{idle};
+    // Written by the logic before it publishes `asked`; read by the window after it sees it.
+    std::string title;
+    std::string text;
+};
+
+struct YesNoQuestion {
+    std::string title;
+    std::string text;
+};
+
+// Logic side: posts the question and blocks until the window answers. True means Yes.
+bool askThroughWindow(YesNoMailbox& mailbox, const std::string& title, const std::string& text);
+// Window side: the question waiting for an answer, if one was posted since the last answer.
+std::optional<YesNoQuestion> takeQuestion(const YesNoMailbox& mailbox);
+// Window side: answers the waiting question (nothing happens when none waits).
+void answerQuestion(YesNoMailbox& mailbox, bool yes);
+
+struct ToneMailbox {
+    enum State : int { idle, requested, started };
+    std::atomic<int> state{idle};
+    std::atomic<double> hertz{0};
+    std::atomic<double> seconds{0};
+};
+
+struct ToneRequest {
+    double hertz;
+    double seconds;
+};
+
+// Logic side: asks for the tone and blocks until the window has started it (or found that
+// there is no sound); the caller then waits out the tone's length on its own thread.
+void requestTone(ToneMailbox& mailbox, double hertz, double seconds);
+std::optional<ToneRequest> takeToneRequest(const ToneMailbox& mailbox);
+void confirmToneStarted(ToneMailbox& mailbox);
+
+// The tone itself: a sine wave, its samples counted down by the sound device's callback.
+struct ToneGenerator {
+    double phase = 0;      // in cycles, 0 to 1
+    double step = 0;       // cycles per sample
+    int64_t remaining = 0; // samples still to play
+};
+
+void startTone(ToneGenerator& generator, double hertz, double seconds, int sampleRate);
+// Fills `count` signed 16-bit mono samples: the tone while it lasts, then silence.
+void fillTone(ToneGenerator& generator, int16_t* samples, int count);

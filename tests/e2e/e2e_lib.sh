@@ -1,0 +1,128 @@
+# Sourced by every end-to-end test: a private X server with a window manager, the program under
+# test started and driven as a user would, and screenshots of what it shows.
+#
+# Needs: CLIMATE_MAP (the program), CLIMATE_SNAPSHOT (the headless runner) in the environment.
+set -euo pipefail
+
+: "${CLIMATE_MAP:?path of climate-map}"
+: "${CLIMATE_SNAPSHOT:?path of climate-snapshot}"
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# For a ThreadSanitizer build of the program: what SDL does among its own locks is not ours.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$E2E_HERE/tsan_suppressions.txt}"
+
+for tool in Xvfb openbox xdotool wmctrl import convert python3; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (bash tools/dev.sh test installs it)"
+        exit 77
+    fi
+done
+
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/climate-e2e.XXXXXX")
+E2E_SERVICES=() # Xvfb and openbox, ended last
+APP_PID=""
+WID=""
+
+e2e_cleanup() {
+    local status=$?
+    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+        kill "$APP_PID" 2>/dev/null || true
+        wait "$APP_PID" 2>/dev/null || true
+    fi
+    local i
+    for ((i = ${#E2E_SERVICES[@]} - 1; i >= 0; i--)); do
+        kill "${E2E_SERVICES[i]}" 2>/dev/null || true
+        wait "${E2E_SERVICES[i]}" 2>/dev/null || true
+    done
+    if [ "$status" -ne 0 ] && [ -z "${E2E_KEEP:-}" ]; then
+        echo "--- program stderr:"; cat "$E2E_WORK/stderr" 2>/dev/null || true
+        local keep="${TMPDIR:-/tmp}/climate-e2e-failed-$(basename "$0" .sh)"
+        rm -rf "$keep" && cp -r "$E2E_WORK" "$keep" && echo "--- screenshots kept in $keep"
+    fi
+    rm -rf "$E2E_WORK"
+    exit "$status"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# retry SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds or the time is up.
+retry() {
+    local deadline=$(($(now_ms) + $1 * 1000))
+    shift
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# A virtual screen of 1280x1024 on a display number the server picks, with openbox on it.
+start_x() {
+    local fifo="$E2E_WORK/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$E2E_WORK/xvfb.log" &
+    E2E_SERVICES+=($!)
+    retry 20 test -s "$fifo" || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$fifo")"
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+    openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+    E2E_SERVICES+=($!)
+    retry 20 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+}
+
+# start_program [VAR=value...]: starts climate-map and waits for its window (sets APP_PID, WID).
+start_program() {
+    env "$@" "${START_COMMAND:-$CLIMATE_MAP}" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+    APP_PID=$!
+    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) ||
+        fail "no window titled Untitled appeared"
+    [ -n "$WID" ] || fail "no window titled Untitled appeared"
+}
+
+focus_window() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        if timeout 5 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 ||
+            timeout 5 xdotool windowfocus --sync "$WID" >/dev/null 2>&1; then
+            [ "$(xdotool getwindowfocus)" = "$WID" ] && return 0
+        fi
+        sleep 0.2
+    done
+    fail "cannot give the window the focus"
+}
+
+# Keys go to the focused window as typed keys; events sent to a window directly are ignored.
+press() { xdotool key --delay 40 "$@"; }
+type_text() { xdotool type --delay 40 "$1"; }
+
+window_size() { xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: //p'; }
+window_has_size() { [ "$(window_size)" = "$1" ]; }
+window_position() { xwininfo -id "$WID" | awk '/Absolute upper-left [XY]/ {printf "%s ", $4}'; }
+
+shot() { import -window "$WID" "png:$1" 2>/dev/null; }
+root_shot() { import -window root "png:$1" 2>/dev/null; }
+
+# snapshot FILE KEYS: the headless runner's picture after the five answers typed as KEYS.
+snapshot() {
+    "$CLIMATE_SNAPSHOT" --questions-only --type "$2" --png "$1" || fail "climate-snapshot failed"
+}
+
+picture() { python3 "$E2E_HERE/picture.py" "$@"; }
+
+# Waits up to SECONDS for the program to end and sets EXIT_STATUS; fails when it does not.
+wait_exit() {
+    local deadline=$(($(now_ms) + $1 * 1000))
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "the program did not end within $1 s"
+        sleep 0.002
+    done
+    EXIT_STATUS=0
+    wait "$APP_PID" || EXIT_STATUS=$?
+    APP_PID=""
+}
+
+# The process's CPU time in clock ticks (user + system).
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }

@@ -1,0 +1,22 @@
+# While a question waits, the program sleeps: the window refreshes only a changed page and the
+# entry polls the keys every 10 ms. Shows the processor time over 10 s and the peak memory;
+# fails only on a busy wait.
+source "$(dirname "$0")/e2e_lib.sh"
+start_x
+start_program
+retry 10 window_has_size 640x480 || fail "window is $(window_size)"
+sleep 1
+ticks_per_second=$(getconf CLK_TCK)
+before=$(cpu_ticks)
+started=$(now_ms)
+sleep 10
+used=$(($(cpu_ticks) - before))
+elapsed=$(($(now_ms) - started))
+percent=$(awk -v t="$used" -v hz="$ticks_per_second" -v ms="$elapsed" 'BEGIN {printf "%.2f", 100 * t / hz / (ms / 1000)}')
+rss=$(awk '/VmHWM/ {print $2, $3}' "/proc/$APP_PID/status")
+echo "idle while the first question waits: ${percent}% of a core over ${elapsed} ms; peak RSS $rss"
+awk -v p="$percent" 'BEGIN {exit !(p < 20)}' || fail "busy while waiting: ${percent}% of a core"
+wmctrl -c Untitled
+wait_exit 10
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS"
+echo "PASS"

@@ -1,0 +1,118 @@
+"""Compares screenshots of the window with each other and with climate-snapshot's pictures.
+
+  picture.py same A B [Y0 Y1]       A and B hold the same pixels (in rows Y0..Y1-1)
+  picture.py cursor WINDOW SNAPSHOT  they differ in exactly one 8x16 character cell, which the
+                                     window shows inverted (the waiting input cursor)
+  picture.py scaled WINDOW SCREEN    SCREEN shows WINDOW scaled by whole pixels, centred, on black
+  picture.py colours FILE            the number of distinct colours
+  picture.py count R,G,B FILE        the number of pixels of that colour
+Exit status 0 when the statement holds, 1 when not (with the reason on stderr).
+"""
+import subprocess
+import sys
+
+
+def load(path):
+    size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
+                          capture_output=True, text=True).stdout.split()
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
+                          capture_output=True).stdout
+    width, height = int(size[0]), int(size[1])
+    assert len(data) == width * height * 3
+    return width, height, data
+
+
+def pixel(image, x, y):
+    width, _, data = image
+    at = (y * width + x) * 3
+    return data[at:at + 3]
+
+
+def same(a, b, y0=None, y1=None):
+    ia, ib = load(a), load(b)
+    if ia[0] != ib[0]:
+        return f"widths differ: {ia[0]} and {ib[0]}"
+    y0 = 0 if y0 is None else int(y0)
+    y1 = min(ia[1], ib[1]) if y1 is None else int(y1)
+    if y1 > min(ia[1], ib[1]):
+        return f"rows up to {y1} wanted, heights {ia[1]} and {ib[1]}"
+    width = ia[0]
+    for y in range(y0, y1):
+        if ia[2][y * width * 3:(y + 1) * width * 3] != ib[2][y * width * 3:(y + 1) * width * 3]:
+            x = next(x for x in range(width) if pixel(ia, x, y) != pixel(ib, x, y))
+            return f"first difference at {x},{y}: {tuple(pixel(ia, x, y))} and {tuple(pixel(ib, x, y))}"
+    return None
+
+
+def cursor(window, snap):
+    iw, isnap = load(window), load(snap)
+    if iw[:2] != isnap[:2]:
+        return f"sizes differ: {iw[:2]} and {isnap[:2]}"
+    cells = set()
+    for y in range(iw[1]):
+        row = slice(y * iw[0] * 3, (y + 1) * iw[0] * 3)
+        if iw[2][row] != isnap[2][row]:
+            for x in range(iw[0]):
+                if pixel(iw, x, y) != pixel(isnap, x, y):
+                    cells.add((x // 8, y // 16))
+    if len(cells) != 1:
+        return f"{len(cells)} cells differ (column, row from 0): {sorted(cells)[:10]}"
+    cx, cy = cells.pop()
+    for y in range(cy * 16, cy * 16 + 16):
+        for x in range(cx * 8, cx * 8 + 8):
+            shown, plain = pixel(iw, x, y), pixel(isnap, x, y)
+            # Inverting XORs the colour index with 15: black becomes white and back.
+            if {bytes(shown), bytes(plain)} != {b"\x00\x00\x00", b"\xff\xff\xff"}:
+                return f"cell {cx},{cy} is not the inverted cell: {tuple(shown)} over {tuple(plain)}"
+    print(f"input cursor at text row {cy + 1}, column {cx + 1}")
+    return None
+
+
+def scaled(window, screen):
+    iw, iscreen = load(window), load(screen)
+    # The picture fills the screen as far as its shape allows; every screen pixel inside it
+    # must show exactly the window pixel it maps back to (no blending between pixels).
+    fit = min(iscreen[0] / iw[0], iscreen[1] / iw[1])
+    shown_w, shown_h = round(iw[0] * fit), round(iw[1] * fit)
+    left, top = (iscreen[0] - shown_w) // 2, (iscreen[1] - shown_h) // 2
+    for sy in range(iscreen[1]):
+        for sx in range(0, iscreen[0], 3 if sy % 7 else 1):
+            inside = left <= sx < left + shown_w and top <= sy < top + shown_h
+            got = pixel(iscreen, sx, sy)
+            if not inside:
+                if got != b"\x00\x00\x00":
+                    return f"screen pixel {sx},{sy} outside the picture is {tuple(got)}, not black"
+                continue
+            wx = int((sx - left + 0.5) / fit)
+            wy = int((sy - top + 0.5) / fit)
+            want = pixel(iw, min(wx, iw[0] - 1), min(wy, iw[1] - 1))
+            if got != want:
+                return (f"screen pixel {sx},{sy} is {tuple(got)}, window pixel {wx},{wy} "
+                        f"is {tuple(want)} (picture {shown_w}x{shown_h} at {left},{top})")
+    print(f"picture {shown_w}x{shown_h} at {left},{top}")
+    return None
+
+
+def colours(path):
+    data = load(path)[2]
+    print(len({data[i:i + 3] for i in range(0, len(data), 3)}))
+    return None
+
+
+def count(colour, path):
+    want = bytes(int(c) for c in colour.split(","))
+    data = load(path)[2]
+    print(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want))
+    return None
+
+
+def main():
+    command, args = sys.argv[1], sys.argv[2:]
+    problem = {"same": same, "cursor": cursor, "scaled": scaled, "colours": colours, "count": count}[command](*args)
+    if problem:
+        print(f"{command}: {problem}", file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

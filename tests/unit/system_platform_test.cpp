@@ -1,0 +1,49 @@
+#include "console/numbers.h"
+#include "console/system_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+TEST(SystemPlatform, LocalSecondOfDayFollowsTheTimeZone) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    EXPECT_EQ(localSecondOfDay(0), 0);
+    EXPECT_EQ(localSecondOfDay(86400 * 1000 + 3600 + 61), 3661);
+    EXPECT_EQ(localSecondOfDay(86399), 86399);
+    setenv("TZ", "XST-2", 1); // two hours east
+    tzset();
+    EXPECT_EQ(localSecondOfDay(0), 7200);
+    if (saved) {
+        setenv("TZ", previous.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
+TEST(SystemPlatform, AlignsTheClockOnTheNextWallClockSecond) {
+    auto console = std::make_unique<Console>();
+    console->platform = systemPlatform();
+    const int64_t before = console->platform.wallClockSeconds();
+    alignClock(*console);
+    const int64_t after = console->platform.wallClockSeconds();
+    EXPECT_GT(after, before);
+    const uint32_t sinceBase =
+        console->platform.tickMilliseconds() - console->numbers.clockBaseTicks;
+    EXPECT_LT(sinceBase, 1000u) << "the base is the tick count at the new second";
+    const std::optional<int> second = localSecondOfDay(after);
+    ASSERT_TRUE(second);
+    // Same second or the one after it (the test may have crossed a boundary since).
+    const uint32_t base = console->numbers.clockBaseMs;
+    EXPECT_TRUE(base == static_cast<uint32_t>(*second) * 1000 ||
+                base + 1000 == static_cast<uint32_t>(*second) * 1000)
+        << base;
+}
+
+} // namespace
