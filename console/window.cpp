@@ -71,11 +71,15 @@ struct Window {
 // Closing the window while the clock aligns ends the start at once.
 struct StartAbandoned {};
 
-void preferSharpScaling() {
+void chooseRendering() {
     // Full screen scales the picture; ask for whole pixels unless the user chose otherwise.
     if (std::getenv("SDL12COMPAT_SCALE_METHOD") == nullptr) {
         setenv("SDL_RENDER_SCALE_QUALITY", "nearest", 0);
     }
+    // A 640x480 picture needs no GPU: drawing it in software keeps the GL driver (with a
+    // software GL, some 90 MB) out of the process. A user's own choice still wins.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 
 bool setVideoMode(Window& window, int height) {
@@ -578,7 +582,7 @@ void reportStartFailure(const char* format) {
 } // namespace
 
 int runWindowProgram(const std::function<void(Console&)>& logic) {
-    preferSharpScaling();
+    chooseRendering();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) < 0) {
         reportStartFailure("Unable to init SDL: %s\n");
         return startFailureStatus;
