@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Machine-independent cost figures: instructions counted by callgrind on climate-snapshot, with
 # start-up cancelled by differencing two runs that differ only in the number of passes.
-#   bench/instructions.sh [path/to/climate-snapshot]
+# and the refresh's page conversion counted inside climate-bench.
+#   bench/instructions.sh [path/to/climate-snapshot [path/to/climate-bench]]
 set -euo pipefail
 snapshot=${1:-build/climate-snapshot}
+bench=${2:-$(dirname "$snapshot")/climate-bench}
 command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 2; }
 [ -x "$snapshot" ] || { echo "no $snapshot: build first" >&2; exit 2; }
 
@@ -25,3 +27,15 @@ altitude='7\r1\r1\r1\r1\r'
 one=$(instructions --type "$altitude" --passes 1)
 two=$(instructions --type "$altitude" --passes 2)
 echo "altitude sweep: $(( (two - one) / 10000 )) instructions a swept cell"
+
+# The refresh of a changed page: only what runs inside convertPage is counted, over as many
+# calls as the benchmark made.
+if [ -x "$bench" ]; then
+    out=$(mktemp)
+    valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='convertPage*' \
+        "$bench" --benchmark_filter='^convertChangedPage$' --benchmark_min_time=0.01 >/dev/null 2>&1
+    callgrind_annotate --tree=caller "$out" 2>/dev/null | awk -v pixels=$((640 * 480)) '
+        / < .*convertChangedPage/ { gsub(",", "", $1); calls = $0; sub(/.*\(/, "", calls); sub(/x\).*/, "", calls); total += $1; n += calls }
+        END { if (n) printf "refresh conversion: %.2f instructions a pixel\n", total / n / pixels }'
+    rm -f "$out"
+fi
