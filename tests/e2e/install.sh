@@ -1,0 +1,45 @@
+# `cmake --install` into a fresh prefix gives the two programs, a desktop entry that
+# desktop-file-validate accepts and the icon at the usual sizes; the installed program opens
+# its window and asks its first question, and the installed snapshot tool renders.
+#   bash install.sh BUILD_DIR
+set -euo pipefail
+build=${1:?build directory}
+export CLIMATE_MAP=/nonexistent CLIMATE_SNAPSHOT=/nonexistent # set once installed
+source "$(dirname "$0")/e2e_lib.sh"
+prefix=$E2E_WORK/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+CLIMATE_MAP="$prefix/bin/climate-map"
+CLIMATE_SNAPSHOT="$prefix/bin/climate-snapshot"
+
+for file in bin/climate-map bin/climate-snapshot share/applications/climate-map.desktop; do
+    [ -e "$prefix/$file" ] || fail "$file not installed"
+done
+[ -x "$CLIMATE_MAP" ] && [ -x "$CLIMATE_SNAPSHOT" ] || fail "the programs are not executable"
+command -v desktop-file-validate >/dev/null || { echo "SKIP: desktop-file-validate missing"; exit 77; }
+desktop-file-validate "$prefix/share/applications/climate-map.desktop" ||
+    fail "desktop-file-validate refuses the entry"
+grep -qx 'Icon=climate-map' "$prefix/share/applications/climate-map.desktop" ||
+    fail "the entry names another icon"
+for size in 16 22 24 32 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/climate-map.png"
+    [ -f "$icon" ] || fail "no ${size}x${size} icon"
+    [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] ||
+        fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$icon")"
+done
+
+start_x
+start_program
+retry 10 window_has_size 640x480 || fail "window is $(window_size)"
+focus_window
+for answer in 7 0 1 1; do
+    type_text "$answer"
+    press Return
+done
+type_text "1"
+snapshot "$E2E_WORK/expected.png" '7\r0\r1\r1\r1\r'
+matches() { shot "$E2E_WORK/window.png" && picture cursor "$E2E_WORK/window.png" "$E2E_WORK/expected.png"; }
+retry 10 matches || fail "the installed program does not show what the installed snapshot tool draws"
+wmctrl -c Untitled
+wait_exit 10
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS"
+echo "PASS"
