@@ -5,9 +5,15 @@
 
 std::optional<int> localSecondOfDay(std::time_t when) {
     std::tm local{};
+#ifdef _WIN32
+    if (localtime_s(&local, &when) != 0) {
+        return std::nullopt;
+    }
+#else
     if (localtime_r(&when, &local) == nullptr) {
         return std::nullopt;
     }
+#endif
     return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 

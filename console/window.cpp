@@ -12,16 +12,18 @@
 #include "request_mailboxes.h"
 #include "system_platform.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <strings.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -71,15 +73,26 @@ struct Window {
 // Closing the window while the clock aligns ends the start at once.
 struct StartAbandoned {};
 
+// Sets an environment variable unless the user has set it already.
+void setDefault(const char* name, const char* value) {
+#ifdef _WIN32
+    if (std::getenv(name) == nullptr) {
+        _putenv_s(name, value);
+    }
+#else
+    setenv(name, value, 0);
+#endif
+}
+
 void chooseRendering() {
     // Full screen scales the picture; ask for whole pixels unless the user chose otherwise.
     if (std::getenv("SDL12COMPAT_SCALE_METHOD") == nullptr) {
-        setenv("SDL_RENDER_SCALE_QUALITY", "nearest", 0);
+        setDefault("SDL_RENDER_SCALE_QUALITY", "nearest");
     }
     // A 640x480 picture needs no GPU: drawing it in software keeps the GL driver (with a
     // software GL, some 90 MB) out of the process. A user's own choice still wins.
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setDefault("SDL_RENDER_DRIVER", "software");
+    setDefault("SDL_FRAMEBUFFER_ACCELERATION", "0");
 }
 
 bool setVideoMode(Window& window, int height) {
@@ -363,6 +376,10 @@ void audioCallback(void* data, Uint8* stream, int length) {
 // Sound libraries complain on stderr when there is no device (ALSA lists every card it
 // misses); a machine without sound just skips the tone, so they are not heard from meanwhile.
 struct QuietStderr {
+#ifdef _WIN32
+    // Windows' sound layers are silent without a device.
+    QuietStderr() = default;
+#else
     QuietStderr() {
         std::fflush(stderr);
         const int nothing = open("/dev/null", O_WRONLY);
@@ -378,6 +395,7 @@ struct QuietStderr {
             close(saved);
         }
     }
+#endif
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
     int saved = -1;

@@ -2,6 +2,7 @@
 // scripted keys, and writes the screen page and the grids it ends with.
 
 #include "console/numbers.h"
+#include "console/system_platform.h"
 #include "console/text_console.h"
 #include "generator/display_loop.h"
 #include "generator/startup.h"
@@ -109,12 +110,7 @@ long parseWhole(const std::string& option, const std::string& text, long low, lo
 }
 
 uint32_t timeOfDayNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) {
-        return 0;
-    }
-    return static_cast<uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 1000);
+    return static_cast<uint32_t>(localSecondOfDay(std::time(nullptr)).value_or(0)) * 1000u;
 }
 
 Options parseOptions(int argc, char** argv) {

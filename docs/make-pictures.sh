@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Renders the README's pictures with climate-snapshot at fixed clocks, so they always show what
+# the program draws today. A test checks that the committed pictures still match.
+#   bash docs/make-pictures.sh [path/to/climate-snapshot [output-directory]]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+snapshot=${1:-$here/../build/climate-snapshot}
+out=${2:-$here}
+
+# The five questions answered: July, temperature map, outlines and marks on, size 1.
+"$snapshot" --clock-ms 43200000 --questions-only --type '7\r0\r1\r1\r1\r' --png "$out/dialogue.png"
+# The same answers after a whole reveal of the temperature map.
+"$snapshot" --clock-ms 43200000 --type '7\r0\r1\r1\r1\r' --passes 10000 --png "$out/temperature-map.png"
+# The altitude map of the same land after its first sweep.
+"$snapshot" --clock-ms 43200000 --type '7\r1\r0\r0\r1\r' --passes 1 --png "$out/altitude-map.png"
+# January at size 2: the boxes grow and run over the panel.
+"$snapshot" --clock-ms 43200000 --type '1\r0\r1\r0\r2\r' --passes 10000 --png "$out/january-size-2.png"
