@@ -1,6 +1,9 @@
 #include "climate_fixture.h"
 
 #include "console/text_console.h"
+#include "generator/display_loop.h"
+#include "generator/temperature.h"
+#include "generator/terrain.h"
 
 #include <cmath>
 
@@ -69,4 +72,18 @@ int countMarks(const ClimateState& state) {
         marks += state.visitedGrid.cells[cell] == 1;
     }
     return marks;
+}
+
+ClimateFixture julyMap(float mapScale, float mapMode, float lines, float dots) {
+    auto f = climateFixture(mapScale);
+    MapParameters& p = f.state->parameters;
+    p.mapMode = mapMode;
+    p.freezeLine = lines;
+    p.mountainDots = dots;
+    f.state->baseTemperature = 95;
+    seedRandom(*f.console, 43200);
+    generateTerrain(*f.console, *f.state);
+    deriveTemperatures(*f.console, *f.state);
+    startDisplayLoop(*f.console, *f.state);
+    return f;
 }

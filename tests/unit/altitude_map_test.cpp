@@ -16,14 +16,7 @@
 namespace {
 
 ClimateFixture julySweep(float mapScale) {
-    auto f = climateFixture(mapScale);
-    f.state->parameters.mapMode = 1;
-    f.state->baseTemperature = 95;
-    seedRandom(*f.console, 43200);
-    generateTerrain(*f.console, *f.state);
-    deriveTemperatures(*f.console, *f.state);
-    startDisplayLoop(*f.console, *f.state);
-    return f;
+    return julyMap(mapScale, 1);
 }
 
 std::vector<uint8_t> mapPixels(const ScreenPage& page, int last) {

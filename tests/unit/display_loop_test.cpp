@@ -13,21 +13,6 @@
 
 namespace {
 
-// A generated July landscape from the noon seed, the display loop started.
-ClimateFixture startedLoop(float mapScale, float mapMode, float lines = 0, float dots = 0) {
-    auto f = climateFixture(mapScale);
-    MapParameters& p = f.state->parameters;
-    p.mapMode = mapMode;
-    p.freezeLine = lines;
-    p.mountainDots = dots;
-    f.state->baseTemperature = 95;
-    seedRandom(*f.console, 43200);
-    generateTerrain(*f.console, *f.state);
-    deriveTemperatures(*f.console, *f.state);
-    startDisplayLoop(*f.console, *f.state);
-    return f;
-}
-
 void queueText(Console& console, const std::string& keys) {
     for (char key : keys) {
         storeKey(console.keys, KeyPress{static_cast<uint8_t>(key), 0});
@@ -178,8 +163,8 @@ TEST(StatisticsPanel, KnownCellsPrintTheSamePageAsFreshOnes) {
                  {3, 1, 300, 2, "t"},  {2, 1, 1, 0, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.mapScale << " map " << c.mapMode);
-        auto remembering = startedLoop(c.mapScale, c.mapMode, 1, 1);
-        auto printing = startedLoop(c.mapScale, c.mapMode, 1, 1);
+        auto remembering = julyMap(c.mapScale, c.mapMode, 1, 1);
+        auto printing = julyMap(c.mapScale, c.mapMode, 1, 1);
         for (int pass = 1; pass <= c.passes; ++pass) {
             printing.console->page.cells.fill(unknownCell);
             if (pass == c.keyPass) {
@@ -232,7 +217,7 @@ TEST(PollMapKey, SwitchesOnExactlyTheFourKeys) {
 }
 
 TEST(DisplayPass, TakesOneKeyAPassAndActsOnItInThatPass) {
-    auto f = startedLoop(1, 1);
+    auto f = julyMap(1, 1);
     // x then t during a sweep: the next pass reads x and sweeps again, t takes effect after.
     queueText(*f.console, "xt");
     runDisplayPass(*f.console, *f.state);
@@ -253,7 +238,7 @@ TEST(DisplayPass, TakesOneKeyAPassAndActsOnItInThatPass) {
 TEST(DisplayPass, WithNoMapChosenOnlyReadsTheKeyboard) {
     for (float mode : {2.0f, 0.5f, -1.0f}) {
         SCOPED_TRACE(mode);
-        auto f = startedLoop(1, mode);
+        auto f = julyMap(1, mode);
         const uint32_t random = f.console->numbers.randomState;
         for (int pass = 0; pass < 20; ++pass) {
             runDisplayPass(*f.console, *f.state);
@@ -272,7 +257,7 @@ TEST(DisplayPass, WithNoMapChosenOnlyReadsTheKeyboard) {
 }
 
 TEST(DisplayLoop, RunsUntilAStopArrives) {
-    auto f = startedLoop(1, 0);
+    auto f = julyMap(1, 0);
     int passes = 0;
     f.console->platform.sleepMilliseconds = [&](unsigned) {
         // readKey yields once a pass; stop in the middle of the 50th.

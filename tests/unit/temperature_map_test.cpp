@@ -17,15 +17,7 @@
 namespace {
 
 ClimateFixture julyReveal(float mapScale = 1, float lines = 0, float dots = 0) {
-    auto f = climateFixture(mapScale);
-    f.state->parameters.freezeLine = lines;
-    f.state->parameters.mountainDots = dots;
-    f.state->baseTemperature = 95;
-    seedRandom(*f.console, 43200);
-    generateTerrain(*f.console, *f.state);
-    deriveTemperatures(*f.console, *f.state);
-    startDisplayLoop(*f.console, *f.state);
-    return f;
+    return julyMap(mapScale, 0, lines, dots);
 }
 
 // A started loop on hand-made grids: every cell at the given temperature and altitude.
