@@ -287,7 +287,7 @@ bool writeAll(int descriptor, const std::vector<uint8_t>& bytes) {
 }
 
 bool isRegularOrMissing(const std::string& file) {
-    struct stat status{};
+    struct stat status {};
     return ::stat(file.c_str(), &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
 }
 
@@ -303,8 +303,8 @@ bool writeOutputs(const std::vector<Output>& outputs) {
         }
         const bool direct = !isRegularOrMissing(output.file);
         std::string temporary = output.file + ".XXXXXX";
-        const int descriptor = direct ? ::open(output.file.c_str(), O_WRONLY | O_TRUNC)
-                                      : ::mkstemp(temporary.data());
+        const int descriptor =
+            direct ? ::open(output.file.c_str(), O_WRONLY | O_TRUNC) : ::mkstemp(temporary.data());
         ok = descriptor >= 0 && !output.bytes.empty() && writeAll(descriptor, output.bytes);
         if (descriptor >= 0) {
             ok = ::close(descriptor) == 0 && ok;
@@ -313,8 +313,8 @@ bool writeOutputs(const std::vector<Output>& outputs) {
             }
         }
         if (!ok) {
-            std::fprintf(stderr, "climate-snapshot: cannot write '%s': %s\n",
-                         output.file.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "climate-snapshot: cannot write '%s': %s\n", output.file.c_str(),
+                         std::strerror(errno));
         }
     }
     for (const auto& [temporary, file] : staged) {
@@ -394,8 +394,8 @@ int main(int argc, char** argv) {
         outputs.push_back({options.pageFile, pageBytes(console->page)});
     }
     if (!options.pngFile.empty()) {
-        outputs.push_back({options.pngFile,
-                           encodePng(screenWidth, screenHeight, pageRgb(console->page))});
+        outputs.push_back(
+            {options.pngFile, encodePng(screenWidth, screenHeight, pageRgb(console->page))});
     }
     if (!options.gridsFile.empty()) {
         outputs.push_back({options.gridsFile, gridLines(*state)});
