@@ -199,10 +199,13 @@ late_snapshots() { ls "$E2E_WORK/$1"-late-*.png; }
 # await_map SECONDS KIND SCALE EXPECTED [LATE...]: takes screenshots, each in
 # $E2E_WORK/window.png, until one shows the map of EXPECTED as `picture KIND` compares them
 # (status 0), or the map of one of LATE, which means the program started too slowly for
-# its pinned clock (status 2), or the time is up (status 1). Sets COMPARED to what the last
-# comparison found.
+# its pinned clock (status 2), or SECONDS pass without progress (status 1). Progress is a
+# temperature map with fewer box centres left to reveal (the reveal gives up the processor
+# once a cell, so on a busy machine it slows down); it gets three times SECONDS at most.
+# Sets COMPARED to what the last comparison found.
 await_map() {
-    local deadline=$(($(now_ms) + $1 * 1000)) kind=$2 scale=$3 place
+    local now=$(now_ms) kind=$2 scale=$3 place fewest=""
+    local deadline=$((now + $1 * 1000)) cap=$((now + 3 * $1 * 1000)) patience=$(($1 * 1000))
     shift 3
     while :; do
         if shot "$E2E_WORK/window.png" &&
@@ -214,7 +217,12 @@ await_map() {
             return 2
         fi
         COMPARED=$(cat "$E2E_WORK/compared")
-        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        now=$(now_ms)
+        if [[ "$place" =~ ^differ\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -lt "${fewest:-999999}" ]; then
+            fewest=${BASH_REMATCH[1]}
+            deadline=$((now + patience < cap ? now + patience : cap))
+        fi
+        [ "$now" -lt "$deadline" ] || return 1
         sleep 0.1
     done
 }
@@ -227,7 +235,7 @@ pinned_attempts() {
         status=0
         "$@" || status=$?
         [ "$status" -eq 2 ] || return "$status"
-        echo "attempt $attempt of '$*' started too slowly; again"
+        echo "attempt $attempt of '$*' started too slowly"
         if [ -n "$APP_PID" ]; then
             kill "$APP_PID" 2>/dev/null || true
             wait "$APP_PID" 2>/dev/null || true

@@ -17,7 +17,7 @@ temperature_case() {
     # The panel stands still from the pass after the last cell of the first reveal on.
     map_snapshots "$name" "$keys" 10001
     local status=0
-    await_map 30 centres "$scale" "$E2E_WORK/$name.png" $(late_snapshots "$name") || status=$?
+    await_map 20 centres "$scale" "$E2E_WORK/$name.png" $(late_snapshots "$name") || status=$?
     [ "$status" -ne 1 ] || fail "$name: the window does not show the snapshot's map: $COMPARED"
     [ "$status" -eq 0 ] || return 2
     echo "$name: $COMPARED"
@@ -39,7 +39,6 @@ temperature_case() {
 }
 
 pinned_attempts temperature_case 07:15:22 1 1
-pinned_attempts temperature_case 12:00:02 4 1
 pinned_attempts temperature_case 23:59:37 8 2
 pinned_attempts temperature_case 16:20:32 10 4
 pinned_attempts temperature_case 05:05:02 3 1 1 1

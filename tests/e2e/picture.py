@@ -15,7 +15,9 @@
   picture.py centres WINDOW SCALE SNAPSHOT...
                                      the centre pixel of every temperature-map box on screen
                                      (outside the panel and text row 28) is as in the first
-                                     SNAPSHOT that fits; prints its place in the list, from 1
+                                     SNAPSHOT that fits; prints its place in the list, from 1,
+                                     or else "differ N", N the centres that differ from the
+                                     first SNAPSHOT's
   picture.py between WINDOW SCALE FROM TO
                                      each of those box centres is as in FROM or as in TO;
                                      prints how many of the boxes whose centres differ there
@@ -208,10 +210,11 @@ def sweep(window, scale, *snapshots):
                   f"front at column {front[0]}, row {front[1]}", file=sys.stderr)
             return None
         if found is None:
-            reasons.append(f"{snap}: too many differences")
+            reasons.append(f"{os.path.basename(snap)}: too many differences")
         else:
             x, y = found[0]
-            reasons.append(f"{snap}: {len(found)} pixels differ, no sweep front explains them, "
+            reasons.append(f"{os.path.basename(snap)}: {len(found)} pixels differ, no sweep "
+                           f"front explains them, "
                            f"the first at {x},{y}: {tuple(pixel(iw, x, y))} and "
                            f"{tuple(pixel(isnap, x, y))}")
     return "; ".join(reasons)
@@ -236,6 +239,7 @@ def box_centres(scale):
 def centres(window, scale, *snapshots):
     iw = load(window)
     reasons = []
+    still = None
     for place, snap in enumerate(snapshots, 1):
         isnap = load(snap)
         compared = 0
@@ -246,12 +250,14 @@ def centres(window, scale, *snapshots):
                 wrong.append((column, row, x, y))
         if not wrong:
             print(place)
-            print(f"{compared} box centres as in {snap}", file=sys.stderr)
+            print(f"{compared} box centres as in {os.path.basename(snap)}", file=sys.stderr)
             return None
+        still = len(wrong) if still is None else still
         column, row, x, y = wrong[0]
-        reasons.append(f"{snap}: {len(wrong)} of {compared} box centres differ, the first of "
-                       f"column {column}, row {row} at {x},{y}: {tuple(pixel(iw, x, y))} and "
-                       f"{tuple(pixel(isnap, x, y))}")
+        reasons.append(f"{os.path.basename(snap)}: {len(wrong)} of {compared} box centres "
+                       f"differ, the first of column {column}, row {row} at {x},{y}: "
+                       f"{tuple(pixel(iw, x, y))} and {tuple(pixel(isnap, x, y))}")
+    print("differ", still)
     return "; ".join(reasons)
 
 
