@@ -208,8 +208,8 @@ await_map() {
     local deadline=$((now + $1 * 1000)) cap=$((now + 3 * $1 * 1000)) patience=$(($1 * 1000))
     shift 3
     while :; do
-        if shot "$E2E_WORK/window.png" &&
-            place=$(picture "$kind" "$E2E_WORK/window.png" "$scale" "$@" 2>"$E2E_WORK/compared"); then
+        if shot "$E2E_WORK/window.png" && place=$(picture "$kind" "$E2E_WORK/window.png" \
+            "$scale" "$@" 2>"$E2E_WORK/compared"); then
             COMPARED=$(cat "$E2E_WORK/compared")
             [ "$place" = 1 ] && return 0
             echo "the window shows the map of $(basename "${!place}"):" \
@@ -218,7 +218,8 @@ await_map() {
         fi
         COMPARED=$(cat "$E2E_WORK/compared")
         now=$(now_ms)
-        if [[ "$place" =~ ^differ\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -lt "${fewest:-999999}" ]; then
+        if [[ "$place" =~ ^differ\ ([0-9]+)$ ]] &&
+            [ "${BASH_REMATCH[1]}" -lt "${fewest:-999999}" ]; then
             fewest=${BASH_REMATCH[1]}
             deadline=$((now + patience < cap ? now + patience : cap))
         fi
@@ -286,3 +287,18 @@ cell_values() { awk -v cell="$2" '$1 == cell {print $3, $2}' "$1"; }
 
 # status_text FILE LENGTH: what text row 28 shows from column 2.
 status_text() { picture text "$1" 28 2 "$2"; }
+
+# expect_sweep_status FILE GRIDS CELLS WHAT: the status line in the screenshot is the altitude
+# sweep's for one of cells 1..CELLS, with its values in climate-snapshot's GRIDS (later
+# characters may be left from longer earlier numbers). Sets SHOWN_CELL.
+expect_sweep_status() {
+    local shown expected
+    shown=$(status_text "$1" 40)
+    SHOWN_CELL=$(echo "$shown" | awk '{print $1}')
+    [[ "$SHOWN_CELL" =~ ^[0-9]+$ ]] && [ "$SHOWN_CELL" -ge 1 ] && [ "$SHOWN_CELL" -le "$3" ] ||
+        fail "$4: the status line '$shown' does not start with a cell of the sweep"
+    expected=$(sweep_status "$SHOWN_CELL" $(cell_values "$2" "$SHOWN_CELL"))
+    [ "${shown:0:${#expected}}" = "$expected" ] ||
+        fail "$4: the status line shows '$shown', not '$expected'"
+    echo "$4: suspended at cell $SHOWN_CELL; status line '$expected'"
+}

@@ -25,20 +25,13 @@ altitude_case() {
     paused_shot "$E2E_WORK/paused.png"
     show_shot "$E2E_WORK/paused.png" "$name-paused"
     local compared
-    compared=$(picture sweep "$E2E_WORK/paused.png" "$scale" "$E2E_WORK/$name.png" 2>&1 >/dev/null) ||
-        fail "$name: the suspended window does not show the snapshot's map: $compared"
+    compared=$(picture sweep "$E2E_WORK/paused.png" "$scale" "$E2E_WORK/$name.png" \
+        2>&1 >/dev/null) || fail "$name, suspended: not the snapshot's map: $compared"
     echo "$name, suspended: $compared"
     # With scale 10 the tenth row of boxes covers text row 28 as the sweep paints it.
     if [ "$scale" -lt 10 ]; then
-        local shown cell expected
-        shown=$(status_text "$E2E_WORK/paused.png" 40)
-        cell=$(echo "$shown" | awk '{print $1}')
-        [[ "$cell" =~ ^[0-9]+$ ]] && [ "$cell" -ge 1 ] && [ "$cell" -le $(((100 / scale) ** 2)) ] ||
-            fail "$name: the status line '$shown' does not start with a cell of the sweep"
-        expected=$(sweep_status "$cell" $(cell_values "$E2E_WORK/$name.grids" "$cell"))
-        [ "${shown:0:${#expected}}" = "$expected" ] ||
-            fail "$name: the status line shows '$shown', not '$expected'"
-        echo "$name: suspended at cell $cell; status line '$expected'"
+        expect_sweep_status "$E2E_WORK/paused.png" "$E2E_WORK/$name.grids" \
+            $(((100 / scale) ** 2)) "$name"
     fi
     resume
     close_program

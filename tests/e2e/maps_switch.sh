@@ -10,15 +10,18 @@ start_x
 
 # await_reveal KEY: until the window shows every box centre of the temperature map, each
 # screenshot shows every box centre either as the altitude map has it or as the temperature
-# map has it: the boxes are revealed over the altitude map.
+# map has it: the boxes are revealed over the altitude map. Waits 10 s, and longer (up to
+# 30 s) while more boxes get revealed.
 await_reveal() {
-    local deadline=$(($(now_ms) + 10000)) window="$E2E_WORK/window.png" seen="" counts
+    local now=$(now_ms) window="$E2E_WORK/window.png" seen="" counts="" most=-1
+    local deadline=$((now + 10000)) cap=$((now + 30000))
     while :; do
         shot "$window"
         if picture centres "$window" 1 "$E2E_WORK/temperature.png" >/dev/null 2>&1; then
             if [ -n "$counts" ]; then
                 echo "after '$1': every box centre as in the temperature map; before that, of" \
-                    "the ${counts#* } boxes whose centres differ between the maps, revealed:$seen"
+                    "the ${counts#* } boxes whose centres differ between the maps, revealed:" \
+                    "${seen#, }"
             else
                 echo "after '$1': every box centre as in the temperature map at the first look"
             fi
@@ -26,9 +29,14 @@ await_reveal() {
         fi
         counts=$(picture between "$window" 1 "$E2E_WORK/altitude.png" \
             "$E2E_WORK/temperature.png") || fail "after '$1': a box that is neither map's"
-        seen+=" ${counts%% *}"
+        seen+=", ${counts%% *}"
         [ "${counts%% *}" -eq 0 ] || show_shot "$window" "after-$1-revealing"
-        [ "$(now_ms)" -lt "$deadline" ] || fail "after '$1': the reveal stopped at $counts"
+        now=$(now_ms)
+        if [ "${counts%% *}" -gt "$most" ]; then
+            most=${counts%% *}
+            deadline=$((now + 10000 < cap ? now + 10000 : cap))
+        fi
+        [ "$now" -lt "$deadline" ] || fail "after '$1': the reveal stopped at $counts"
     done
 }
 
@@ -46,7 +54,9 @@ switch_run() {
     echo "started on the temperature map: $COMPARED"
     show_shot "$E2E_WORK/window.png" temperature
 
-    # The altitude map as a start on it shows it, under the panel of the temperature reveal.
+    # The altitude map as a start on it shows it, under the panel the temperature reveal left:
+    # of the cells that tie for an extreme the first met stays, and the reveal met them in
+    # another order than the sweep.
     "$CLIMATE_SNAPSHOT" --clock-ms "$CLOCK_MS" --type "$month\\r1\\r0\\r0\\r1\\r" --passes 2 \
         --png "$E2E_WORK/altitude-alone.png" || fail "climate-snapshot failed"
     convert "$E2E_WORK/altitude-alone.png" \
@@ -57,7 +67,7 @@ switch_run() {
     local last tail
     last=$(sweep_status 10000 $(cell_values "$E2E_WORK/grids" 10000))
     tail=${last:13}
-    local to_altitude to_temperature shown cell expected
+    local to_altitude to_temperature shown
     for keys in "a t" "A T"; do
         read -r to_altitude to_temperature <<<"$keys"
 
@@ -68,14 +78,8 @@ switch_run() {
         show_shot "$E2E_WORK/window.png" "after-$to_altitude"
         paused_shot "$E2E_WORK/paused.png"
         show_shot "$E2E_WORK/paused.png" "after-$to_altitude-paused"
-        shown=$(status_text "$E2E_WORK/paused.png" 40)
-        cell=$(echo "$shown" | awk '{print $1}')
-        [[ "$cell" =~ ^[0-9]+$ ]] && [ "$cell" -ge 1 ] && [ "$cell" -le 10000 ] ||
-            fail "after '$to_altitude': the status line '$shown' does not start with a cell"
-        expected=$(sweep_status "$cell" $(cell_values "$E2E_WORK/grids" "$cell"))
-        [ "${shown:0:${#expected}}" = "$expected" ] ||
-            fail "after '$to_altitude': the status line shows '$shown', not '$expected'"
-        echo "after '$to_altitude', suspended at cell $cell: status line '$expected'"
+        expect_sweep_status "$E2E_WORK/paused.png" "$E2E_WORK/grids" 10000 \
+            "after '$to_altitude'"
         resume
 
         type_text "$to_temperature"

@@ -142,7 +142,8 @@ def area(a, b, x0, y0, x1, y1):
     for y in range(y0, y1):
         for x in range(x0, x1):
             if pixel(ia, x, y) != pixel(ib, x, y):
-                return f"first difference at {x},{y}: {tuple(pixel(ia, x, y))} and {tuple(pixel(ib, x, y))}"
+                return (f"first difference at {x},{y}: {tuple(pixel(ia, x, y))} and "
+                        f"{tuple(pixel(ib, x, y))}")
     return None
 
 
