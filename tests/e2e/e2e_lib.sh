@@ -126,3 +126,179 @@ wait_exit() {
 
 # The process's CPU time in clock ticks (user + system).
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
+
+# show_shot FILE NAME: with E2E_SHOTS set to a directory, keeps a copy of the screenshot there
+# for a person to look at.
+show_shot() {
+    if [ -n "${E2E_SHOTS:-}" ]; then
+        mkdir -p "$E2E_SHOTS" && cp "$1" "$E2E_SHOTS/$(basename "$0" .sh)-$2.png"
+    fi
+}
+
+# close_program: closes the window as a user does; the program must end with status 0 and
+# must have written nothing to stderr.
+close_program() {
+    wmctrl -c Untitled
+    wait_exit 10
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after closing"
+    [ ! -s "$E2E_WORK/stderr" ] || fail "stderr: $(cat "$E2E_WORK/stderr")"
+}
+
+# --- The maps, with the clock pinned so the seed is known --------------------------------
+# The seed is the clock's first reading, taken as soon as the clock has aligned to the start
+# of a wall-clock second. libfaketime, preloaded as stop.sh does (the "@" start time that
+# faketime -f takes; preloaded directly, the process under test is the program itself, not
+# the wrapper that forks it), starts the wall clock at a chosen second S of 2024-01-01 and
+# lets it run; with FAKETIME_DONT_FAKE_MONOTONIC the steady clock the ticks come from stays
+# real. The clock aligns to S + 1, and with S mod 5 = 2 the reading keeps its 1/18.2 s tick
+# for the first 49 ms of that second.
+FAKETIME_LIBRARY=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
+
+# start_pinned HH:MM:SS [VAR=value...]: starts climate-map with its wall clock at that time
+# of day and waits for the 640x480 screen of the first question. Sets CLOCK_MS, the seed's
+# reading for climate-snapshot's --clock-ms, and LATE_CLOCKS, the readings of a start too
+# slow for the pin: the seed a tick late, the alignment a second late, or both.
+start_pinned() {
+    [ -n "$FAKETIME_LIBRARY" ] || fail "libfaketime is not installed (package faketime)"
+    local second=$((10#${1:0:2} * 3600 + 10#${1:3:2} * 60 + 10#${1:6:2}))
+    [ $((second % 5)) -eq 2 ] || fail "start_pinned $1: the second of the day is not 2 mod 5"
+    CLOCK_MS=$(((second + 1) * 1000))
+    LATE_CLOCKS="$((CLOCK_MS + 55)) $((CLOCK_MS + 1000)) $((CLOCK_MS + 1055))"
+    start_program LD_PRELOAD="$FAKETIME_LIBRARY" FAKETIME="@2024-01-01 $1" \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC "${@:2}"
+    retry 10 window_has_size 640x480 || fail "window is $(window_size), not 640x480"
+}
+
+# answer_questions ANSWER...: types each answer and Enter.
+answer_questions() {
+    local answer
+    for answer in "$@"; do
+        type_text "$answer"
+        press Return
+    done
+}
+
+# map_snapshots NAME KEYS PASSES [OPTIONS...]: climate-snapshot's pictures after PASSES passes
+# of the display loop, for the pinned clock in $E2E_WORK/NAME.png and for each late one in
+# $E2E_WORK/NAME-late-N.png. OPTIONS (such as --grids FILE) go to the pinned run only.
+map_snapshots() {
+    local name=$1 keys=$2 passes=$3 clock n=0
+    shift 3
+    "$CLIMATE_SNAPSHOT" --clock-ms "$CLOCK_MS" --type "$keys" --passes "$passes" \
+        --png "$E2E_WORK/$name.png" "$@" || fail "climate-snapshot failed"
+    for clock in $LATE_CLOCKS; do
+        n=$((n + 1))
+        "$CLIMATE_SNAPSHOT" --clock-ms "$clock" --type "$keys" --passes "$passes" \
+            --png "$E2E_WORK/$name-late-$n.png" || fail "climate-snapshot failed"
+    done
+}
+
+# late_snapshots NAME: the late pictures map_snapshots made for NAME.
+late_snapshots() { ls "$E2E_WORK/$1"-late-*.png; }
+
+# await_map SECONDS KIND SCALE EXPECTED [LATE...]: takes screenshots, each in
+# $E2E_WORK/window.png, until one shows the map of EXPECTED as `picture KIND` compares them
+# (status 0), or the map of one of LATE, which means the program started too slowly for
+# its pinned clock (status 2), or SECONDS pass without progress (status 1). Progress is a
+# temperature map with fewer box centres left to reveal (the reveal gives up the processor
+# once a cell, so on a busy machine it slows down); it gets three times SECONDS at most.
+# Sets COMPARED to what the last comparison found.
+await_map() {
+    local now=$(now_ms) kind=$2 scale=$3 place fewest=""
+    local deadline=$((now + $1 * 1000)) cap=$((now + 3 * $1 * 1000)) patience=$(($1 * 1000))
+    shift 3
+    while :; do
+        if shot "$E2E_WORK/window.png" && place=$(picture "$kind" "$E2E_WORK/window.png" \
+            "$scale" "$@" 2>"$E2E_WORK/compared"); then
+            COMPARED=$(cat "$E2E_WORK/compared")
+            [ "$place" = 1 ] && return 0
+            echo "the window shows the map of $(basename "${!place}"):" \
+                "the program started too slowly for its pinned clock"
+            return 2
+        fi
+        COMPARED=$(cat "$E2E_WORK/compared")
+        now=$(now_ms)
+        if [[ "$place" =~ ^differ\ ([0-9]+)$ ]] &&
+            [ "${BASH_REMATCH[1]}" -lt "${fewest:-999999}" ]; then
+            fewest=${BASH_REMATCH[1]}
+            deadline=$((now + patience < cap ? now + patience : cap))
+        fi
+        [ "$now" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# pinned_attempts COMMAND...: runs COMMAND, one run of the program with a pinned clock, again
+# (up to three times in all) while it returns 2, the status of a start too slow for the pin.
+pinned_attempts() {
+    local attempt status
+    for attempt in 1 2 3; do
+        status=0
+        "$@" || status=$?
+        [ "$status" -eq 2 ] || return "$status"
+        echo "attempt $attempt of '$*' started too slowly"
+        if [ -n "$APP_PID" ]; then
+            kill "$APP_PID" 2>/dev/null || true
+            wait "$APP_PID" 2>/dev/null || true
+            APP_PID=""
+        fi
+    done
+    fail "'$*' started too slowly for its pinned clock three times"
+}
+
+# stable_shot FILE: a screenshot that the next one, a tenth of a second later, repeats.
+stable_shot() {
+    local attempt
+    shot "$1"
+    for attempt in $(seq 50); do
+        sleep 0.1
+        shot "$E2E_WORK/stable.png"
+        if picture same "$1" "$E2E_WORK/stable.png" 2>/dev/null; then
+            return 0
+        fi
+        mv "$E2E_WORK/stable.png" "$1"
+    done
+    fail "the picture does not stand still"
+}
+
+# paused_shot FILE: suspends the logic with Pause and takes the picture it leaves; the next
+# key press (resume) ends the suspension.
+paused_shot() {
+    press Pause
+    stable_shot "$1"
+}
+resume() { press x; } # the key that ends a pause never reaches the program
+
+# A number as the program prints it as an item: a sign (blank or "-"), the digits, a blank.
+number_item() {
+    local v=$1
+    [ "$v" != -0 ] || v=0 # the grids' negative zero prints as 0
+    if [ "${v:0:1}" = - ]; then printf '%s ' "$v"; else printf ' %s ' "$v"; fi
+}
+
+# sweep_status CELL TEMPERATURE ALTITUDE: the altitude sweep's status line from column 2, the
+# three number items in print zones (columns 2, 15 and 29).
+sweep_status() {
+    printf '%-13s%-14s%s' "$(number_item "$1")" "$(number_item "$2")" "$(number_item "$3")"
+}
+
+# cell_values GRIDS CELL: the cell's temperature and altitude in climate-snapshot's grids.
+cell_values() { awk -v cell="$2" '$1 == cell {print $3, $2}' "$1"; }
+
+# status_text FILE LENGTH: what text row 28 shows from column 2.
+status_text() { picture text "$1" 28 2 "$2"; }
+
+# expect_sweep_status FILE GRIDS CELLS WHAT: the status line in the screenshot is the altitude
+# sweep's for one of cells 1..CELLS, with its values in climate-snapshot's GRIDS (later
+# characters may be left from longer earlier numbers). Sets SHOWN_CELL.
+expect_sweep_status() {
+    local shown expected
+    shown=$(status_text "$1" 40)
+    SHOWN_CELL=$(echo "$shown" | awk '{print $1}')
+    [[ "$SHOWN_CELL" =~ ^[0-9]+$ ]] && [ "$SHOWN_CELL" -ge 1 ] && [ "$SHOWN_CELL" -le "$3" ] ||
+        fail "$4: the status line '$shown' does not start with a cell of the sweep"
+    expected=$(sweep_status "$SHOWN_CELL" $(cell_values "$2" "$SHOWN_CELL"))
+    [ "${shown:0:${#expected}}" = "$expected" ] ||
+        fail "$4: the status line shows '$shown', not '$expected'"
+    echo "$4: suspended at cell $SHOWN_CELL; status line '$expected'"
+}

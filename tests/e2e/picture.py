@@ -6,10 +6,37 @@
   picture.py scaled WINDOW SCREEN    SCREEN shows WINDOW scaled by whole pixels, centred, on black
   picture.py colours FILE            the number of distinct colours
   picture.py count R,G,B FILE        the number of pixels of that colour
+  picture.py area A B X0 Y0 X1 Y1    A and B hold the same pixels in the rectangle from X0,Y0 to
+                                     X1-1,Y1-1
+  picture.py sweep WINDOW SCALE SNAPSHOT...
+                                     WINDOW shows the altitude map of the first SNAPSHOT that
+                                     fits, apart from text row 28 and the front of a sweep in
+                                     progress; prints that snapshot's place in the list, from 1
+  picture.py centres WINDOW SCALE SNAPSHOT...
+                                     the centre pixel of every temperature-map box on screen
+                                     (outside the panel and text row 28) is as in the first
+                                     SNAPSHOT that fits; prints its place in the list, from 1,
+                                     or else "differ N", N the centres that differ from the
+                                     first SNAPSHOT's
+  picture.py between WINDOW SCALE FROM TO
+                                     each of those box centres is as in FROM or as in TO;
+                                     prints how many of the boxes whose centres differ there
+                                     show TO's, and how many differ
+  picture.py text FILE ROW COLUMN LENGTH
+                                     prints the white-on-black text in that place (rows and
+                                     columns from 1); a cell that is no glyph reads as "?"
 Exit status 0 when the statement holds, 1 when not (with the reason on stderr).
 """
+import os
+import re
 import subprocess
 import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FONT_TABLE = os.path.join(HERE, "..", "..", "console", "font_table.cpp")
+STATUS_LINE = range(27 * 16, 28 * 16)  # text row 28, where each map writes its status
+PANEL_ROWS = [row for rows in (range(2, 6), range(13, 17)) for row in rows]
+PANEL_LEFT = (58 - 1) * 8
 
 
 def load(path):
@@ -106,9 +133,187 @@ def count(colour, path):
     return None
 
 
+def area(a, b, x0, y0, x1, y1):
+    ia, ib = load(a), load(b)
+    x0, y0, x1, y1 = int(x0), int(y0), int(x1), int(y1)
+    for image in ia, ib:
+        if image[0] < x1 or image[1] < y1:
+            return f"a picture of {image[0]}x{image[1]} holds no {x0},{y0} to {x1 - 1},{y1 - 1}"
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            if pixel(ia, x, y) != pixel(ib, x, y):
+                return (f"first difference at {x},{y}: {tuple(pixel(ia, x, y))} and "
+                        f"{tuple(pixel(ib, x, y))}")
+    return None
+
+
+def differences(iw, isnap, limit):
+    """Pixels outside the status line where the pictures differ; None when more than limit."""
+    width = iw[0]
+    found = []
+    for y in range(iw[1]):
+        if y in STATUS_LINE:
+            continue
+        row = slice(y * width * 3, (y + 1) * width * 3)
+        if iw[2][row] == isnap[2][row]:
+            continue
+        for x in range(width):
+            if pixel(iw, x, y) != pixel(isnap, x, y):
+                found.append((x, y))
+                if len(found) > limit:
+                    return None
+    return found
+
+
+def sweep_front(iw, found, pitch, boxes):
+    """The box (column, row) a sweep has just painted, if it explains every difference.
+
+    A sweep repaints the boxes one by one over the finished map of the last sweep; each box is
+    one pixel wider than the pitch, so until the next box covers them, the right column and
+    the bottom line of the boxes just painted show their colour, and the top line of the
+    boxes still to come shows the colour of the row above. Each such pixel keeps the colour
+    of its neighbour inside the box that painted it: the one above or the one to the left."""
+    def edge(box):
+        return pitch * box + pitch + 5
+    x0, y0 = found[0]
+    rows = {r for r in range(1, boxes + 1) if pitch * r + 5 <= y0 <= edge(r)}
+    for row in sorted(rows):
+        for column in range(1, boxes + 1):
+            right = edge(column)
+            if all((y == pitch * row + 5 and x >= right) or (y == edge(row) and x <= right) or
+                   (x == right and pitch * row + 5 <= y <= edge(row)) for x, y in found):
+                break
+        else:
+            continue
+        if all(pixel(iw, x, y) in (pixel(iw, x, y - 1), pixel(iw, x - 1, y)) for x, y in found):
+            return column, row
+    return None
+
+
+def sweep(window, scale, *snapshots):
+    iw = load(window)
+    scale = int(scale)
+    pitch, boxes = 4 * scale, 100 // scale
+    reasons = []
+    for place, snap in enumerate(snapshots, 1):
+        isnap = load(snap)
+        if iw[:2] != isnap[:2]:
+            return f"sizes differ: {iw[:2]} and {isnap[:2]}"
+        found = differences(iw, isnap, 4 * 100 * pitch + 2 * pitch)
+        if found == []:
+            print(place)
+            print("the same outside text row 28", file=sys.stderr)
+            return None
+        front = found and sweep_front(iw, found, pitch, boxes)
+        if front:
+            print(place)
+            print(f"the same outside text row 28 but for {len(found)} pixels of the sweep "
+                  f"front at column {front[0]}, row {front[1]}", file=sys.stderr)
+            return None
+        if found is None:
+            reasons.append(f"{os.path.basename(snap)}: too many differences")
+        else:
+            x, y = found[0]
+            reasons.append(f"{os.path.basename(snap)}: {len(found)} pixels differ, no sweep "
+                           f"front explains them, "
+                           f"the first at {x},{y}: {tuple(pixel(iw, x, y))} and "
+                           f"{tuple(pixel(isnap, x, y))}")
+    return "; ".join(reasons)
+
+
+def box_centres(scale):
+    """The centre pixels of the temperature map's 100x100 boxes that lie on screen, outside the
+    panel and the status line (text printed there covers boxes, and boxes cover it)."""
+    pitch = 4 * scale
+    for row in range(1, 101):
+        y = pitch * row + 5 + pitch // 2
+        text_row = y // 16 + 1
+        if y >= 480 or y in STATUS_LINE:
+            continue
+        for column in range(1, 101):
+            x = pitch * column + 5 + pitch // 2
+            if x >= 640 or (text_row in PANEL_ROWS and x >= PANEL_LEFT):
+                continue
+            yield column, row, x, y
+
+
+def centres(window, scale, *snapshots):
+    iw = load(window)
+    reasons = []
+    still = None
+    for place, snap in enumerate(snapshots, 1):
+        isnap = load(snap)
+        compared = 0
+        wrong = []
+        for column, row, x, y in box_centres(int(scale)):
+            compared += 1
+            if pixel(iw, x, y) != pixel(isnap, x, y):
+                wrong.append((column, row, x, y))
+        if not wrong:
+            print(place)
+            print(f"{compared} box centres as in {os.path.basename(snap)}", file=sys.stderr)
+            return None
+        still = len(wrong) if still is None else still
+        column, row, x, y = wrong[0]
+        reasons.append(f"{os.path.basename(snap)}: {len(wrong)} of {compared} box centres "
+                       f"differ, the first of column {column}, row {row} at {x},{y}: "
+                       f"{tuple(pixel(iw, x, y))} and {tuple(pixel(isnap, x, y))}")
+    print("differ", still)
+    return "; ".join(reasons)
+
+
+def between(window, scale, source, target):
+    iw, ifrom, ito = load(window), load(source), load(target)
+    changed = differing = 0
+    for column, row, x, y in box_centres(int(scale)):
+        shown, before, after = pixel(iw, x, y), pixel(ifrom, x, y), pixel(ito, x, y)
+        if shown not in (before, after):
+            return (f"the box centre of column {column}, row {row} at {x},{y} is "
+                    f"{tuple(shown)}, neither {tuple(before)} nor {tuple(after)}")
+        if before != after:
+            differing += 1
+            changed += shown == after
+    print(changed, differing)
+    return None
+
+
+def load_font():
+    glyphs = {}
+    with open(FONT_TABLE) as table:
+        for line in table:
+            found = re.match(r"\s*\{\{([^}]*)\}\},\s*//\s*(\d+)", line)
+            if found:
+                glyphs[int(found.group(2))] = [int(v, 16) for v in found.group(1).split(",")]
+    assert len(glyphs) == 256, "font table not understood"
+    return glyphs
+
+
+def text(path, row, column, length):
+    image = load(path)
+    font = load_font()
+    white, black = b"\xff\xff\xff", b"\x00\x00\x00"
+    row, column, length = int(row), int(column), int(length)
+    read = ""
+    for c in range(column, column + length):
+        cell = [[pixel(image, (c - 1) * 8 + bit, (row - 1) * 16 + line) for bit in range(8)]
+                for line in range(16)]
+        # Printable characters first, so an empty cell reads as a blank.
+        for code in [(n + 32) % 256 for n in range(256)]:
+            if all(cell[line][bit] == (white if font[code][line] & (0x80 >> bit) else black)
+                   for line in range(16) for bit in range(8)):
+                read += chr(code)
+                break
+        else:
+            read += "?"
+    print(read)
+    return None
+
+
 def main():
     command, args = sys.argv[1], sys.argv[2:]
-    problem = {"same": same, "cursor": cursor, "scaled": scaled, "colours": colours, "count": count}[command](*args)
+    problem = {"same": same, "cursor": cursor, "scaled": scaled, "colours": colours,
+               "count": count, "area": area, "sweep": sweep, "centres": centres,
+               "between": between, "text": text}[command](*args)
     if problem:
         print(f"{command}: {problem}", file=sys.stderr)
         sys.exit(1)
