@@ -78,6 +78,15 @@ void preferSharpScaling() {
     }
 }
 
+// The picture is made by the processor; handing it to OpenGL (without a graphics card, a
+// software OpenGL with a thread per core) costs some 90 MB and about 20 ms at the end of every
+// run, which a stop request waits for. Unless the user chose otherwise, SDL shows and scales it
+// in software.
+void preferSoftwareRendering() {
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
 bool setVideoMode(Window& window, int height) {
     const Uint32 flags = SDL_SWSURFACE | (window.fullScreen ? SDL_FULLSCREEN : 0);
     SDL_Surface* screen = SDL_SetVideoMode(screenWidth, height, 32, flags);
@@ -579,6 +588,7 @@ void reportStartFailure(const char* format) {
 
 int runWindowProgram(const std::function<void(Console&)>& logic) {
     preferSharpScaling();
+    preferSoftwareRendering();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) < 0) {
         reportStartFailure("Unable to init SDL: %s\n");
         return startFailureStatus;

@@ -126,3 +126,80 @@ wait_exit() {
 
 # The process's CPU time in clock ticks (user + system).
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
+
+# --- For the reliability trials: many short runs of the program in one X server. ---
+
+# mark_time VAR: the wall clock in microseconds into VAR, without starting a process.
+mark_time() {
+    local t=$EPOCHREALTIME
+    printf -v "$1" '%s' "${t/[.,]/}"
+}
+
+# nap SECONDS: sleeps without starting a process (a read from a pipe nobody writes to).
+nap() {
+    if [ -z "${E2E_NAP_FD:-}" ]; then
+        mkfifo "$E2E_WORK/nap"
+        exec {E2E_NAP_FD}<>"$E2E_WORK/nap"
+    fi
+    read -r -t "$1" -u "$E2E_NAP_FD" _ || true
+}
+nap_ms() { nap "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000)))"; }
+
+# The clock pinned for a known seed: the program starts at 12:00:02 (43202 s, 2 mod 5), aligns to
+# 12:00:03, and 1/18.2 s ticks later the clock-seeded value is still that of --clock-ms 43203000.
+PINNED_CLOCK_MS=43203000
+pinned_clock_env() {
+    local library
+    library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
+    [ -n "$library" ] || fail "libfaketime is not installed (package faketime)"
+    PINNED_CLOCK=(TZ=UTC LD_PRELOAD="$library" "FAKETIME=@2024-01-01 12:00:02"
+        FAKETIME_DONT_FAKE_MONOTONIC=1)
+    # A clock that stands still: the program never gets past aligning it.
+    STILL_CLOCK=(TZ=UTC LD_PRELOAD="$library" "FAKETIME=2024-01-01 12:00:00"
+        FAKETIME_DONT_FAKE_MONOTONIC=1)
+}
+
+# start_trial_program [VAR=value...]: start_program, run where a core dump would be written
+# (checked by check_clean_end) and with core dumps allowed.
+start_trial_program() {
+    mkdir -p "$E2E_WORK/run"
+    START_COMMAND="$E2E_HERE/run_with_cores.sh" start_program CORE_DIR="$E2E_WORK/run" \
+        PROGRAM="$CLIMATE_MAP" "$@"
+}
+
+# wait_end SECONDS: waits closely (every millisecond) for the program to end; sets END_US
+# (mark_time) and EXIT_STATUS. Fails, after a stack dump attempt, when it does not end in time.
+wait_end() {
+    local deadline
+    mark_time deadline
+    deadline=$((deadline + $1 * 1000000))
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        mark_time END_US
+        if [ "$END_US" -ge "$deadline" ]; then
+            fail "the program did not end within $1 s (hang)"
+        fi
+        nap 0.001
+    done
+    mark_time END_US
+    EXIT_STATUS=0
+    wait "$APP_PID" || EXIT_STATUS=$?
+    APP_PID=""
+}
+
+# check_clean_end WHAT: status 0, not ended by a signal, no core file, nothing printed.
+check_clean_end() {
+    if [ "$EXIT_STATUS" -gt 128 ]; then
+        fail "$1: ended by signal $((EXIT_STATUS - 128)) ($(kill -l $((EXIT_STATUS - 128))))"
+    fi
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$1: exit status $EXIT_STATUS"
+    if compgen -G "$E2E_WORK/run/core*" >/dev/null; then
+        fail "$1: core dump $(ls "$E2E_WORK/run")"
+    fi
+    [ ! -s "$E2E_WORK/stdout" ] || fail "$1: printed $(head -c 300 "$E2E_WORK/stdout")"
+    [ ! -s "$E2E_WORK/stderr" ] || fail "$1: stderr $(head -c 300 "$E2E_WORK/stderr")"
+}
+
+# Latencies in milliseconds, one a line in FILE: "min/median/max over N".
+latency_summary() {
+    sort -n "$1" | awk '{v[NR] = $1} END {printf "min %s ms, median %s ms, max %s ms over %d", v[1], v[int((NR + 1) / 2)], v[NR], NR}'
+}
