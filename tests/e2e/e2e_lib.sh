@@ -203,3 +203,6 @@ check_clean_end() {
 latency_summary() {
     sort -n "$1" | awk '{v[NR] = $1} END {printf "min %s ms, median %s ms, max %s ms over %d", v[1], v[int((NR + 1) / 2)], v[NR], NR}'
 }
+
+# pictures_equal A B: the two pictures hold the same pixels (quicker than picture same).
+pictures_equal() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }

@@ -6,13 +6,37 @@
   picture.py scaled WINDOW SCREEN    SCREEN shows WINDOW scaled by whole pixels, centred, on black
   picture.py colours FILE            the number of distinct colours
   picture.py count R,G,B FILE        the number of pixels of that colour
-Exit status 0 when the statement holds, 1 when not (with the reason on stderr).
+  picture.py region A B X0 Y0 X1 Y1  A and B hold the same pixels in columns X0..X1-1 of rows
+                                     Y0..Y1-1
+  picture.py text FILE ROW COLUMN N  prints the N characters from that text cell on (rows and
+                                     columns from 1), read as white on black; "?" for a cell
+                                     that shows no character
+  picture.py boxes WINDOW SNAPSHOT   the map's 100x100 boxes (map size 1): every box that
+                                     WINDOW shows (its centre is not black) has SNAPSHOT's
+                                     colour there; prints "painted P prefix K": P boxes shown,
+                                     the first K of them in row order without a gap
+Several statements may be given at once, separated by "+" (each picture is read once); they are
+checked in order up to the first that does not hold.
+Exit status 0 when the statements hold, 1 when not (with the reason on stderr).
 """
+import gzip
 import subprocess
 import sys
 
+# The console font of the system, not the program's own table, to read text back.
+CONSOLE_FONT = "/usr/share/consolefonts/default8x16.psf.gz"
+
+
+LOADED = {}
+
 
 def load(path):
+    if path not in LOADED:
+        LOADED[path] = load_file(path)
+    return LOADED[path]
+
+
+def load_file(path):
     size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
                           capture_output=True, text=True).stdout.split()
     data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
@@ -106,12 +130,85 @@ def count(colour, path):
     return None
 
 
+def region(a, b, x0, y0, x1, y1):
+    ia, ib = load(a), load(b)
+    x0, y0, x1, y1 = int(x0), int(y0), int(x1), int(y1)
+    for image in (ia, ib):
+        if x1 > image[0] or y1 > image[1]:
+            return f"region up to {x1},{y1} wanted, picture is {image[0]}x{image[1]}"
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            if pixel(ia, x, y) != pixel(ib, x, y):
+                return f"first difference at {x},{y}: {tuple(pixel(ia, x, y))} and {tuple(pixel(ib, x, y))}"
+    return None
+
+
+def read_text(image, row, column, length):
+    data = gzip.open(CONSOLE_FONT).read()
+    glyphs = [data[4 + code * 16:4 + code * 16 + 16] for code in range(256)]
+    white, black = b"\xff\xff\xff", b"\x00\x00\x00"
+    out = ""
+    for c in range(column, column + length):
+        rows = []
+        for line in range(16):
+            bits = 0
+            for bit in range(8):
+                got = pixel(image, (c - 1) * 8 + bit, (row - 1) * 16 + line)
+                if got == white:
+                    bits |= 0x80 >> bit
+                elif got != black:
+                    bits = -1
+                    break
+            if bits < 0:
+                break
+            rows.append(bits)
+        shape = bytes(rows) if len(rows) == 16 else None
+        # Printable characters first, so that an empty cell reads as a blank.
+        out += next((chr(code) for code in range(32, 127) if glyphs[code] == shape), "?")
+    return out
+
+
+def text(path, row, column, length):
+    print(read_text(load(path), int(row), int(column), int(length)))
+    return None
+
+
+def boxes(window, snap):
+    iw, isnap = load(window), load(snap)
+    painted, prefix, gap, wrong = 0, 0, False, []
+    for row in range(1, 101):
+        for column in range(1, 101):
+            x, y = 4 * column + 7, 4 * row + 7
+            shown = pixel(iw, x, y)
+            if shown == b"\x00\x00\x00":
+                gap = True
+                continue
+            painted += 1
+            if not gap:
+                prefix += 1
+            if shown != pixel(isnap, x, y):
+                wrong.append(f"column {column} row {row}: {tuple(shown)}, not {tuple(pixel(isnap, x, y))}")
+    if wrong:
+        return f"{len(wrong)} of {painted} boxes shown in the wrong colour, first {wrong[:3]}"
+    print(f"painted {painted} prefix {prefix}")
+    return None
+
+
 def main():
-    command, args = sys.argv[1], sys.argv[2:]
-    problem = {"same": same, "cursor": cursor, "scaled": scaled, "colours": colours, "count": count}[command](*args)
-    if problem:
-        print(f"{command}: {problem}", file=sys.stderr)
-        sys.exit(1)
+    commands = {"same": same, "cursor": cursor, "scaled": scaled, "colours": colours,
+                "count": count, "region": region, "text": text, "boxes": boxes}
+    statements, statement = [], []
+    for word in sys.argv[1:] + ["+"]:
+        if word != "+":
+            statement.append(word)
+        elif statement:
+            statements.append(statement)
+            statement = []
+    for command, *args in statements:
+        problem = commands[command](*args)
+        if problem:
+            print(f"{command}: {problem}", file=sys.stderr)
+            sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,186 @@
+# Pause, then a key, again and again during temperature reveals and altitude sweeps: the logic
+# stops (the picture stands), goes on after the key (the picture moves), the key only ends the
+# pause (an "a" during the reveal or a "t" during the sweep does not switch the map), and the map
+# carries on where it stopped: with the clock pinned the seed is that of climate-snapshot
+# --clock-ms, so every box shown has the full map's colour at its centre, the panel shows what
+# climate-snapshot's shows, and the status line is one that the run prints (a count within the
+# first reveal that matches the boxes shown and only grows; during a sweep a cell number with
+# that cell's temperature and altitude).
+#
+# A reveal of all 10000 cells takes about 10 ms and a sweep about 11 ms, while the window
+# takes keys every 32 ms: after the first resume every pause finds a complete map, so the
+# partial-map checks apply only when a pause lands in the first reveal or sweep.
+source "$(dirname "$0")/e2e_lib.sh"
+start_x
+pinned_clock_env
+
+seed=${TRIALS_SEED:-$((10#${EPOCHREALTIME#*[.,]} % 32768))}
+RANDOM=$seed
+echo "moments from TRIALS_SEED=$seed"
+
+W=$E2E_WORK
+cycles=15
+keys_reveal=(x a A 5 a t A a Return a T A space a A)
+keys_sweep=(x t T 5 t a T t Return t A T space t T)
+
+# Full maps, the grids, and the page after the five answers.
+expected() { # FILE TYPED PASSES
+    "$CLIMATE_SNAPSHOT" --clock-ms "$PINNED_CLOCK_MS" --type "$2" --passes "$3" --png "$1" ||
+        fail "climate-snapshot failed"
+}
+typed_reveal='7\r0\r0\r0\r1\r'
+typed_sweep='7\r1\r0\r0\r1\r'
+expected "$W/reveal.png" "$typed_reveal" 10500 # the panel's final extremes
+expected "$W/sweep.png" "$typed_sweep" 2
+"$CLIMATE_SNAPSHOT" --clock-ms "$PINNED_CLOCK_MS" --type "$typed_sweep" --passes 1 \
+    --grids "$W/grids" || fail "climate-snapshot failed"
+snapshot "$W/questions_reveal.png" "$typed_reveal"
+snapshot "$W/questions_sweep.png" "$typed_sweep"
+
+# still_shot FILE: waits until two shots a quarter second apart are the same (the logic stands
+# still) and keeps the second as FILE.
+still_shot() {
+    local attempt
+    for attempt in $(seq 1 20); do
+        shot "$W/a.png"
+        nap 0.25
+        shot "$1"
+        pictures_equal "$W/a.png" "$1" && return 0
+    done
+    return 1
+}
+moving() {
+    shot "$W/a.png"
+    nap 0.1
+    shot "$W/b.png"
+    ! pictures_equal "$W/a.png" "$W/b.png"
+}
+
+# Leading item of a status field: sign (blank or "-") and digits.
+field() { # TEXT FROM LENGTH
+    local item=${1:$2:$3}
+    [[ "$item" =~ ^([ -][0-9]+)( |$) ]] || return 1
+    echo $((${BASH_REMATCH[1]// /}))
+}
+
+# grid_cell N: "altitude temperature" of cell N.
+grid_cell() { awk -v n="$1" '$1 == n {print $2, $3; exit}' "$W/grids"; }
+
+# check_map MODE FILE: the checks of one suspension; sets COUNT (the status line's number) and
+# PAINTED (boxes shown). Returns 2 when the map does not fit the pinned seed at all.
+check_map() {
+    local mode=$1 file=$2 line boxes read
+    read=$(picture text "$file" 28 1 40 + boxes "$file" "$W/$mode.png") || return 2
+    line=$(head -n1 <<<"$read")
+    boxes=$(tail -n1 <<<"$read")
+    if [ "$mode" = reveal ]; then
+        COUNT=$(field "$line" 1 7) || fail "status line '$line' holds no count"
+    else
+        COUNT=$(field "$line" 1 13) || fail "status line '$line' holds no cell number"
+        local temperature altitude
+        temperature=$(field "$line" 14 14) && altitude=$(field "$line" 28 12) ||
+            fail "status line '$line' is not cell, temperature, altitude"
+        [ "$(grid_cell "$COUNT")" = "$altitude $temperature" ] ||
+            fail "status line '$line': cell $COUNT has altitude and temperature $(grid_cell "$COUNT")"
+    fi
+    read -r _ PAINTED _ PREFIX <<<"$boxes"
+    if [ "$PAINTED" -eq 10000 ]; then
+        # Box edges are shared and the later box wins them, so only the centres are fixed.
+        picture region "$file" "$W/$mode.png" 456 0 640 432 + same "$file" "$W/$mode.png" 448 480 ||
+            fail "the panel or the rows below the status line differ"
+    elif [ "$mode" = reveal ]; then
+        # Within the first reveal: the count is of the boxes before this pass's one.
+        [ "$PAINTED" -eq "$COUNT" ] || [ "$PAINTED" -eq $((COUNT + 1)) ] ||
+            fail "$PAINTED boxes shown with the count at $COUNT"
+    else
+        [ "$PREFIX" -eq "$PAINTED" ] || fail "the first sweep shows a gap: $boxes"
+        [ "$PAINTED" -eq "$COUNT" ] || [ "$PAINTED" -eq $((COUNT - 1)) ] ||
+            fail "$PAINTED boxes shown at cell $COUNT"
+    fi
+    return 0
+}
+
+# run_mode MODE: one program, a pause as the dialogue ends and $cycles pauses in the map.
+# Returns 2 when the first map does not fit the pinned seed (the clock was read too late).
+run_mode() {
+    local mode=$1 map=0 i key suspend report="" previous=-1
+    local -n resume_keys=keys_$mode
+    [ "$mode" = sweep ] && map=1
+    start_trial_program "${PINNED_CLOCK[@]}"
+    retry 10 window_has_size 640x480 || fail "window is $(window_size)"
+    focus_window
+    xdotool key --delay 15 7 Return "$map" Return 0 Return 0 Return 1
+    xdotool key --delay 0 Return Pause
+    still_shot "$W/paused.png" || fail "the picture did not stand still after Pause"
+    if pictures_equal "$W/paused.png" "$W/questions_$mode.png"; then
+        report+=" dialogue"
+    else
+        check_map "$mode" "$W/paused.png" || return 2
+        report+=" $COUNT/$PAINTED"
+    fi
+    for ((i = 0; i < cycles; i++)); do
+        key=${resume_keys[i]}
+        suspend=Pause
+        [ $((i % 5)) -eq 4 ] && suspend=ctrl+Num_Lock
+        xdotool key "$key"
+        retry 5 moving || fail "the logic did not go on after the key $key"
+        random_between 0 150
+        nap_ms "$PICK"
+        xdotool key "$suspend"
+        still_shot "$W/paused.png" || fail "the picture did not stand still after $suspend"
+        if ! check_map "$mode" "$W/paused.png"; then
+            # The very first map may come from another seed; after that it is a fault.
+            [ "$report" = " dialogue" ] && [ "$i" -eq 0 ] && return 2
+            cp "$W/paused.png" "$W/wrong.png"
+            fail "after resuming with $key: $(picture boxes "$W/paused.png" "$W/$mode.png" 2>&1)"
+        fi
+        if [ "$PAINTED" -lt 10000 ] && [ "$previous" -ge 0 ]; then
+            [ "$COUNT" -ge "$previous" ] || fail "the status went back from $previous to $COUNT"
+        fi
+        previous=-1
+        [ "$PAINTED" -lt 10000 ] && previous=$COUNT
+        report+=" $key:$COUNT"
+    done
+    echo "$mode, $cycles pauses (resuming key:status):$report"
+    [ "$(xdotool getwindowfocus)" = "$WID" ] || fail "the window lost the focus"
+
+    # The same key typed while the map runs does switch it: the check above can see a switch.
+    local other=t switched=sweep.png
+    [ "$mode" = sweep ] && other=reveal && switched=reveal.png
+    [ "$mode" = reveal ] && other=sweep
+    xdotool key x
+    retry 5 moving || fail "the logic did not go on"
+    xdotool key "$([ "$mode" = reveal ] && echo a || echo t)"
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        nap 0.3
+        xdotool key Pause
+        still_shot "$W/paused.png" || fail "the picture did not stand still after Pause"
+        boxes=$(picture boxes "$W/paused.png" "$W/$switched" 2>/dev/null) &&
+            [ "$boxes" = "painted 10000 prefix 10000" ] && break
+        xdotool key x
+    done
+    [ "$boxes" = "painted 10000 prefix 10000" ] || fail "a typed key did not switch to the $other map"
+    echo "$mode: a key typed while it runs switches to the $other map"
+
+    wmctrl -i -c "$(printf '0x%x' "$WID")"
+    wait_end 10
+    check_clean_end "closing after the pauses"
+    return 0
+}
+
+random_between() { PICK=$(($1 + RANDOM % ($2 - $1 + 1))); }
+
+for mode in reveal sweep; do
+    for attempt in 1 2 3; do
+        status=0
+        run_mode "$mode" || status=$?
+        [ "$status" -eq 0 ] && break
+        echo "$mode: the first map is not that of the pinned clock (attempt $attempt); again"
+        wmctrl -i -c "$(printf '0x%x' "$WID")"
+        wait_end 10
+        check_clean_end "closing after a late clock"
+    done
+    [ "$status" -eq 0 ] || fail "$mode: three runs missed the pinned clock's seed"
+done
+echo "PASS"
