@@ -137,11 +137,8 @@ mark_time() {
 
 # nap SECONDS: sleeps without starting a process (a read from a pipe nobody writes to).
 nap() {
-    if [ -z "${E2E_NAP_FD:-}" ]; then
-        mkfifo "$E2E_WORK/nap"
-        exec {E2E_NAP_FD}<>"$E2E_WORK/nap"
-    fi
-    read -r -t "$1" -u "$E2E_NAP_FD" _ || true
+    [ -p "$E2E_WORK/nap" ] || mkfifo "$E2E_WORK/nap" 2>/dev/null || true
+    read -r -t "$1" _ <>"$E2E_WORK/nap" || true
 }
 nap_ms() { nap "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000)))"; }
 
@@ -206,3 +203,36 @@ latency_summary() {
 
 # pictures_equal A B: the two pictures hold the same pixels (quicker than picture same).
 pictures_equal() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+
+# random_between LOW HIGH: a whole number from LOW to HIGH into PICK (from $RANDOM).
+random_between() { PICK=$(($1 + RANDOM % ($2 - $1 + 1))); }
+
+# pinned_snapshot FILE KEYS PASSES [--grids FILE...]: climate-snapshot's picture for the pinned
+# clock after the answers typed as KEYS and PASSES passes of the display loop.
+pinned_snapshot() {
+    local file=$1 keys=$2 passes=$3
+    shift 3
+    "$CLIMATE_SNAPSHOT" --clock-ms "$PINNED_CLOCK_MS" --type "$keys" --passes "$passes" \
+        --png "$file" "$@" || fail "climate-snapshot failed"
+}
+
+# still_shot FILE: waits until two shots a quarter of a second apart are the same (nothing
+# moves) and keeps the second as FILE.
+still_shot() {
+    local attempt
+    for attempt in $(seq 1 20); do
+        shot "$E2E_WORK/still.png"
+        nap 0.25
+        shot "$1"
+        pictures_equal "$E2E_WORK/still.png" "$1" && return 0
+    done
+    return 1
+}
+
+# picture_moving: two shots a tenth of a second apart differ.
+picture_moving() {
+    shot "$E2E_WORK/moving1.png"
+    nap 0.1
+    shot "$E2E_WORK/moving2.png"
+    ! pictures_equal "$E2E_WORK/moving1.png" "$E2E_WORK/moving2.png"
+}

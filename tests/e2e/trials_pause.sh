@@ -24,37 +24,12 @@ keys_reveal=(x a A 5 a t A a Return a T A space a A)
 keys_sweep=(x t T 5 t a T t Return t A T space t T)
 
 # Full maps, the grids, and the page after the five answers.
-expected() { # FILE TYPED PASSES
-    "$CLIMATE_SNAPSHOT" --clock-ms "$PINNED_CLOCK_MS" --type "$2" --passes "$3" --png "$1" ||
-        fail "climate-snapshot failed"
-}
 typed_reveal='7\r0\r0\r0\r1\r'
 typed_sweep='7\r1\r0\r0\r1\r'
-expected "$W/reveal.png" "$typed_reveal" 10500 # the panel's final extremes
-expected "$W/sweep.png" "$typed_sweep" 2
-"$CLIMATE_SNAPSHOT" --clock-ms "$PINNED_CLOCK_MS" --type "$typed_sweep" --passes 1 \
-    --grids "$W/grids" || fail "climate-snapshot failed"
+pinned_snapshot "$W/reveal.png" "$typed_reveal" 10500 # the panel's final extremes
+pinned_snapshot "$W/sweep.png" "$typed_sweep" 2 --grids "$W/grids"
 snapshot "$W/questions_reveal.png" "$typed_reveal"
 snapshot "$W/questions_sweep.png" "$typed_sweep"
-
-# still_shot FILE: waits until two shots a quarter second apart are the same (the logic stands
-# still) and keeps the second as FILE.
-still_shot() {
-    local attempt
-    for attempt in $(seq 1 20); do
-        shot "$W/a.png"
-        nap 0.25
-        shot "$1"
-        pictures_equal "$W/a.png" "$1" && return 0
-    done
-    return 1
-}
-moving() {
-    shot "$W/a.png"
-    nap 0.1
-    shot "$W/b.png"
-    ! pictures_equal "$W/a.png" "$W/b.png"
-}
 
 # Leading item of a status field: sign (blank or "-") and digits.
 field() { # TEXT FROM LENGTH
@@ -123,7 +98,7 @@ run_mode() {
         suspend=Pause
         [ $((i % 5)) -eq 4 ] && suspend=ctrl+Num_Lock
         xdotool key "$key"
-        retry 5 moving || fail "the logic did not go on after the key $key"
+        retry 5 picture_moving || fail "the logic did not go on after the key $key"
         random_between 0 150
         nap_ms "$PICK"
         xdotool key "$suspend"
@@ -149,7 +124,7 @@ run_mode() {
     [ "$mode" = sweep ] && other=reveal && switched=reveal.png
     [ "$mode" = reveal ] && other=sweep
     xdotool key x
-    retry 5 moving || fail "the logic did not go on"
+    retry 5 picture_moving || fail "the logic did not go on"
     xdotool key "$([ "$mode" = reveal ] && echo a || echo t)"
     local attempt
     for attempt in 1 2 3 4 5; do
@@ -168,8 +143,6 @@ run_mode() {
     check_clean_end "closing after the pauses"
     return 0
 }
-
-random_between() { PICK=$(($1 + RANDOM % ($2 - $1 + 1))); }
 
 for mode in reveal sweep; do
     for attempt in 1 2 3; do
