@@ -15,6 +15,11 @@
                                      WINDOW shows (its centre is not black) has SNAPSHOT's
                                      colour there; prints "painted P prefix K": P boxes shown,
                                      the first K of them in row order without a gap
+  picture.py cells WINDOW SNAPSHOT [PITCH]
+                                     the inner pixels of the map's boxes (PITCH 4 x the map
+                                     size, default 4), which only their own cell paints, are
+                                     the same in both, in the map area left of the panel and
+                                     above the status line
 Several statements may be given at once, separated by "+" (each picture is read once); they are
 checked in order up to the first that does not hold.
 Exit status 0 when the statements hold, 1 when not (with the reason on stderr).
@@ -194,9 +199,38 @@ def boxes(window, snap):
     return None
 
 
+def cells(window, snap, pitch="4"):
+    iw, isnap = load(window), load(snap)
+    p = int(pitch)
+    compared, wrong = 0, []
+    for row in range(1, 101):
+        for column in range(1, 101):
+            # A box covers p * column + 5 to p * column + p + 5; its first and last rows and
+            # columns are shared with the neighbours, and the later box wins them.
+            x0, y0 = p * column + 6, p * row + 6
+            x1, y1 = x0 + p - 2, y0 + p - 2
+            if x1 >= 456 or y1 >= 432:
+                continue
+            compared += 1
+            for y in range(y0, y1 + 1):
+                for x in range(x0, x1 + 1):
+                    if pixel(iw, x, y) != pixel(isnap, x, y):
+                        wrong.append(f"column {column} row {row} at {x},{y}: "
+                                     f"{tuple(pixel(iw, x, y))}, not {tuple(pixel(isnap, x, y))}")
+                        break
+                else:
+                    continue
+                break
+    if wrong:
+        return f"{len(wrong)} of {compared} boxes differ, first {wrong[:3]}"
+    print(f"{compared} boxes the same")
+    return None
+
+
 def main():
     commands = {"same": same, "cursor": cursor, "scaled": scaled, "colours": colours,
-                "count": count, "region": region, "text": text, "boxes": boxes}
+                "count": count, "region": region, "text": text, "boxes": boxes,
+                "cells": cells}
     statements, statement = [], []
     for word in sys.argv[1:] + ["+"]:
         if word != "+":
