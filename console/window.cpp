@@ -565,6 +565,13 @@ void runWindowLoop(Window& window) {
     }
 }
 
+// Probing its video drivers, SDL reaches libraries that complain on stderr (the Wayland client
+// when XDG_RUNTIME_DIR is unset); a failed start says what failed in its own one line.
+bool initVideo() {
+    const QuietStderr quiet;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+}
+
 // Without a display SDL falls back to drivers that show nothing; a window nobody can see or
 // close is no start. Such a driver is used only when asked for by name.
 bool showsNoWindow() {
@@ -589,7 +596,7 @@ void reportStartFailure(const char* format) {
 int runWindowProgram(const std::function<void(Console&)>& logic) {
     preferSharpScaling();
     preferSoftwareRendering();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) < 0) {
+    if (!initVideo()) {
         reportStartFailure("Unable to init SDL: %s\n");
         return startFailureStatus;
     }
