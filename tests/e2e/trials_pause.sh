@@ -120,18 +120,16 @@ run_mode() {
     [ "$(xdotool getwindowfocus)" = "$WID" ] || fail "the window lost the focus"
 
     # The same key typed while the map runs does switch it: the check above can see a switch.
-    local other=t switched=sweep.png
-    [ "$mode" = sweep ] && other=reveal && switched=reveal.png
-    [ "$mode" = reveal ] && other=sweep
+    local other=sweep switch_key=a attempt boxes
+    [ "$mode" = sweep ] && other=reveal switch_key=t
     xdotool key x
     retry 5 picture_moving || fail "the logic did not go on"
-    xdotool key "$([ "$mode" = reveal ] && echo a || echo t)"
-    local attempt
+    xdotool key "$switch_key"
     for attempt in 1 2 3 4 5; do
         nap 0.3
         xdotool key Pause
         still_shot "$W/paused.png" || fail "the picture did not stand still after Pause"
-        boxes=$(picture boxes "$W/paused.png" "$W/$switched" 2>/dev/null) &&
+        boxes=$(picture boxes "$W/paused.png" "$W/$other.png" 2>/dev/null) &&
             [ "$boxes" = "painted 10000 prefix 10000" ] && break
         xdotool key x
     done
