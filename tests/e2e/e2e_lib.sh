@@ -236,3 +236,20 @@ picture_moving() {
     shot "$E2E_WORK/moving2.png"
     ! pictures_equal "$E2E_WORK/moving1.png" "$E2E_WORK/moving2.png"
 }
+
+# reveal_painting REVEAL SWEEP: the temperature reveal runs over the altitude map (map size 1;
+# REVEAL and SWEEP are the two full maps): every box shows one of the two maps' colours, and
+# between two shots half a second apart more boxes take the reveal's (or all of them have).
+# On a busy machine a reveal can take many seconds, so this does not wait for it to end.
+reveal_painting() {
+    local counts first second total
+    shot "$E2E_WORK/painting1.png"
+    counts=$(picture mixed "$E2E_WORK/painting1.png" "$1" "$2") || return 1
+    read -r _ first _ total <<<"$counts"
+    [ "$first" -gt 0 ] || return 1
+    nap 0.5
+    shot "$E2E_WORK/painting2.png"
+    counts=$(picture mixed "$E2E_WORK/painting2.png" "$1" "$2") || return 1
+    read -r _ second _ total <<<"$counts"
+    [ "$second" -gt "$first" ] || [ "$second" -eq "$total" ]
+}

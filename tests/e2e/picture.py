@@ -15,11 +15,15 @@
                                      WINDOW shows (its centre is not black) has SNAPSHOT's
                                      colour there; prints "painted P prefix K": P boxes shown,
                                      the first K of them in row order without a gap
-  picture.py cells WINDOW SNAPSHOT [PITCH]
+  picture.py mixed WINDOW NEW OLD    every box of WINDOW (map size 1) shows NEW's or OLD's
+                                     colour at its centre; prints "new M of D": of the D boxes
+                                     whose colours differ, M show NEW's
+  picture.py cells WINDOW SNAPSHOT [PITCH [partial]]
                                      the inner pixels of the map's boxes (PITCH 4 x the map
                                      size, default 4), which only their own cell paints, are
                                      the same in both, in the map area left of the panel and
-                                     above the status line
+                                     above the status line; with "partial", boxes that WINDOW
+                                     does not show yet (all black inside) are passed over
 Several statements may be given at once, separated by "+" (each picture is read once); they are
 checked in order up to the first that does not hold.
 Exit status 0 when the statements hold, 1 when not (with the reason on stderr).
@@ -199,10 +203,28 @@ def boxes(window, snap):
     return None
 
 
-def cells(window, snap, pitch="4"):
+def mixed(window, new, old):
+    iw, inew, iold = load(window), load(new), load(old)
+    differ, shown_new, wrong = 0, 0, []
+    for row in range(1, 101):
+        for column in range(1, 101):
+            x, y = 4 * column + 7, 4 * row + 7
+            shown, a, b = pixel(iw, x, y), pixel(inew, x, y), pixel(iold, x, y)
+            if shown not in (a, b):
+                wrong.append(f"column {column} row {row}: {tuple(shown)}")
+            if a != b:
+                differ += 1
+                shown_new += shown == a
+    if wrong:
+        return f"{len(wrong)} boxes show neither map's colour, first {wrong[:3]}"
+    print(f"new {shown_new} of {differ}")
+    return None
+
+
+def cells(window, snap, pitch="4", partial=None):
     iw, isnap = load(window), load(snap)
     p = int(pitch)
-    compared, wrong = 0, []
+    compared, wrong, unshown = 0, [], 0
     for row in range(1, 101):
         for column in range(1, 101):
             # A box covers p * column + 5 to p * column + p + 5; its first and last rows and
@@ -210,6 +232,10 @@ def cells(window, snap, pitch="4"):
             x0, y0 = p * column + 6, p * row + 6
             x1, y1 = x0 + p - 2, y0 + p - 2
             if x1 >= 456 or y1 >= 432:
+                continue
+            if partial and all(pixel(iw, x, y) == b"\x00\x00\x00"
+                               for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)):
+                unshown += 1
                 continue
             compared += 1
             for y in range(y0, y1 + 1):
@@ -223,14 +249,14 @@ def cells(window, snap, pitch="4"):
                 break
     if wrong:
         return f"{len(wrong)} of {compared} boxes differ, first {wrong[:3]}"
-    print(f"{compared} boxes the same")
+    print(f"{compared} boxes the same" + (f", {unshown} not shown yet" if partial else ""))
     return None
 
 
 def main():
     commands = {"same": same, "cursor": cursor, "scaled": scaled, "colours": colours,
                 "count": count, "region": region, "text": text, "boxes": boxes,
-                "cells": cells}
+                "mixed": mixed, "cells": cells}
     statements, statement = [], []
     for word in sys.argv[1:] + ["+"]:
         if word != "+":

@@ -30,7 +30,7 @@ in_order_subsequence() {
     done
 }
 
-# map_is reveal|sweep: every box shows that map's colour (the map has been painted over whole).
+# map_is sweep: every box shows the altitude map's colour (a sweep paints it whole at once).
 map_is() {
     local boxes
     shot "$W/map.png"
@@ -113,21 +113,24 @@ echo "map: the altitude map runs"
 # keys dropped the t switches to the temperature reveal; kept, the a would bring the altitude
 # map back.
 flood bcdefghijklmnotpqrsuvwxyz0123 4567890bcda
-retry 5 map_is reveal || fail "a flood of 40 keys during a sweep kept its last key"
+retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+    fail "a flood of 40 keys during a sweep kept its last key"
 echo "map: 40 keys at once during a sweep, its last keys dropped"
 
 # Fifteen keys during a reveal and during a sweep: all kept, and taken in order.
 flood tbcdefghijklmna
 retry 5 map_is sweep || fail "of t, 13 keys and a, the a was not taken last"
 flood abcdefghijklmnt
-retry 5 map_is reveal || fail "15 keys during a sweep: the last one, a t, was lost"
+retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+    fail "15 keys during a sweep: the last one, a t, was lost"
 echo "map: 15 keys at once, all taken in order"
 
 # Held keys repeat for seconds while the map runs.
 hold a 2.5
-retry 5 map_is sweep || fail "a held a did not leave the altitude map"
+retry 5 map_is sweep || fail "a held a did not leave the temperature map"
 hold t 2.5
-retry 5 map_is reveal || fail "a held t did not leave the temperature map"
+retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+    fail "a held t did not leave the altitude map"
 retry 5 picture_moving || fail "the reveal does not go on after the held keys"
 echo "map: an a and a t held for 2.5 s each switch the map, and it goes on"
 

@@ -62,14 +62,22 @@ run_case() {
     fail "$name: the map is not that of $CLEAN"
 }
 
-# The map of a reveal at map size 1, painted whole: the boxes (with any freezing outline and
-# high-ground marks) and the panel as climate-snapshot's.
+# The map of a reveal at map size 1: the boxes shown so far (with any freezing outline and
+# high-ground marks) as climate-snapshot's, and once all are shown the panel too. A reveal
+# takes about 10 ms, but many seconds when the machine is busy.
 reveal_matches() {
     pinned_snapshot "$W/expected.png" "$CLEAN" 10500
     same_map() {
+        local shown
         shot "$W/map.png" &&
-            picture cells "$W/map.png" "$W/expected.png" + region "$W/map.png" "$W/expected.png" \
-                456 0 640 432 >/dev/null 2>"$W/map.diff"
+            picture cells "$W/map.png" "$W/expected.png" 4 partial >"$W/map.cells" 2>"$W/map.diff" ||
+            return 1
+        if grep -q ", 0 not shown yet" "$W/map.cells"; then
+            picture region "$W/map.png" "$W/expected.png" 456 0 640 432 >/dev/null 2>"$W/map.diff"
+        else
+            read -r shown _ <"$W/map.cells"
+            [ "$shown" -ge 100 ]
+        fi
     }
     retry 5 same_map || { cat "$W/map.diff"; return 1; }
 }

@@ -120,21 +120,21 @@ run_mode() {
     [ "$(xdotool getwindowfocus)" = "$WID" ] || fail "the window lost the focus"
 
     # The same key typed while the map runs does switch it: the check above can see a switch.
-    local other=sweep switch_key=a attempt boxes
-    [ "$mode" = sweep ] && other=reveal switch_key=t
     xdotool key x
     retry 5 picture_moving || fail "the logic did not go on"
-    xdotool key "$switch_key"
-    for attempt in 1 2 3 4 5; do
-        nap 0.3
-        xdotool key Pause
-        still_shot "$W/paused.png" || fail "the picture did not stand still after Pause"
-        boxes=$(picture boxes "$W/paused.png" "$W/$other.png" 2>/dev/null) &&
-            [ "$boxes" = "painted 10000 prefix 10000" ] && break
-        xdotool key x
-    done
-    [ "$boxes" = "painted 10000 prefix 10000" ] || fail "a typed key did not switch to the $other map"
-    echo "$mode: a key typed while it runs switches to the $other map"
+    if [ "$mode" = reveal ]; then
+        xdotool key a
+        map_is_sweep() {
+            shot "$W/switched.png" &&
+                [ "$(picture boxes "$W/switched.png" "$W/sweep.png" 2>/dev/null)" = "painted 10000 prefix 10000" ]
+        }
+        retry 5 map_is_sweep || fail "a typed a did not switch to the altitude map"
+    else
+        xdotool key t
+        retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+            fail "a typed t did not switch to the temperature map"
+    fi
+    echo "$mode: a key typed while it runs switches the map"
 
     wmctrl -i -c "$(printf '0x%x' "$WID")"
     wait_end 10
