@@ -8,8 +8,9 @@
 # that cell's temperature and altitude).
 #
 # A reveal of all 10000 cells takes about 10 ms and a sweep about 11 ms, while the window
-# takes keys every 32 ms: after the first resume every pause finds a complete map, so the
-# partial-map checks apply only when a pause lands in the first reveal or sweep.
+# takes keys every 32 ms: on an idle machine every pause after the first resume finds a
+# complete map. So the reveal runs a second time on a processor it shares with a busy loop,
+# where its first round lasts long enough to be paused in again and again.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
 pinned_clock_env
@@ -75,13 +76,40 @@ check_map() {
     return 0
 }
 
-# run_mode MODE: one program, a pause as the dialogue ends and $cycles pauses in the map.
-# Returns 2 when the first map does not fit the pinned seed (the clock was read too late).
+# share_processor: the program and a busy loop on one processor. The reveal gives up the
+# processor at every pass, so its first round takes many seconds instead of 10 ms and the
+# pauses land inside it, where the boxes shown must match the count and the count only grows.
+COMPANION=""
+share_processor() {
+    local cpu
+    cpu=$(python3 -c 'import os, random; print(random.choice(sorted(os.sched_getaffinity(0))))')
+    taskset -c "$cpu" sh -c 'while :; do :; done' &
+    COMPANION=$!
+    E2E_SERVICES+=("$COMPANION")
+    # The logic's thread, started once the clock has aligned, inherits the main thread's.
+    taskset -a -pc "$cpu" "$APP_PID" >/dev/null
+    echo "processor $cpu shared with a busy loop"
+}
+end_companion() {
+    [ -n "$COMPANION" ] || return 0
+    kill "$COMPANION"
+    wait "$COMPANION" 2>/dev/null || true
+    local kept=() pid
+    for pid in "${E2E_SERVICES[@]}"; do
+        [ "$pid" = "$COMPANION" ] || kept+=("$pid")
+    done
+    E2E_SERVICES=("${kept[@]}")
+    COMPANION=""
+}
+
+# run_mode MODE [shared]: one program, a pause as the dialogue ends and $cycles pauses in the
+# map. Returns 2 when the first map does not fit the pinned seed (the clock was read late).
 run_mode() {
-    local mode=$1 map=0 i key suspend report="" previous=-1
+    local mode=$1 shared=${2:-} map=0 i key suspend report="" previous=-1
     local -n resume_keys=keys_$mode
     [ "$mode" = sweep ] && map=1
     start_trial_program "${PINNED_CLOCK[@]}"
+    [ -z "$shared" ] || share_processor
     retry 10 window_has_size 640x480 || fail "window is $(window_size)"
     focus_window
     xdotool key --delay 15 7 Return "$map" Return 0 Return 0 Return 1
@@ -116,7 +144,7 @@ run_mode() {
         [ "$PAINTED" -lt 10000 ] && previous=$COUNT
         report+=" $key:$COUNT"
     done
-    echo "$mode, $cycles pauses (resuming key:status):$report"
+    echo "$mode${shared:+ on a shared processor}, $cycles pauses (resuming key:status):$report"
     [ "$(xdotool getwindowfocus)" = "$WID" ] || fail "the window lost the focus"
 
     # The same key typed while the map runs does switch it: the check above can see a switch.
@@ -139,19 +167,22 @@ run_mode() {
     wmctrl -i -c "$(printf '0x%x' "$WID")"
     wait_end 10
     check_clean_end "closing after the pauses"
+    end_companion
     return 0
 }
 
-for mode in reveal sweep; do
+for run in reveal "reveal shared" sweep; do
     for attempt in 1 2 3; do
         status=0
-        run_mode "$mode" || status=$?
+        # shellcheck disable=SC2086
+        run_mode $run || status=$?
         [ "$status" -eq 0 ] && break
-        echo "$mode: the first map is not that of the pinned clock (attempt $attempt); again"
+        echo "$run: the first map is not that of the pinned clock (attempt $attempt); again"
         wmctrl -i -c "$(printf '0x%x' "$WID")"
         wait_end 10
         check_clean_end "closing after a late clock"
+        end_companion
     done
-    [ "$status" -eq 0 ] || fail "$mode: three runs missed the pinned clock's seed"
+    [ "$status" -eq 0 ] || fail "$run: three runs missed the pinned clock's seed"
 done
 echo "PASS"
