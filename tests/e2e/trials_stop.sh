@@ -92,8 +92,11 @@ for question in 1 2 3 4 5 1 2 3 4 5; do
     stop_now "$HOW" "while question $question waits (+$PICK ms)"
 done
 
-# As the fifth answer is entered: the terrain takes about 3 ms after it, so the request lands
-# in the last key poll, the generation or the first passes of the map.
+# As the fifth answer is entered. The terrain and the temperatures take about 3 ms after it,
+# while the window takes requests every 32 ms: a request taken with the Enter stops the logic
+# at its last key poll, one taken a pass later finds the map running. Starving the logic's
+# thread (a busy loop on its processor, SCHED_IDLE) does not stretch the generation either: it
+# runs within the one time slice the thread gets as the Enter wakes it.
 for map in 0 1 0 1 0 1; do
     next_how
     begin_dialogue
