@@ -89,8 +89,9 @@ void chooseRendering() {
     if (std::getenv("SDL12COMPAT_SCALE_METHOD") == nullptr) {
         setDefault("SDL_RENDER_SCALE_QUALITY", "nearest");
     }
-    // A 640x480 picture needs no GPU: drawing it in software keeps the GL driver (with a
-    // software GL, some 90 MB) out of the process. A user's own choice still wins.
+    // A 640x480 picture needs no GPU: drawing it in software keeps the GL driver (without a
+    // graphics card, a software GL with a thread per core and some 90 MB) out of the process,
+    // and with it the 20 ms its shutdown added to every stop. A user's own choice still wins.
     setDefault("SDL_RENDER_DRIVER", "software");
     setDefault("SDL_FRAMEBUFFER_ACCELERATION", "0");
 }
@@ -578,6 +579,13 @@ void runWindowLoop(Window& window) {
     }
 }
 
+// Probing its video drivers, SDL reaches libraries that complain on stderr (the Wayland client
+// when XDG_RUNTIME_DIR is unset); a failed start says what failed in its own one line.
+bool initVideo() {
+    const QuietStderr quiet;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+}
+
 // Without a display SDL falls back to drivers that show nothing; a window nobody can see or
 // close is no start. Such a driver is used only when asked for by name.
 bool showsNoWindow() {
@@ -601,7 +609,7 @@ void reportStartFailure(const char* format) {
 
 int runWindowProgram(const std::function<void(Console&)>& logic) {
     chooseRendering();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) < 0) {
+    if (!initVideo()) {
         reportStartFailure("Unable to init SDL: %s\n");
         return startFailureStatus;
     }

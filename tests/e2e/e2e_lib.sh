@@ -301,4 +301,130 @@ expect_sweep_status() {
     [ "${shown:0:${#expected}}" = "$expected" ] ||
         fail "$4: the status line shows '$shown', not '$expected'"
     echo "$4: suspended at cell $SHOWN_CELL; status line '$expected'"
+
+# --- For the reliability trials: many short runs of the program in one X server. ---
+
+# mark_time VAR: the wall clock in microseconds into VAR, without starting a process.
+mark_time() {
+    local t=$EPOCHREALTIME
+    printf -v "$1" '%s' "${t/[.,]/}"
+}
+
+# nap SECONDS: sleeps without starting a process (a read from a pipe nobody writes to).
+nap() {
+    [ -p "$E2E_WORK/nap" ] || mkfifo "$E2E_WORK/nap" 2>/dev/null || true
+    read -r -t "$1" _ <>"$E2E_WORK/nap" || true
+}
+nap_ms() { nap "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000)))"; }
+
+# The clock pinned for a known seed: the program starts at 12:00:02 (43202 s, 2 mod 5), aligns to
+# 12:00:03, and 1/18.2 s ticks later the clock-seeded value is still that of --clock-ms 43203000.
+PINNED_CLOCK_MS=43203000
+pinned_clock_env() {
+    local library
+    library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
+    [ -n "$library" ] || fail "libfaketime is not installed (package faketime)"
+    PINNED_CLOCK=(TZ=UTC LD_PRELOAD="$library" "FAKETIME=@2024-01-01 12:00:02"
+        FAKETIME_DONT_FAKE_MONOTONIC=1)
+    # A clock that stands still: the program never gets past aligning it.
+    STILL_CLOCK=(TZ=UTC LD_PRELOAD="$library" "FAKETIME=2024-01-01 12:00:00"
+        FAKETIME_DONT_FAKE_MONOTONIC=1)
+}
+
+# start_trial_program [VAR=value...]: start_program, run where a core dump would be written
+# (checked by check_clean_end) and with core dumps allowed.
+start_trial_program() {
+    mkdir -p "$E2E_WORK/run"
+    START_COMMAND="$E2E_HERE/run_with_cores.sh" start_program CORE_DIR="$E2E_WORK/run" \
+        PROGRAM="$CLIMATE_MAP" "$@"
+}
+
+# wait_end SECONDS: waits closely (every millisecond) for the program to end; sets END_US
+# (mark_time) and EXIT_STATUS. Fails, after a stack dump attempt, when it does not end in time.
+wait_end() {
+    local deadline
+    mark_time deadline
+    deadline=$((deadline + $1 * 1000000))
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        mark_time END_US
+        if [ "$END_US" -ge "$deadline" ]; then
+            fail "the program did not end within $1 s (hang)"
+        fi
+        nap 0.001
+    done
+    mark_time END_US
+    EXIT_STATUS=0
+    wait "$APP_PID" || EXIT_STATUS=$?
+    APP_PID=""
+}
+
+# check_clean_end WHAT: status 0, not ended by a signal, no core file, nothing printed.
+check_clean_end() {
+    if [ "$EXIT_STATUS" -gt 128 ]; then
+        fail "$1: ended by signal $((EXIT_STATUS - 128)) ($(kill -l $((EXIT_STATUS - 128))))"
+    fi
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$1: exit status $EXIT_STATUS"
+    if compgen -G "$E2E_WORK/run/core*" >/dev/null; then
+        fail "$1: core dump $(ls "$E2E_WORK/run")"
+    fi
+    [ ! -s "$E2E_WORK/stdout" ] || fail "$1: printed $(head -c 300 "$E2E_WORK/stdout")"
+    [ ! -s "$E2E_WORK/stderr" ] || fail "$1: stderr $(head -c 300 "$E2E_WORK/stderr")"
+}
+
+# Latencies in milliseconds, one a line in FILE: "min/median/max over N".
+latency_summary() {
+    sort -n "$1" | awk '{v[NR] = $1} END {printf "min %s ms, median %s ms, max %s ms over %d", v[1], v[int((NR + 1) / 2)], v[NR], NR}'
+}
+
+# pictures_equal A B: the two pictures hold the same pixels (quicker than picture same).
+pictures_equal() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+
+# random_between LOW HIGH: a whole number from LOW to HIGH into PICK (from $RANDOM).
+random_between() { PICK=$(($1 + RANDOM % ($2 - $1 + 1))); }
+
+# pinned_snapshot FILE KEYS PASSES [--grids FILE...]: climate-snapshot's picture for the pinned
+# clock after the answers typed as KEYS and PASSES passes of the display loop.
+pinned_snapshot() {
+    local file=$1 keys=$2 passes=$3
+    shift 3
+    "$CLIMATE_SNAPSHOT" --clock-ms "$PINNED_CLOCK_MS" --type "$keys" --passes "$passes" \
+        --png "$file" "$@" || fail "climate-snapshot failed"
+}
+
+# still_shot FILE: waits until two shots a quarter of a second apart are the same (nothing
+# moves) and keeps the second as FILE.
+still_shot() {
+    local attempt
+    for attempt in $(seq 1 20); do
+        shot "$E2E_WORK/still.png"
+        nap 0.25
+        shot "$1"
+        pictures_equal "$E2E_WORK/still.png" "$1" && return 0
+    done
+    return 1
+}
+
+# picture_moving: two shots a tenth of a second apart differ.
+picture_moving() {
+    shot "$E2E_WORK/moving1.png"
+    nap 0.1
+    shot "$E2E_WORK/moving2.png"
+    ! pictures_equal "$E2E_WORK/moving1.png" "$E2E_WORK/moving2.png"
+}
+
+# reveal_painting REVEAL SWEEP: the temperature reveal runs over the altitude map (map size 1;
+# REVEAL and SWEEP are the two full maps): every box shows one of the two maps' colours, and
+# between two shots half a second apart more boxes take the reveal's (or all of them have).
+# On a busy machine a reveal can take many seconds, so this does not wait for it to end.
+reveal_painting() {
+    local counts first second total
+    shot "$E2E_WORK/painting1.png"
+    counts=$(picture mixed "$E2E_WORK/painting1.png" "$1" "$2") || return 1
+    read -r _ first _ total <<<"$counts"
+    [ "$first" -gt 0 ] || return 1
+    nap 0.5
+    shot "$E2E_WORK/painting2.png"
+    counts=$(picture mixed "$E2E_WORK/painting2.png" "$1" "$2") || return 1
+    read -r _ second _ total <<<"$counts"
+    [ "$second" -gt "$first" ] || [ "$second" -eq "$total" ]
 }

@@ -23,7 +23,7 @@ temperature_case() {
     echo "$name: $COMPARED"
     show_shot "$E2E_WORK/window.png" "$name"
     if [ "$scale" -eq 1 ]; then
-        picture area "$E2E_WORK/window.png" "$E2E_WORK/$name.png" 456 0 640 432 ||
+        picture region "$E2E_WORK/window.png" "$E2E_WORK/$name.png" 456 0 640 432 ||
             fail "$name: the panel is not the snapshot's"
     fi
 

@@ -6,8 +6,6 @@
   picture.py scaled WINDOW SCREEN    SCREEN shows WINDOW scaled by whole pixels, centred, on black
   picture.py colours FILE            the number of distinct colours
   picture.py count R,G,B FILE        the number of pixels of that colour
-  picture.py area A B X0 Y0 X1 Y1    A and B hold the same pixels in the rectangle from X0,Y0 to
-                                     X1-1,Y1-1
   picture.py sweep WINDOW SCALE SNAPSHOT...
                                      WINDOW shows the altitude map of the first SNAPSHOT that
                                      fits, apart from text row 28 and the front of a sweep in
@@ -22,24 +20,50 @@
                                      each of those box centres is as in FROM or as in TO;
                                      prints how many of the boxes whose centres differ there
                                      show TO's, and how many differ
-  picture.py text FILE ROW COLUMN LENGTH
-                                     prints the white-on-black text in that place (rows and
-                                     columns from 1); a cell that is no glyph reads as "?"
-Exit status 0 when the statement holds, 1 when not (with the reason on stderr).
+  picture.py region A B X0 Y0 X1 Y1  A and B hold the same pixels in columns X0..X1-1 of rows
+                                     Y0..Y1-1
+  picture.py text FILE ROW COLUMN N  prints the N characters from that text cell on (rows and
+                                     columns from 1), read as white on black; "?" for a cell
+                                     that shows no character
+  picture.py boxes WINDOW SNAPSHOT   the map's 100x100 boxes (map size 1): every box that
+                                     WINDOW shows (its centre is not black) has SNAPSHOT's
+                                     colour there; prints "painted P prefix K": P boxes shown,
+                                     the first K of them in row order without a gap
+  picture.py mixed WINDOW NEW OLD    every box of WINDOW (map size 1) shows NEW's or OLD's
+                                     colour at its centre; prints "new M of D": of the D boxes
+                                     whose colours differ, M show NEW's
+  picture.py cells WINDOW SNAPSHOT [PITCH [partial]]
+                                     the inner pixels of the map's boxes (PITCH 4 x the map
+                                     size, default 4), which only their own cell paints, are
+                                     the same in both, in the map area left of the panel and
+                                     above the status line; with "partial", boxes that WINDOW
+                                     does not show yet (all black inside) are passed over
+Several statements may be given at once, separated by "+" (each picture is read once); they are
+checked in order up to the first that does not hold.
+Exit status 0 when the statements hold, 1 when not (with the reason on stderr).
 """
+import gzip
 import os
-import re
 import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-FONT_TABLE = os.path.join(HERE, "..", "..", "console", "font_table.cpp")
+# The console font of the system, not the program's own table, to read text back.
+CONSOLE_FONT = "/usr/share/consolefonts/default8x16.psf.gz"
+
 STATUS_LINE = range(27 * 16, 28 * 16)  # text row 28, where each map writes its status
 PANEL_ROWS = [row for rows in (range(2, 6), range(13, 17)) for row in rows]
 PANEL_LEFT = (58 - 1) * 8
 
+LOADED = {}
+
 
 def load(path):
+    if path not in LOADED:
+        LOADED[path] = load_file(path)
+    return LOADED[path]
+
+
+def load_file(path):
     size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
                           capture_output=True, text=True).stdout.split()
     data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
@@ -130,20 +154,6 @@ def count(colour, path):
     want = bytes(int(c) for c in colour.split(","))
     data = load(path)[2]
     print(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want))
-    return None
-
-
-def area(a, b, x0, y0, x1, y1):
-    ia, ib = load(a), load(b)
-    x0, y0, x1, y1 = int(x0), int(y0), int(x1), int(y1)
-    for image in ia, ib:
-        if image[0] < x1 or image[1] < y1:
-            return f"a picture of {image[0]}x{image[1]} holds no {x0},{y0} to {x1 - 1},{y1 - 1}"
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            if pixel(ia, x, y) != pixel(ib, x, y):
-                return (f"first difference at {x},{y}: {tuple(pixel(ia, x, y))} and "
-                        f"{tuple(pixel(ib, x, y))}")
     return None
 
 
@@ -277,46 +287,138 @@ def between(window, scale, source, target):
     return None
 
 
-def load_font():
-    glyphs = {}
-    with open(FONT_TABLE) as table:
-        for line in table:
-            found = re.match(r"\s*\{\{([^}]*)\}\},\s*//\s*(\d+)", line)
-            if found:
-                glyphs[int(found.group(2))] = [int(v, 16) for v in found.group(1).split(",")]
-    assert len(glyphs) == 256, "font table not understood"
-    return glyphs
+def region(a, b, x0, y0, x1, y1):
+    ia, ib = load(a), load(b)
+    x0, y0, x1, y1 = int(x0), int(y0), int(x1), int(y1)
+    for image in (ia, ib):
+        if x1 > image[0] or y1 > image[1]:
+            return f"region up to {x1},{y1} wanted, picture is {image[0]}x{image[1]}"
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            if pixel(ia, x, y) != pixel(ib, x, y):
+                return (f"first difference at {x},{y}: {tuple(pixel(ia, x, y))} and "
+                        f"{tuple(pixel(ib, x, y))}")
+    return None
+
+
+def read_text(image, row, column, length):
+    data = gzip.open(CONSOLE_FONT).read()
+    glyphs = [data[4 + code * 16:4 + code * 16 + 16] for code in range(256)]
+    white, black = b"\xff\xff\xff", b"\x00\x00\x00"
+    out = ""
+    for c in range(column, column + length):
+        rows = []
+        for line in range(16):
+            bits = 0
+            for bit in range(8):
+                got = pixel(image, (c - 1) * 8 + bit, (row - 1) * 16 + line)
+                if got == white:
+                    bits |= 0x80 >> bit
+                elif got != black:
+                    bits = -1
+                    break
+            if bits < 0:
+                break
+            rows.append(bits)
+        shape = bytes(rows) if len(rows) == 16 else None
+        # Printable characters first, so that an empty cell reads as a blank.
+        out += next((chr(code) for code in range(32, 127) if glyphs[code] == shape), "?")
+    return out
 
 
 def text(path, row, column, length):
-    image = load(path)
-    font = load_font()
-    white, black = b"\xff\xff\xff", b"\x00\x00\x00"
-    row, column, length = int(row), int(column), int(length)
-    read = ""
-    for c in range(column, column + length):
-        cell = [[pixel(image, (c - 1) * 8 + bit, (row - 1) * 16 + line) for bit in range(8)]
-                for line in range(16)]
-        # Printable characters first, so an empty cell reads as a blank.
-        for code in [(n + 32) % 256 for n in range(256)]:
-            if all(cell[line][bit] == (white if font[code][line] & (0x80 >> bit) else black)
-                   for line in range(16) for bit in range(8)):
-                read += chr(code)
+    print(read_text(load(path), int(row), int(column), int(length)))
+    return None
+
+
+def boxes(window, snap):
+    iw, isnap = load(window), load(snap)
+    painted, prefix, gap, wrong = 0, 0, False, []
+    for row in range(1, 101):
+        for column in range(1, 101):
+            x, y = 4 * column + 7, 4 * row + 7
+            shown = pixel(iw, x, y)
+            if shown == b"\x00\x00\x00":
+                gap = True
+                continue
+            painted += 1
+            if not gap:
+                prefix += 1
+            if shown != pixel(isnap, x, y):
+                wrong.append(f"column {column} row {row}: {tuple(shown)}, not {tuple(pixel(isnap, x, y))}")
+    if wrong:
+        return f"{len(wrong)} of {painted} boxes shown in the wrong colour, first {wrong[:3]}"
+    print(f"painted {painted} prefix {prefix}")
+    return None
+
+
+def mixed(window, new, old):
+    iw, inew, iold = load(window), load(new), load(old)
+    differ, shown_new, wrong = 0, 0, []
+    for row in range(1, 101):
+        for column in range(1, 101):
+            x, y = 4 * column + 7, 4 * row + 7
+            shown, a, b = pixel(iw, x, y), pixel(inew, x, y), pixel(iold, x, y)
+            if shown not in (a, b):
+                wrong.append(f"column {column} row {row}: {tuple(shown)}")
+            if a != b:
+                differ += 1
+                shown_new += shown == a
+    if wrong:
+        return f"{len(wrong)} boxes show neither map's colour, first {wrong[:3]}"
+    print(f"new {shown_new} of {differ}")
+    return None
+
+
+def cells(window, snap, pitch="4", partial=None):
+    iw, isnap = load(window), load(snap)
+    p = int(pitch)
+    compared, wrong, unshown = 0, [], 0
+    for row in range(1, 101):
+        for column in range(1, 101):
+            # A box covers p * column + 5 to p * column + p + 5; its first and last rows and
+            # columns are shared with the neighbours, and the later box wins them.
+            x0, y0 = p * column + 6, p * row + 6
+            x1, y1 = x0 + p - 2, y0 + p - 2
+            if x1 >= 456 or y1 >= 432:
+                continue
+            if partial and all(pixel(iw, x, y) == b"\x00\x00\x00"
+                               for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)):
+                unshown += 1
+                continue
+            compared += 1
+            for y in range(y0, y1 + 1):
+                for x in range(x0, x1 + 1):
+                    if pixel(iw, x, y) != pixel(isnap, x, y):
+                        wrong.append(f"column {column} row {row} at {x},{y}: "
+                                     f"{tuple(pixel(iw, x, y))}, not {tuple(pixel(isnap, x, y))}")
+                        break
+                else:
+                    continue
                 break
-        else:
-            read += "?"
-    print(read)
+    if wrong:
+        return f"{len(wrong)} of {compared} boxes differ, first {wrong[:3]}"
+    print(f"{compared} boxes the same" + (f", {unshown} not shown yet" if partial else ""))
     return None
 
 
 def main():
-    command, args = sys.argv[1], sys.argv[2:]
-    problem = {"same": same, "cursor": cursor, "scaled": scaled, "colours": colours,
-               "count": count, "area": area, "sweep": sweep, "centres": centres,
-               "between": between, "text": text}[command](*args)
-    if problem:
-        print(f"{command}: {problem}", file=sys.stderr)
-        sys.exit(1)
+    commands = {"same": same, "cursor": cursor, "scaled": scaled, "colours": colours,
+                "count": count, "region": region, "text": text, "boxes": boxes,
+                "mixed": mixed, "cells": cells, "sweep": sweep,
+                "centres": centres, "between": between}
+    statements, statement = [], []
+    for word in sys.argv[1:] + ["+"]:
+        if word != "+":
+            statement.append(word)
+        elif statement:
+            statements.append(statement)
+            statement = []
+    for command, *args in statements:
+        problem = commands[command](*args)
+        if problem:
+            print(f"{command}: {problem}", file=sys.stderr)
+            sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,140 @@
+# Key floods: many keys at once and keys held down for seconds, while a question waits and while
+# the map runs. The program neither crashes nor stalls; while 15 keys wait, more are dropped;
+# the keys kept arrive in the order typed.
+source "$(dirname "$0")/e2e_lib.sh"
+start_x
+pinned_clock_env
+W=$E2E_WORK
+
+pinned_snapshot "$W/sweep.png" '7\r1\r0\r0\r1\r' 2
+pinned_snapshot "$W/reveal.png" '7\r0\r0\r0\r1\r' 10500
+
+# entry_text: what the first question's entry shows (from column 11, after " Month -? "),
+# without the input cursor (read as "?") and the blanks after it.
+entry_text() {
+    still_shot "$W/entry.png" || fail "the entry does not stand still"
+    local text
+    text=$(picture text "$W/entry.png" 1 11 60)
+    text=${text%"${text##*[! ]}"}
+    echo "${text%\?}"
+}
+
+# in_order_subsequence KEPT TYPED: KEPT is TYPED with some characters left out.
+in_order_subsequence() {
+    local kept=$1 typed=$2 i=0 j=0
+    while [ "$i" -lt "${#kept}" ]; do
+        while [ "$j" -lt "${#typed}" ] && [ "${typed:j:1}" != "${kept:i:1}" ]; do j=$((j + 1)); done
+        [ "$j" -lt "${#typed}" ] || return 1
+        i=$((i + 1))
+        j=$((j + 1))
+    done
+}
+
+# map_is sweep: every box shows the altitude map's colour (a sweep paints it whole at once).
+map_is() {
+    local boxes
+    shot "$W/map.png"
+    boxes=$(picture boxes "$W/map.png" "$W/$1.png" 2>/dev/null) &&
+        [ "$boxes" = "painted 10000 prefix 10000" ]
+}
+
+# flood CHUNK...: the keys of each chunk (one character a key) as fast as xdotool sends them,
+# the chunks 3 ms apart, all within a few milliseconds. A key comes at most once in a chunk:
+# SDL's X11 layer takes a release and a press of one key less than 2 ms apart for an
+# autorepeat (dropped by the 1.2 layer, as the window repeats keys itself), and it also loses
+# some presses of a key that come within one millisecond of each other.
+flood() {
+    local command=() chunk i
+    for chunk in "$@"; do
+        [ ${#command[@]} -eq 0 ] || command+=(sleep 0.003)
+        command+=(key --delay 0)
+        for ((i = 0; i < ${#chunk}; i++)); do command+=("${chunk:i:1}"); done
+    done
+    xdotool "${command[@]}"
+}
+
+# hold KEY SECONDS: the key held down, repeating.
+hold() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
+for attempt in 1 2 3; do
+    start_trial_program "${PINNED_CLOCK[@]}"
+    retry 10 window_has_size 640x480 || fail "window is $(window_size)"
+    focus_window
+
+    # Thirty digits at once while the first question waits: the entry takes one key every
+    # 10 ms, so the first 15 are always kept and, when the keys reach the window in one of its
+    # passes (it takes keys every 32 ms), most of the rest are dropped. No 0: any subsequence
+    # of these digits is a valid entry.
+    chunks=(123456789 987654321 135792468 524)
+    digits=$(printf '%s' "${chunks[@]}")
+    dropped=""
+    for flood_number in 1 2 3; do
+        flood "${chunks[@]}"
+        shown=$(entry_text)
+        [ "${shown:0:15}" = "${digits:0:15}" ] ||
+            fail "the flood's first 15 keys do not begin the entry: '$shown' from '$digits'"
+        in_order_subsequence "$shown" "$digits" || fail "'$shown' is not '$digits' in order"
+        echo "question: ${#digits} keys at once, ${#shown} kept: $shown"
+        # A held Backspace repeats until the entry is empty.
+        hold BackSpace 2
+        [ -z "$(entry_text)" ] || fail "a held Backspace left '$(entry_text)'"
+        if [ "${#shown}" -lt "${#digits}" ]; then
+            dropped=yes
+            break
+        fi
+    done
+    [ -n "$dropped" ] || fail "three floods of ${#digits} keys kept every key"
+
+    # A held 1 repeats past the 39 digits an entry without a point may hold; the rest are
+    # refused.
+    hold 1 3
+    shown=$(entry_text)
+    [ "$shown" = "$(printf '1%.0s' $(seq 1 39))" ] || fail "a held 1 gave '$shown', not 39 ones"
+    echo "question: a 1 held for 3 s gives the 39 ones that fit"
+    hold BackSpace 2
+    [ -z "$(entry_text)" ] || fail "a held Backspace left '$(entry_text)'"
+    xdotool key --delay 15 7 Return 1 Return 0 Return 0 Return 1 Return
+
+    retry 5 map_is sweep && break
+    echo "the first map is not that of the pinned clock (attempt $attempt); again"
+    wmctrl -i -c "$(printf '0x%x' "$WID")"
+    wait_end 10
+    check_clean_end "closing after a late clock"
+    [ "$attempt" -lt 3 ] || fail "three runs missed the pinned clock's seed"
+done
+echo "map: the altitude map runs"
+
+# A sweep reads one key as it ends, every 11 ms or so, so of 40 keys at once about the first 15
+# wait and the rest are dropped: 14 keys that do nothing, a t, 24 more and an a. With the last
+# keys dropped the t switches to the temperature reveal; kept, the a would bring the altitude
+# map back.
+flood bcdefghijklmnotpqrsuvwxyz0123 4567890bcda
+retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+    fail "a flood of 40 keys during a sweep kept its last key"
+echo "map: 40 keys at once during a sweep, its last keys dropped"
+
+# Fifteen keys during a reveal and during a sweep: all kept, and taken in order.
+flood tbcdefghijklmna
+retry 5 map_is sweep || fail "of t, 13 keys and a, the a was not taken last"
+flood abcdefghijklmnt
+retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+    fail "15 keys during a sweep: the last one, a t, was lost"
+echo "map: 15 keys at once, all taken in order"
+
+# Held keys repeat for seconds while the map runs.
+hold a 2.5
+retry 5 map_is sweep || fail "a held a did not leave the temperature map"
+hold t 2.5
+retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+    fail "a held t did not leave the altitude map"
+retry 5 picture_moving || fail "the reveal does not go on after the held keys"
+echo "map: an a and a t held for 2.5 s each switch the map, and it goes on"
+
+wmctrl -i -c "$(printf '0x%x' "$WID")"
+wait_end 10
+check_clean_end "closing after the floods"
+echo "PASS"
