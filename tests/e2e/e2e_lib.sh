@@ -301,6 +301,7 @@ expect_sweep_status() {
     [ "${shown:0:${#expected}}" = "$expected" ] ||
         fail "$4: the status line shows '$shown', not '$expected'"
     echo "$4: suspended at cell $SHOWN_CELL; status line '$expected'"
+}
 
 # --- For the reliability trials: many short runs of the program in one X server. ---
 
