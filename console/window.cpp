@@ -415,7 +415,7 @@ void openAudio(Window& window) {
     wanted.samples = 512;
     wanted.callback = audioCallback;
     wanted.userdata = &window.toneGenerator;
-    // NULL for the obtained spec: SDL converts to the device's format for us.
+    // No obtained format: SDL converts to the device's format for us.
     if (SDL_OpenAudio(&wanted, nullptr) < 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

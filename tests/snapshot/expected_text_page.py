@@ -13,8 +13,8 @@ FONT = "/usr/share/consolefonts/default8x16.psf.gz"
 data = gzip.open(FONT).read()
 glyphs = data[4 : 4 + 256 * 16]
 page = bytearray(640 * 480)
-for spec in sys.argv[2:]:
-    row, text = spec.split("=", 1)
+for placed in sys.argv[2:]:
+    row, text = placed.split("=", 1)
     row = int(row)
     for column, char in enumerate(text.encode("latin-1")):
         for line in range(16):
