@@ -62,15 +62,48 @@ retry() {
 
 # A virtual screen of 1280x1024 on a display number the server picks, with openbox on it.
 start_x() {
+    local attempt
+    for attempt in 1 2 3; do
+        start_x_once && return 0
+        echo "the X server or its window manager did not come up (attempt $attempt); again" >&2
+        stop_x
+    done
+    fail "no X server with a window manager: $(cat "$E2E_WORK/xvfb.log" "$E2E_WORK/openbox.log")"
+}
+
+# One try: Xvfb on a display it picks, then openbox on it; false when either does not come up
+# (under a heavy load either can fail to start).
+start_x_once() {
     local fifo="$E2E_WORK/display"
+    rm -f "$fifo"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$E2E_WORK/xvfb.log" &
     E2E_SERVICES+=($!)
-    retry 20 test -s "$fifo" || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+    retry 20 test -s "$fifo" || return 1
     export DISPLAY=":$(head -n1 "$fifo")"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
-    E2E_SERVICES+=($!)
-    retry 20 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+    local openbox=$!
+    E2E_SERVICES+=($openbox)
+    wm_running() { wmctrl -m >/dev/null 2>&1 || { kill -0 "$openbox" 2>/dev/null && return 1; return 2; }; }
+    local deadline=$(($(now_ms) + 20000)) state
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        state=0
+        wm_running || state=$?
+        [ "$state" -eq 0 ] && return 0
+        [ "$state" -eq 2 ] && return 1 # openbox gave up
+        sleep 0.1
+    done
+    return 1
+}
+
+# Ends the X server and window manager started so far.
+stop_x() {
+    local i
+    for ((i = ${#E2E_SERVICES[@]} - 1; i >= 0; i--)); do
+        kill "${E2E_SERVICES[i]}" 2>/dev/null || true
+        wait "${E2E_SERVICES[i]}" 2>/dev/null || true
+    done
+    E2E_SERVICES=()
 }
 
 # start_program [VAR=value...]: starts climate-map and waits for its window (sets APP_PID, WID).

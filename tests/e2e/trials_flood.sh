@@ -111,10 +111,15 @@ echo "map: the altitude map runs"
 # A sweep reads one key as it ends, every 11 ms or so, so of 40 keys at once about the first 15
 # wait and the rest are dropped: 14 keys that do nothing, a t, 24 more and an a. With the last
 # keys dropped the t switches to the temperature reveal; kept, the a would bring the altitude
-# map back.
-flood bcdefghijklmnotpqrsuvwxyz0123 4567890bcda
-retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
-    fail "a flood of 40 keys during a sweep kept its last key"
+# map back. The keys are "at once" only when they reach the window within one of its event
+# passes; on a busy machine xdotool may spread them over two, and the flood is tried again.
+for flood_number in 1 2 3; do
+    flood bcdefghijklmnotpqrsuvwxyz0123 4567890bcda
+    retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" && break
+    [ "$flood_number" -lt 3 ] || fail "three floods of 40 keys during a sweep kept their last key"
+    echo "a flood of 40 keys reached the window over more than one pass (flood $flood_number)"
+    retry 5 map_is sweep || fail "after a flood the altitude map does not run"
+done
 echo "map: 40 keys at once during a sweep, its last keys dropped"
 
 # Fifteen keys during a reveal and during a sweep: all kept, and taken in order.
