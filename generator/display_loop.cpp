@@ -105,53 +105,47 @@ void pollMapKey(Console& console, ClimateState& state) {
     }
 }
 
+namespace {
+
+// Takes the cell's value as the new extreme, with the cell's other quantity, when it beats the
+// extreme strictly: a tie keeps the cell that set the extreme first.
+template <typename Beats>
+void foldExtreme(Console& console, float& extreme, float& other, float value, float otherValue,
+                 Beats beats, int position) {
+    const bool better = beats(value, extreme);
+    stepEnd(console, position);
+    if (better) {
+        extreme = value;
+        stepEnd(console, position + 1);
+        other = otherValue;
+        stepEnd(console, position + 2);
+    }
+}
+
+} // namespace
+
 // The panel shows the extremes as they stood before this cell; its effect shows with the
-// next one. All four tests are strict, so a tie keeps the cell that set the extreme first.
+// next one.
 void showAndUpdateExtremes(Console& console, ClimateState& state, float cellIndex) {
     Extremes& e = state.extremes;
+    const float temperature = temperatureOf(console, state, cellIndex);
+    const float altitude = altitudeOf(console, state, cellIndex);
+    const auto above = [](float value, float extreme) { return value > extreme; };
+    const auto below = [](float value, float extreme) { return value < extreme; };
+
     printPanelRow(console, 0, e.highTemp, 1420);
     printPanelRow(console, 1, e.highTempAltitude, 1422);
     printPanelRow(console, 2, e.lowTemp, 1424);
     printPanelRow(console, 3, e.lowTempAltitude, 1426);
-
-    const bool hotter = temperatureOf(console, state, cellIndex) > e.highTemp;
-    stepEnd(console, 1430);
-    if (hotter) {
-        e.highTemp = temperatureOf(console, state, cellIndex);
-        stepEnd(console, 1431);
-        e.highTempAltitude = altitudeOf(console, state, cellIndex);
-        stepEnd(console, 1432);
-    }
-    const bool colder = temperatureOf(console, state, cellIndex) < e.lowTemp;
-    stepEnd(console, 1433);
-    if (colder) {
-        e.lowTemp = temperatureOf(console, state, cellIndex);
-        stepEnd(console, 1434);
-        e.lowTempAltitude = altitudeOf(console, state, cellIndex);
-        stepEnd(console, 1435);
-    }
+    foldExtreme(console, e.highTemp, e.highTempAltitude, temperature, altitude, above, 1430);
+    foldExtreme(console, e.lowTemp, e.lowTempAltitude, temperature, altitude, below, 1433);
 
     printPanelRow(console, 4, e.highAlt, 1440);
     printPanelRow(console, 5, e.highAltTemperature, 1442);
     printPanelRow(console, 6, e.lowAlt, 1444);
     printPanelRow(console, 7, e.lowAltTemperature, 1446);
-
-    const bool higher = altitudeOf(console, state, cellIndex) > e.highAlt;
-    stepEnd(console, 1450);
-    if (higher) {
-        e.highAlt = altitudeOf(console, state, cellIndex);
-        stepEnd(console, 1451);
-        e.highAltTemperature = temperatureOf(console, state, cellIndex);
-        stepEnd(console, 1452);
-    }
-    const bool lower = altitudeOf(console, state, cellIndex) < e.lowAlt;
-    stepEnd(console, 1453);
-    if (lower) {
-        e.lowAlt = altitudeOf(console, state, cellIndex);
-        stepEnd(console, 1454);
-        e.lowAltTemperature = temperatureOf(console, state, cellIndex);
-        stepEnd(console, 1455);
-    }
+    foldExtreme(console, e.highAlt, e.highAltTemperature, altitude, temperature, above, 1450);
+    foldExtreme(console, e.lowAlt, e.lowAltTemperature, altitude, temperature, below, 1453);
 }
 
 // Each box is one pixel wider than the pitch, so it shares its last column and row with the
