@@ -1,6 +1,6 @@
 // climate-map: the window on the main thread, the climate map's logic on a thread of its own.
 
-#include "console/window.h"
+#include "window/program.h"
 #include "generator/climate_program.h"
 
 int main() {

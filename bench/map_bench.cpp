@@ -1,14 +1,15 @@
 // Benchmarks of the map's passes: a reveal step, a whole sweep, the panel.
 
 #include "console/numbers.h"
-#include "console/text_console.h"
+#include "console/scripted_keys.h"
+#include "generator/climate_program.h"
 #include "generator/display_loop.h"
-#include "generator/temperature.h"
-#include "generator/terrain.h"
+#include "generator/map_panel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -17,17 +18,16 @@ struct Map {
     std::unique_ptr<ClimateState> state = std::make_unique<ClimateState>();
 };
 
-// July at scale 1 with marks and outlines, seeded from noon, ready for its first pass.
-Map startedMap(float mapMode) {
+// July at scale 1 with marks and outlines, at noon, ready for its first pass.
+Map startedMap(const char* mapAnswer) {
+    constexpr uint32_t noon = 43200000;
     Map map;
-    map.console->platform = stillPlatform(43200000);
-    setGraphicsScreen(*map.console);
-    seedRandom(*map.console, 43200.0);
-    MapParameters& parameters = map.state->parameters;
-    parameters = MapParameters{7, mapMode, 1, 1, 1};
-    map.state->baseTemperature = 95;
-    generateTerrain(*map.console, *map.state);
-    deriveTemperatures(*map.console, *map.state);
+    map.console->platform = stillPlatform(noon);
+    setClockBase(*map.console, 0, noon);
+    ScriptedKeys answers{std::string("7\r") + mapAnswer + "\r1\r1\r1\r"};
+    typeWhenAsked(*map.console, answers);
+    prepareRun(*map.console, *map.state);
+    map.console->platform.waitForKey = [] {};
     startDisplayLoop(*map.console, *map.state);
     return map;
 }
@@ -35,7 +35,7 @@ Map startedMap(float mapMode) {
 // One temperature reveal pass, averaged over whole reveals (a reveal is 10000 passes, and the
 // picks grow slower as fewer cells are left).
 void temperatureRevealPass(benchmark::State& run) {
-    Map map = startedMap(0);
+    Map map = startedMap("0");
     for (auto _ : run) {
         runDisplayPass(*map.console, *map.state);
     }
@@ -45,7 +45,7 @@ BENCHMARK(temperatureRevealPass)->Iterations(20000);
 
 // One whole altitude sweep at scale 1: 10000 cells.
 void altitudeSweep(benchmark::State& run) {
-    Map map = startedMap(1);
+    Map map = startedMap("1");
     for (auto _ : run) {
         runDisplayPass(*map.console, *map.state);
     }
@@ -55,7 +55,7 @@ BENCHMARK(altitudeSweep)->Unit(benchmark::kMillisecond);
 
 // The eight panel rows and the fold of one cell, as every drawn cell does.
 void panelPrint(benchmark::State& run) {
-    Map map = startedMap(0);
+    Map map = startedMap("0");
     float cell = 1;
     for (auto _ : run) {
         showAndUpdateExtremes(*map.console, *map.state, cell);

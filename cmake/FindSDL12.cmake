@@ -32,6 +32,6 @@ endif()
 list(FILTER SDL12_LIBS EXCLUDE REGEX "^-lSDLmain$|^-mwindows$|^-Dmain=SDL_main$")
 list(FILTER SDL12_CFLAGS EXCLUDE REGEX "^-Dmain=SDL_main$")
 
-add_library(SDL12::SDL12 INTERFACE IMPORTED)
+add_library(SDL12::SDL12 INTERFACE IMPORTED GLOBAL)
 target_compile_options(SDL12::SDL12 INTERFACE ${SDL12_CFLAGS})
 target_link_libraries(SDL12::SDL12 INTERFACE ${SDL12_LIBS})

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <string>
 
 void seedRandom(Console& console, double value) {
     if (pendingError(console) != 0) {
@@ -77,7 +76,7 @@ void raiseError(Console& console, int32_t code) {
         return;
     }
     console.numbers.pendingError = code;
-    console.control.stepEndRequested.store(true);
+    requestStepEnd(console.control);
 }
 
 const char* errorMessage(int32_t code) {
@@ -89,37 +88,4 @@ const char* errorMessage(int32_t code) {
     default:
         return "Unprintable error";
     }
-}
-
-void endOfStep(Console& console, int position) {
-    ControlFlags& control = console.control;
-    control.stepEndRequested.store(false);
-    while (control.suspendRequested.load() || control.stopRequested.load()) {
-        if (control.stopRequested.load()) {
-            stopProgram(console);
-        }
-        console.platform.sleepMilliseconds(10);
-    }
-    const int32_t code = console.numbers.pendingError;
-    if (code == 0) {
-        return;
-    }
-    const std::string title = "Unhandled Error #" + std::to_string(code);
-    const std::string text =
-        "Line:" + std::to_string(position) + "\n" + errorMessage(code) + "\nContinue?";
-    if (console.platform.askYesNo(title, text)) {
-        console.numbers.pendingError = 0;
-        return;
-    }
-    control.exitStatus.store(exitAfterErrorReport);
-    stopProgram(console);
-}
-
-void requestStop(ControlFlags& control) {
-    control.stopRequested.store(true);
-    control.stepEndRequested.store(true);
-}
-
-void stopProgram(Console&) {
-    throw LogicStopped{};
 }

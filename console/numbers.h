@@ -1,6 +1,6 @@
 #pragma once
-// Number services: the random generator, the time-of-day clock, integer parts, grid indices,
-// run-time errors and the end-of-step point where pause, stop and error reports take effect.
+// Number services: the random generator, the time-of-day clock, integer parts, grid indices
+// and run-time errors, which are reported at the end of the step (control.h).
 
 #include "console.h"
 
@@ -38,38 +38,3 @@ inline int32_t pendingError(const Console& console) {
     return console.numbers.pendingError;
 }
 const char* errorMessage(int32_t code);
-
-// Acts on the step-end request: waits while suspended, stops on a stop request, reports a
-// pending error. Positions are numbered MMSS: MM the module of the logic (11 start-up,
-// 12 terrain, 13 temperatures, 14 display loop, 15 temperature map, 16 altitude map), SS the
-// step within it.
-void endOfStep(Console& console, int position);
-
-// The test made after every step of the logic: one relaxed load and a branch.
-inline void stepEnd(Console& console, int position) {
-    if (console.control.stepEndRequested.load(std::memory_order_relaxed)) [[unlikely]] {
-        endOfStep(console, position);
-    }
-}
-
-// Raises the stop request as the window does (Ctrl+Break or closing it).
-void requestStop(ControlFlags& control);
-// Ends the logic: unwinds its thread to runLogic, which returns. Does not return.
-[[noreturn]] void stopProgram(Console& console);
-
-// Runs the logic on the calling thread until it stops, then marks the logic as finished.
-// Returns the exit status the process should end with.
-template <typename Logic> int runLogic(Console& console, Logic&& logic);
-
-// The unwinding used by stopProgram; only runLogic catches it.
-struct LogicStopped {};
-
-template <typename Logic> int runLogic(Console& console, Logic&& logic) {
-    try {
-        logic();
-    } catch (const LogicStopped&) {
-    }
-    const int status = console.control.exitStatus.load();
-    console.control.logicFinished.store(true);
-    return status;
-}

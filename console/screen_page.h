@@ -70,6 +70,12 @@ inline uint64_t pageWord(const ScreenPage& page, int index) {
     return page.pixels[index].load(std::memory_order_relaxed);
 }
 
+// The reader's side of `changed`: whether the page was written since the last call. Every
+// write before the call is seen by a read after it; any later write marks the page again.
+inline bool takePageChange(ScreenPage& page) {
+    return page.changed.exchange(false, std::memory_order_acquire);
+}
+
 // Stores a word of eight pixels; an unchanged word is not stored and does not mark the page.
 // Returns whether it changed. Leaves the cell knowledge alone: for the glyph painter.
 inline bool storePageWord(ScreenPage& page, int index, uint64_t word) {

@@ -123,26 +123,10 @@ void setGraphicsScreen(Console& console) {
     if (pendingError(console) != 0) {
         return;
     }
-    ControlFlags& control = console.control;
-    const bool handshake = control.refresherPresent.load();
-    if (handshake) {
-        control.refreshPaused.store(false);
-        control.refreshPauseRequested.store(true);
-        while (!control.refreshPaused.load()) {
-            // A window that is closing may stop acknowledging; the logic ends here then,
-            // before anything of the page has changed.
-            if (control.stopRequested.load()) {
-                control.refreshPauseRequested.store(false);
-                stopProgram(console);
-            }
-            console.platform.sleepMilliseconds(0);
-        }
-    }
-    resetPage(console.page);
-    console.page.height.store(screenHeight);
-    if (handshake) {
-        control.refreshPauseRequested.store(false);
-    }
+    replacePage(console, [&] {
+        resetPage(console.page);
+        console.page.height.store(screenHeight);
+    });
 }
 
 void clearScreen(Console& console) {

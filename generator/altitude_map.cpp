@@ -1,6 +1,6 @@
 #include "altitude_map.h"
 
-#include "display_loop.h"
+#include "map_panel.h"
 
 #include "console/text_console.h"
 

@@ -7,10 +7,18 @@
 
 #include <memory>
 
+void prepareRun(Console& console, ClimateState& state,
+                const std::function<void()>& afterDialogue) {
+    runStartupDialogue(console, state);
+    if (afterDialogue) {
+        afterDialogue();
+    }
+    generateTerrain(console, state);
+    deriveTemperatures(console, state);
+}
+
 void runClimateProgram(Console& console) {
     const auto state = std::make_unique<ClimateState>();
-    runStartupDialogue(console, *state);
-    generateTerrain(console, *state);
-    deriveTemperatures(console, *state);
+    prepareRun(console, *state);
     runDisplayLoop(console, *state);
 }

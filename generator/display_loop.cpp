@@ -3,49 +3,7 @@
 #include "altitude_map.h"
 #include "temperature_map.h"
 
-#include "console/drawing.h"
 #include "console/text_console.h"
-
-#include <string_view>
-
-namespace {
-
-struct PanelRow {
-    int row;
-    int column;
-    std::string_view label;
-};
-
-constexpr PanelRow panelRows[8] = {
-    {2, 58, "High Temp ="}, {3, 65, {}},  {4, 58, "Low Temp  ="}, {5, 65, {}},
-    {13, 58, "High ALT ="}, {14, 65, {}}, {15, 58, "Low ALT  ="}, {16, 65, {}},
-};
-
-// One panel row: an optional label, the value as a number item and a blank, from the row's
-// place; the line is ended, so the cursor moves to the start of the next row. Nothing is
-// erased first: a shorter number leaves the tail of a longer one standing.
-void printPanelRow(Console& console, int index, float value, int position) {
-    const PanelRow& place = panelRows[index];
-    setTextCursor(console, place.row, place.column);
-    stepEnd(console, position);
-    if (!place.label.empty()) {
-        printTextItem(console, place.label);
-    }
-    printNumberItem(console, value);
-    printTextItem(console, " ");
-    endLine(console);
-    stepEnd(console, position + 1);
-}
-
-float temperatureOf(Console& console, const ClimateState& state, float cellIndex) {
-    return readCell(console, state.temperatureGrid, cellIndex);
-}
-
-float altitudeOf(Console& console, const ClimateState& state, float cellIndex) {
-    return readCell(console, state.altitudeGrid, cellIndex);
-}
-
-} // namespace
 
 void startDisplayLoop(Console& console, ClimateState& state) {
     clearScreen(console);
@@ -103,62 +61,4 @@ void pollMapKey(Console& console, ClimateState& state) {
         state.parameters.mapMode = 1;
         stepEnd(console, 1419);
     }
-}
-
-namespace {
-
-// Takes the cell's value as the new extreme, with the cell's other quantity, when it beats the
-// extreme strictly: a tie keeps the cell that set the extreme first.
-template <typename Beats>
-void foldExtreme(Console& console, float& extreme, float& other, float value, float otherValue,
-                 Beats beats, int position) {
-    const bool better = beats(value, extreme);
-    stepEnd(console, position);
-    if (better) {
-        extreme = value;
-        stepEnd(console, position + 1);
-        other = otherValue;
-        stepEnd(console, position + 2);
-    }
-}
-
-} // namespace
-
-// The panel shows the extremes as they stood before this cell; its effect shows with the
-// next one.
-void showAndUpdateExtremes(Console& console, ClimateState& state, float cellIndex) {
-    Extremes& e = state.extremes;
-    const float temperature = temperatureOf(console, state, cellIndex);
-    const float altitude = altitudeOf(console, state, cellIndex);
-    const auto above = [](float value, float extreme) { return value > extreme; };
-    const auto below = [](float value, float extreme) { return value < extreme; };
-
-    printPanelRow(console, 0, e.highTemp, 1420);
-    printPanelRow(console, 1, e.highTempAltitude, 1422);
-    printPanelRow(console, 2, e.lowTemp, 1424);
-    printPanelRow(console, 3, e.lowTempAltitude, 1426);
-    foldExtreme(console, e.highTemp, e.highTempAltitude, temperature, altitude, above, 1430);
-    foldExtreme(console, e.lowTemp, e.lowTempAltitude, temperature, altitude, below, 1433);
-
-    printPanelRow(console, 4, e.highAlt, 1440);
-    printPanelRow(console, 5, e.highAltTemperature, 1442);
-    printPanelRow(console, 6, e.lowAlt, 1444);
-    printPanelRow(console, 7, e.lowAltTemperature, 1446);
-    foldExtreme(console, e.highAlt, e.highAltTemperature, altitude, temperature, above, 1450);
-    foldExtreme(console, e.lowAlt, e.lowAltTemperature, altitude, temperature, below, 1453);
-}
-
-// Each box is one pixel wider than the pitch, so it shares its last column and row with the
-// next box, and the later box wins them.
-void drawCellBox(Console& console, const ClimateState& state, float column, float row,
-                 float cellColour) {
-    const double pitch = static_cast<double>(state.parameters.mapScale) * 4;
-    const int32_t colour = roundToIndex(cellColour);
-    stepEnd(console, 1460);
-    const float x1 = static_cast<float>(pitch * column + 5);
-    const float y1 = static_cast<float>(pitch * row + 5);
-    const float x2 = static_cast<float>(pitch + 5 + pitch * column);
-    const float y2 = static_cast<float>(pitch + 5 + pitch * row);
-    fillBox(console, x1, y1, x2, y2, colour);
-    stepEnd(console, 1461);
 }

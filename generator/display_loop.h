@@ -1,6 +1,6 @@
 #pragma once
 // The endless display loop: one key a pass, then one temperature reveal step or one altitude
-// sweep; the statistics panel and the cell box both maps share.
+// sweep.
 
 #include "climate_state.h"
 
@@ -12,8 +12,3 @@ void runDisplayPass(Console& console, ClimateState& state);
 [[noreturn]] void runDisplayLoop(Console& console, ClimateState& state);
 
 void pollMapKey(Console& console, ClimateState& state);
-// Prints the panel with the extremes as they stand, then folds in the given cell.
-void showAndUpdateExtremes(Console& console, ClimateState& state, float cellIndex);
-// The filled box of one cell: P + 1 pixels square at pitch P = 4 x mapScale.
-void drawCellBox(Console& console, const ClimateState& state, float column, float row,
-                 float cellColour);

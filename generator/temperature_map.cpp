@@ -1,6 +1,6 @@
 #include "temperature_map.h"
 
-#include "display_loop.h"
+#include "map_panel.h"
 
 #include "console/drawing.h"
 #include "console/text_console.h"

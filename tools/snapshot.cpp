@@ -2,15 +2,13 @@
 // scripted keys, and writes the screen page and the grids it ends with.
 
 #include "console/numbers.h"
-#include "console/system_platform.h"
-#include "console/text_console.h"
+#include "console/scripted_keys.h"
+#include "generator/climate_program.h"
 #include "generator/display_loop.h"
-#include "generator/startup.h"
-#include "generator/temperature.h"
-#include "generator/terrain.h"
+#include "window/page_image.h"
+#include "window/system_platform.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -169,92 +166,6 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-void queueKeys(Console& console, const std::string& keys) {
-    for (char key : keys) {
-        storeKey(console.keys, KeyPress{static_cast<uint8_t>(key), 0});
-    }
-}
-
-std::vector<uint8_t> pageBytes(const ScreenPage& page) {
-    std::vector<uint8_t> bytes(screenWidth * screenHeight);
-    for (int y = 0; y < screenHeight; ++y) {
-        for (int x = 0; x < screenWidth; ++x) {
-            bytes[y * screenWidth + x] = pagePixel(page, x, y);
-        }
-    }
-    return bytes;
-}
-
-// The page through its palette, three bytes a pixel, row by row.
-std::vector<uint8_t> pageRgb(const ScreenPage& page) {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(screenWidth * screenHeight * 3);
-    for (int y = 0; y < screenHeight; ++y) {
-        for (int x = 0; x < screenWidth; ++x) {
-            const Rgb colour = page.palette[pagePixel(page, x, y) & 15];
-            rgb.insert(rgb.end(), {colour.red, colour.green, colour.blue});
-        }
-    }
-    return rgb;
-}
-
-// The map area at scale 1, 400x400 pixels from (9, 9), averaged down to size x size.
-std::vector<uint8_t> iconRgb(const ScreenPage& page, int size) {
-    constexpr int origin = 9;
-    constexpr int area = 400;
-    std::vector<uint8_t> rgb;
-    rgb.reserve(static_cast<size_t>(size) * size * 3);
-    for (int iy = 0; iy < size; ++iy) {
-        const int y1 = origin + iy * area / size;
-        const int y2 = origin + (iy + 1) * area / size;
-        for (int ix = 0; ix < size; ++ix) {
-            const int x1 = origin + ix * area / size;
-            const int x2 = origin + (ix + 1) * area / size;
-            long red = 0, green = 0, blue = 0;
-            for (int y = y1; y < y2; ++y) {
-                for (int x = x1; x < x2; ++x) {
-                    const Rgb colour = page.palette[pagePixel(page, x, y) & 15];
-                    red += colour.red;
-                    green += colour.green;
-                    blue += colour.blue;
-                }
-            }
-            const long count = static_cast<long>(y2 - y1) * (x2 - x1);
-            rgb.insert(rgb.end(), {static_cast<uint8_t>((red + count / 2) / count),
-                                   static_cast<uint8_t>((green + count / 2) / count),
-                                   static_cast<uint8_t>((blue + count / 2) / count)});
-        }
-    }
-    return rgb;
-}
-
-void appendToBuffer(png_structp png, png_bytep data, png_size_t length) {
-    auto* buffer = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    buffer->insert(buffer->end(), data, data + length);
-}
-
-// An RGB image as PNG file contents; empty if libpng fails.
-std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgb) {
-    // Allocated before setjmp: a longjmp out of libpng must not skip a destructor.
-    std::vector<uint8_t> encoded;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-        png_set_write_fn(png, &encoded, appendToBuffer, nullptr);
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y) {
-            png_write_row(png, rgb.data() + static_cast<size_t>(y) * width * 3);
-        }
-        png_write_end(png, nullptr);
-    } else {
-        encoded.clear();
-    }
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return encoded;
-}
-
 std::vector<uint8_t> gridLines(const ClimateState& state) {
     std::string text;
     char line[96];
@@ -343,20 +254,9 @@ int main(int argc, char** argv) {
 
     const auto console = std::make_unique<Console>();
     const auto state = std::make_unique<ClimateState>();
-    std::deque<char> typed(options.typed.begin(), options.typed.end());
-    bool ranOutOfKeys = false;
-    int answered = 0; // every Enter ends one question
+    ScriptedKeys typed{options.typed};
     console->platform = stillPlatform(options.clockMs);
-    console->platform.waitForKey = [&] {
-        if (typed.empty()) {
-            ranOutOfKeys = true;
-            requestStop(console->control);
-            return;
-        }
-        answered += typed.front() == '\r';
-        queueKeys(*console, std::string(1, typed.front()));
-        typed.pop_front();
-    };
+    typeWhenAsked(*console, typed);
     console->platform.askYesNo = [](const std::string& title, const std::string& text) {
         std::fprintf(stderr, "climate-snapshot: %s: %s (answered Yes)\n", title.c_str(),
                      text.c_str());
@@ -365,14 +265,13 @@ int main(int argc, char** argv) {
     setClockBase(*console, 0, options.clockMs);
 
     runLogic(*console, [&] {
-        runStartupDialogue(*console, *state);
-        if (options.questionsOnly) {
-            return;
-        }
-        queueKeys(*console, std::string(typed.begin(), typed.end()));
-        typed.clear();
-        generateTerrain(*console, *state);
-        deriveTemperatures(*console, *state);
+        prepareRun(*console, *state, [&] {
+            if (options.questionsOnly) {
+                stopProgram(*console);
+            }
+            // Keys typed beyond the fifth answer wait in the queue for the display loop.
+            queueRemainingKeys(*console, typed);
+        });
         startDisplayLoop(*console, *state);
         for (long pass = 1; pass <= options.passes; ++pass) {
             const auto keys = options.keysBeforePass.find(pass);
@@ -382,16 +281,16 @@ int main(int argc, char** argv) {
             runDisplayPass(*console, *state);
         }
     });
-    if (ranOutOfKeys) {
+    if (typed.ranOut) {
         std::fprintf(stderr,
                      "climate-snapshot: --type ran out of keys while question %d "
                      "waited for its answer\n",
-                     answered + 1);
+                     typed.enters + 1);
         return 2;
     }
     std::vector<Output> outputs;
     if (!options.pageFile.empty()) {
-        outputs.push_back({options.pageFile, pageBytes(console->page)});
+        outputs.push_back({options.pageFile, pageIndices(console->page)});
     }
     if (!options.pngFile.empty()) {
         outputs.push_back(

@@ -1,11 +1,14 @@
 #include "climate_fixture.h"
 
+#include "console/numbers.h"
+#include "console/scripted_keys.h"
 #include "console/text_console.h"
+#include "generator/climate_program.h"
 #include "generator/display_loop.h"
-#include "generator/temperature.h"
-#include "generator/terrain.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -74,16 +77,25 @@ int countMarks(const ClimateState& state) {
     return marks;
 }
 
+namespace {
+// An answer as typed at a question.
+std::string typedAnswer(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g\r", static_cast<double>(value));
+    return text;
+}
+} // namespace
+
 ClimateFixture julyMap(float mapScale, float mapMode, float lines, float dots) {
-    auto f = climateFixture(mapScale);
-    MapParameters& p = f.state->parameters;
-    p.mapMode = mapMode;
-    p.freezeLine = lines;
-    p.mountainDots = dots;
-    f.state->baseTemperature = 95;
-    seedRandom(*f.console, 43200);
-    generateTerrain(*f.console, *f.state);
-    deriveTemperatures(*f.console, *f.state);
+    constexpr uint32_t noon = 43200000;
+    ClimateFixture f{std::make_unique<Console>(), std::make_unique<ClimateState>()};
+    f.console->platform = stillPlatform(noon);
+    setClockBase(*f.console, 0, noon);
+    ScriptedKeys answers{"7\r" + typedAnswer(mapMode) + typedAnswer(lines) + typedAnswer(dots) +
+                         typedAnswer(mapScale)};
+    typeWhenAsked(*f.console, answers);
+    prepareRun(*f.console, *f.state);
+    f.console->platform.waitForKey = [] {}; // the script ends here
     startDisplayLoop(*f.console, *f.state);
     return f;
 }

@@ -16,7 +16,8 @@ struct ClimateFixture {
 // A still console switched to the 640x480 screen, and a state with the given map scale.
 ClimateFixture climateFixture(float mapScale = 1);
 
-// A generated July landscape from the noon seed, the display loop started.
+// A July run prepared as the program prepares it, the answers typed at the questions and the
+// clock at noon, with the display loop started.
 ClimateFixture julyMap(float mapScale, float mapMode, float lines = 0, float dots = 0);
 
 // The random state after one draw, and before it.

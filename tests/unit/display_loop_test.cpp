@@ -1,8 +1,7 @@
 #include "generator/display_loop.h"
-#include "generator/temperature.h"
-#include "generator/terrain.h"
 
 #include "console/drawing.h"
+#include "console/scripted_keys.h"
 #include "console/text_console.h"
 #include "support/climate_fixture.h"
 #include "support/page_reading.h"
@@ -13,22 +12,6 @@
 
 namespace {
 
-void queueText(Console& console, const std::string& keys) {
-    for (char key : keys) {
-        storeKey(console.keys, KeyPress{static_cast<uint8_t>(key), 0});
-    }
-}
-
-bool samePage(const ScreenPage& a, const ScreenPage& b) {
-    for (int i = 0; i < pageWords; ++i) {
-        if (pageWord(a, i) != pageWord(b, i)) {
-            return false;
-        }
-    }
-    return a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
-           a.cursorHeld == b.cursorHeld;
-}
-
 bool blankPage(const ScreenPage& page) {
     for (int i = 0; i < pageWords; ++i) {
         if (pageWord(page, i) != 0) {
@@ -36,11 +19,6 @@ bool blankPage(const ScreenPage& page) {
         }
     }
     return true;
-}
-
-void setCell(ClimateState& state, int cell, float temperature, float altitude) {
-    state.temperatureGrid.cells[cell] = temperature;
-    state.altitudeGrid.cells[cell] = altitude;
 }
 
 TEST(StartDisplayLoop, ClearsTheScreenAndSetsTheStartingExtremes) {
@@ -62,136 +40,6 @@ TEST(StartDisplayLoop, ClearsTheScreenAndSetsTheStartingExtremes) {
     EXPECT_EQ(e.lowTempAltitude, -7);
 }
 
-TEST(StatisticsPanel, FirstShowsTheStartingValues) {
-    auto f = climateFixture(1);
-    startDisplayLoop(*f.console, *f.state);
-    setCell(*f.state, 1, 60, 300);
-    showAndUpdateExtremes(*f.console, *f.state, 1);
-    const ScreenPage& page = f.console->page;
-    EXPECT_EQ(textAt(page, 2, 58, 20), "High Temp =-1000    ");
-    EXPECT_EQ(textAt(page, 3, 58, 20), "        0           ");
-    EXPECT_EQ(textAt(page, 4, 58, 20), "Low Temp  = 1000    ");
-    EXPECT_EQ(textAt(page, 5, 58, 20), "        0           ");
-    EXPECT_EQ(textAt(page, 13, 58, 20), "High ALT =-5000     ");
-    EXPECT_EQ(textAt(page, 14, 58, 20), "       -5000        ");
-    EXPECT_EQ(textAt(page, 15, 58, 20), "Low ALT  = 5000     ");
-    EXPECT_EQ(textAt(page, 16, 58, 20), "        5000        ");
-    // The cursor ends where the last row's line end left it.
-    EXPECT_EQ(page.cursorRow, 17);
-    EXPECT_EQ(page.cursorColumn, 1);
-    // Nothing else on the screen.
-    EXPECT_EQ(textAt(page, 1, 58, 20), std::string(20, ' '));
-    EXPECT_EQ(textAt(page, 6, 58, 20), std::string(20, ' '));
-    EXPECT_EQ(textAt(page, 12, 58, 20), std::string(20, ' '));
-    EXPECT_EQ(textAt(page, 17, 58, 20), std::string(20, ' '));
-
-    // The cell shows on the next cell's panel.
-    showAndUpdateExtremes(*f.console, *f.state, 2);
-    EXPECT_EQ(textAt(page, 2, 58, 20), "High Temp = 60      ");
-    EXPECT_EQ(textAt(page, 3, 58, 20), "        300         ");
-    EXPECT_EQ(textAt(page, 4, 58, 20), "Low Temp  = 60      ");
-    EXPECT_EQ(textAt(page, 13, 58, 20), "High ALT = 300      ");
-    EXPECT_EQ(textAt(page, 14, 58, 20), "        60          ");
-    EXPECT_EQ(textAt(page, 15, 58, 20), "Low ALT  = 300      ");
-}
-
-TEST(StatisticsPanel, LeavesTheTailOfALongerNumberStanding) {
-    auto f = climateFixture(1);
-    startDisplayLoop(*f.console, *f.state);
-    setCell(*f.state, 1, 5, 0);
-    showAndUpdateExtremes(*f.console, *f.state, 1);
-    showAndUpdateExtremes(*f.console, *f.state, 1);
-    // " 5 " and the blank over "-1000 " and its blank: the third 0 of -1000 stays.
-    EXPECT_EQ(textAt(f.console->page, 2, 58, 18), "High Temp = 5  0  ");
-}
-
-struct ExtremesCase {
-    const char* name;
-    float temperature;
-    float altitude;
-    Extremes after;
-};
-
-TEST(StatisticsPanel, FoldsInACellWithStrictComparisons) {
-    // From highTemp 50 (altitude 1), lowTemp 10 (2), highAlt 900 (3), lowAlt 100 (4).
-    const Extremes before{50, 1, 10, 2, 900, 3, 100, 4};
-    const ExtremesCase cases[] = {
-        {"equal to every extreme changes nothing", 50, 900, {50, 1, 10, 2, 900, 3, 100, 4}},
-        {"equal low values change nothing", 10, 100, {50, 1, 10, 2, 900, 3, 100, 4}},
-        {"in between changes nothing", 30, 500, {50, 1, 10, 2, 900, 3, 100, 4}},
-        {"hotter and higher", 51, 901, {51, 901, 10, 2, 901, 51, 100, 4}},
-        {"colder and lower", 9, 99, {50, 1, 9, 99, 900, 3, 99, 9}},
-        {"hotter, lower", 60, -20, {60, -20, 10, 2, 900, 3, -20, 60}},
-    };
-    for (const ExtremesCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto f = climateFixture(1);
-        f.state->extremes = before;
-        setCell(*f.state, 77, c.temperature, c.altitude);
-        showAndUpdateExtremes(*f.console, *f.state, 77);
-        const Extremes& e = f.state->extremes;
-        EXPECT_EQ(e.highTemp, c.after.highTemp);
-        EXPECT_EQ(e.highTempAltitude, c.after.highTempAltitude);
-        EXPECT_EQ(e.lowTemp, c.after.lowTemp);
-        EXPECT_EQ(e.lowTempAltitude, c.after.lowTempAltitude);
-        EXPECT_EQ(e.highAlt, c.after.highAlt);
-        EXPECT_EQ(e.highAltTemperature, c.after.highAltTemperature);
-        EXPECT_EQ(e.lowAlt, c.after.lowAlt);
-        EXPECT_EQ(e.lowAltTemperature, c.after.lowAltTemperature);
-    }
-    // Until a cell below 5000 comes, the low altitude stays at its start; 5000 itself too.
-    auto f = climateFixture(1);
-    startDisplayLoop(*f.console, *f.state);
-    setCell(*f.state, 5, 40, 5000);
-    showAndUpdateExtremes(*f.console, *f.state, 5);
-    EXPECT_EQ(f.state->extremes.lowAlt, 5000);
-    EXPECT_EQ(f.state->extremes.lowAltTemperature, 5000);
-}
-
-// Skipping characters the page knows a cell already shows must not change a single pixel or
-// the cursor, at any scale, whichever map runs: compared with a page that forgets what its
-// cells show before every pass and so paints every character afresh.
-TEST(StatisticsPanel, KnownCellsPrintTheSamePageAsFreshOnes) {
-    const struct {
-        float mapScale;
-        float mapMode;
-        int passes;
-        int keyPass; // a key goes in before this pass
-        const char* key;
-    } cases[] = {{1, 0, 1500, 0, ""},  {1, 1, 2, 0, ""},  {2, 0, 1500, 0, ""},
-                 {10, 0, 1500, 0, ""}, {10, 1, 2, 0, ""}, {1.5f, 0, 802, 800, "a"},
-                 {3, 1, 300, 2, "t"},  {2, 1, 1, 0, ""}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.mapScale << " map " << c.mapMode);
-        auto remembering = julyMap(c.mapScale, c.mapMode, 1, 1);
-        auto printing = julyMap(c.mapScale, c.mapMode, 1, 1);
-        for (int pass = 1; pass <= c.passes; ++pass) {
-            printing.console->page.cells.fill(unknownCell);
-            if (pass == c.keyPass) {
-                queueText(*remembering.console, c.key);
-                queueText(*printing.console, c.key);
-            }
-            runDisplayPass(*remembering.console, *remembering.state);
-            runDisplayPass(*printing.console, *printing.state);
-            ASSERT_TRUE(samePage(remembering.console->page, printing.console->page))
-                << "pass " << pass;
-        }
-    }
-}
-
-TEST(StatisticsPanel, PrintsAgainOverABoxThatCoveredIt) {
-    auto f = climateFixture(10);
-    startDisplayLoop(*f.console, *f.state);
-    showAndUpdateExtremes(*f.console, *f.state, 1);
-    // Column 11 of row 1 at pitch 40 spans pixels 445..485 from y 45: panel rows 4 and 5.
-    drawCellBox(*f.console, *f.state, 11, 1, 9);
-    ASSERT_EQ(pagePixel(f.console->page, 470, 70), 9);
-    f.state->extremes = Extremes{-1000, 0, 1000, 0, -5000, -5000, 5000, 5000};
-    showAndUpdateExtremes(*f.console, *f.state, 1);
-    EXPECT_EQ(textAt(f.console->page, 4, 58, 18), "Low Temp  = 1000  ");
-    EXPECT_EQ(textAt(f.console->page, 5, 65, 4), " 0  ");
-}
-
 TEST(PollMapKey, SwitchesOnExactlyTheFourKeys) {
     const struct {
         std::string key;
@@ -203,7 +51,7 @@ TEST(PollMapKey, SwitchesOnExactlyTheFourKeys) {
         SCOPED_TRACE(c.key);
         auto f = climateFixture(1);
         f.state->parameters.mapMode = c.before;
-        queueText(*f.console, c.key);
+        queueKeys(*f.console, c.key);
         pollMapKey(*f.console, *f.state);
         EXPECT_EQ(f.state->parameters.mapMode, c.after);
     }
@@ -219,7 +67,7 @@ TEST(PollMapKey, SwitchesOnExactlyTheFourKeys) {
 TEST(DisplayPass, TakesOneKeyAPassAndActsOnItInThatPass) {
     auto f = julyMap(1, 1);
     // x then t during a sweep: the next pass reads x and sweeps again, t takes effect after.
-    queueText(*f.console, "xt");
+    queueKeys(*f.console, "xt");
     runDisplayPass(*f.console, *f.state);
     EXPECT_EQ(f.state->parameters.mapMode, 1);
     EXPECT_EQ(f.state->cellIndex, 10000);
@@ -228,7 +76,7 @@ TEST(DisplayPass, TakesOneKeyAPassAndActsOnItInThatPass) {
     EXPECT_EQ(f.state->parameters.mapMode, 0);
     EXPECT_EQ(countMarks(*f.state), 1);
     // "a" read at the top of a pass makes that pass a sweep.
-    queueText(*f.console, "a");
+    queueKeys(*f.console, "a");
     runDisplayPass(*f.console, *f.state);
     EXPECT_EQ(f.state->parameters.mapMode, 1);
     EXPECT_EQ(countMarks(*f.state), 1);
@@ -243,13 +91,13 @@ TEST(DisplayPass, WithNoMapChosenOnlyReadsTheKeyboard) {
         for (int pass = 0; pass < 20; ++pass) {
             runDisplayPass(*f.console, *f.state);
         }
-        queueText(*f.console, "x");
+        queueKeys(*f.console, "x");
         runDisplayPass(*f.console, *f.state);
         EXPECT_TRUE(blankPage(f.console->page));
         EXPECT_EQ(f.console->numbers.randomState, random);
         EXPECT_EQ(f.state->cellIndex, 0);
         // Then "t" starts the temperature map in the same pass.
-        queueText(*f.console, "t");
+        queueKeys(*f.console, "t");
         runDisplayPass(*f.console, *f.state);
         EXPECT_EQ(countMarks(*f.state), 1);
         EXPECT_FALSE(blankPage(f.console->page));
@@ -268,54 +116,6 @@ TEST(DisplayLoop, RunsUntilAStopArrives) {
     runLogic(*f.console, [&] { runDisplayLoop(*f.console, *f.state); });
     EXPECT_TRUE(f.console->control.logicFinished.load());
     EXPECT_EQ(countMarks(*f.state), 49);
-}
-
-struct BoxCase {
-    float mapScale;
-    float column;
-    float row;
-    int left, top, right, bottom; // pixels covered, both ends included
-};
-
-TEST(DrawCellBox, PaintsABoxOnePixelWiderThanItsPitch) {
-    const BoxCase cases[] = {
-        {1, 1, 1, 9, 9, 13, 13},    {1, 100, 100, 405, 405, 409, 409}, {1, 3, 2, 17, 13, 21, 17},
-        {10, 1, 1, 45, 45, 85, 85}, {10, 10, 10, 405, 405, 445, 445},  {1.5f, 2, 3, 17, 23, 23, 29},
-        {2, 1, 1, 13, 13, 21, 21},
-    };
-    for (const BoxCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mapScale << " " << c.column << "," << c.row);
-        auto f = climateFixture(c.mapScale);
-        drawCellBox(*f.console, *f.state, c.column, c.row, 6);
-        const ScreenPage& page = f.console->page;
-        int painted = 0;
-        for (int y = 0; y < screenHeight; ++y) {
-            for (int x = 0; x < screenWidth; ++x) {
-                painted += pagePixel(page, x, y) != 0;
-            }
-        }
-        EXPECT_EQ(painted, (c.right - c.left + 1) * (c.bottom - c.top + 1));
-        EXPECT_EQ(pagePixel(page, c.left, c.top), 6);
-        EXPECT_EQ(pagePixel(page, c.right, c.bottom), 6);
-    }
-}
-
-TEST(DrawCellBox, RoundsItsColourAndSharesAnEdgeWithTheNextBox) {
-    const struct {
-        float colour;
-        uint8_t index;
-    } cases[] = {{2.5f, 2}, {3.5f, 4}, {13.4f, 13}, {4.6f, 5}, {17, 1}};
-    for (const auto& c : cases) {
-        auto f = climateFixture(1);
-        drawCellBox(*f.console, *f.state, 1, 1, c.colour);
-        EXPECT_EQ(pagePixel(f.console->page, 11, 11), c.index) << c.colour;
-    }
-    auto f = climateFixture(1);
-    drawCellBox(*f.console, *f.state, 1, 1, 4);
-    drawCellBox(*f.console, *f.state, 2, 1, 9);
-    EXPECT_EQ(pagePixel(f.console->page, 12, 11), 4);
-    EXPECT_EQ(pagePixel(f.console->page, 13, 11), 9); // the later box wins the shared column
-    EXPECT_EQ(pagePixel(f.console->page, 17, 11), 9);
 }
 
 } // namespace

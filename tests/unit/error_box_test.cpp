@@ -1,4 +1,4 @@
-#include "console/error_box.h"
+#include "window/error_box.h"
 #include "support/page_reading.h"
 
 #include <gtest/gtest.h>

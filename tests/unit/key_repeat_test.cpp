@@ -1,4 +1,4 @@
-#include "console/key_repeat.h"
+#include "window/key_repeat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/key_translation.h"
+#include "window/key_translation.h"
 
 #include <gtest/gtest.h>
 

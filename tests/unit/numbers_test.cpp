@@ -317,11 +317,10 @@ TEST(EndOfStep, PauseWaitsUntilClearedThenGoesOn) {
     console->platform.sleepMilliseconds = [&](unsigned ms) {
         EXPECT_EQ(ms, 10u);
         if (++sleeps == 3) {
-            console->control.suspendRequested.store(false); // the next key press
+            endSuspend(console->control); // the next key press
         }
     };
-    console->control.suspendRequested.store(true);
-    console->control.stepEndRequested.store(true);
+    requestSuspend(console->control);
     bool continued = false;
     runLogic(*console, [&] {
         stepEnd(*console, 7);
@@ -339,8 +338,7 @@ TEST(EndOfStep, StopEndsAPause) {
             requestStop(console->control);
         }
     };
-    console->control.suspendRequested.store(true);
-    console->control.stepEndRequested.store(true);
+    requestSuspend(console->control);
     bool continued = false;
     runLogic(*console, [&] {
         stepEnd(*console, 7);

@@ -1,4 +1,4 @@
-#include "console/page_conversion.h"
+#include "window/page_conversion.h"
 
 #include <gtest/gtest.h>
 

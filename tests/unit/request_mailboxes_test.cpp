@@ -1,4 +1,4 @@
-#include "console/request_mailboxes.h"
+#include "window/request_mailboxes.h"
 
 #include <gtest/gtest.h>
 

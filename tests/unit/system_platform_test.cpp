@@ -1,5 +1,5 @@
 #include "console/numbers.h"
-#include "console/system_platform.h"
+#include "window/system_platform.h"
 
 #include <gtest/gtest.h>
 

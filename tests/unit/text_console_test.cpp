@@ -492,15 +492,9 @@ struct TestRefresher {
         quit.store(true);
         thread.join();
     }
-    void acknowledge() {
-        if (console.control.refreshPauseRequested.load()) {
-            console.control.refreshPaused.store(true);
-        }
-    }
     void run() {
         while (!quit.load()) {
-            acknowledge();
-            if (console.control.refreshPauseRequested.load()) {
+            if (!refreshMayRun(console.control)) {
                 std::this_thread::yield();
                 continue;
             }
@@ -519,7 +513,7 @@ struct TestRefresher {
             (void)white;
             tornPasses += torn;
             ++passes;
-            acknowledge();
+            refreshMayRun(console.control);
         }
     }
 };
@@ -528,7 +522,7 @@ TEST(SetGraphicsScreen, WaitsForTheRefresherToPause) {
     auto console = std::make_unique<Console>();
     console->platform = stillPlatform(0);
     console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
-    console->control.refresherPresent.store(true);
+    attachRefresher(console->control);
     for (int i = 0; i < pageWords; ++i) {
         console->page.pixels[i].store(spreadColour(7));
     }
@@ -546,7 +540,7 @@ TEST(SetGraphicsScreen, WaitsForTheRefresherToPause) {
     }
     EXPECT_FALSE(done.load()) << "returned before the refresher paused";
     EXPECT_EQ(pageWord(console->page, 0), spreadColour(7)) << "page replaced before the pause";
-    console->control.refreshPaused.store(true);
+    EXPECT_FALSE(refreshMayRun(console->control)) << "the refresher pauses";
     logic.join();
     EXPECT_TRUE(done.load());
     EXPECT_FALSE(console->control.refreshPauseRequested.load()) << "request withdrawn";
@@ -558,7 +552,7 @@ TEST(SetGraphicsScreen, NeverReplacesThePageWhileTheRefresherReads) {
     auto console = std::make_unique<Console>();
     console->platform = stillPlatform(0);
     console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
-    console->control.refresherPresent.store(true);
+    attachRefresher(console->control);
     TestRefresher refresher(*console);
     for (int round = 0; round < 200; ++round) {
         for (int i = 0; i < pageWords; ++i) {
@@ -585,7 +579,7 @@ TEST(SetGraphicsScreen, GivesWayToAStopWhileWaiting) {
     auto console = std::make_unique<Console>();
     console->platform = stillPlatform(0);
     console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
-    console->control.refresherPresent.store(true);
+    attachRefresher(console->control);
     console->page.pixels[0].store(spreadColour(7));
     bool returned = false;
     std::thread logic([&] {

@@ -4,7 +4,7 @@
 // The table maps every 16-bit chunk of a page word, two pixels' colour bytes, to the two
 // window pixels at once, so a refresh costs one lookup and one 8-byte store per two pixels.
 
-#include "screen_page.h"
+#include "console/screen_page.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The platform pieces the real program takes from the operating system: a steady millisecond
 // counter, sleeps, the wall clock and local time. The Yes/No box and the tone are the window's.
 
-#include "platform.h"
+#include "console/platform.h"
 
 #include <ctime>
 #include <optional>

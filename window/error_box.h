@@ -3,7 +3,7 @@
 // It is laid out on the text grid and painted into a copy of the page, never the page itself.
 
 #include "key_translation.h"
-#include "screen_page.h"
+#include "console/screen_page.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "key_translation.h"
 
-#include "font.h"
+#include "console/font.h"
 
 #include <array>
 

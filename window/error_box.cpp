@@ -1,6 +1,6 @@
 #include "error_box.h"
 
-#include "text_console.h"
+#include "console/text_console.h"
 
 #include <algorithm>
 

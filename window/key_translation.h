@@ -3,7 +3,7 @@
 // PC BIOS keyboard interface, or an action on the window (stop, pause, full screen).
 // The window describes each press in these terms; nothing here depends on the window system.
 
-#include "keys.h"
+#include "console/keys.h"
 
 #include <cstdint>
 

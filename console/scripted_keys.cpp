@@ -1,0 +1,25 @@
+#include "scripted_keys.h"
+
+void typeWhenAsked(Console& console, ScriptedKeys& script) {
+    console.platform.waitForKey = [&console, &script] {
+        if (script.next == script.keys.size()) {
+            script.ranOut = true;
+            requestStop(console.control);
+            return;
+        }
+        const char key = script.keys[script.next++];
+        script.enters += key == '\r';
+        queueKeys(console, std::string(1, key));
+    };
+}
+
+void queueRemainingKeys(Console& console, ScriptedKeys& script) {
+    queueKeys(console, script.keys.substr(script.next));
+    script.next = script.keys.size();
+}
+
+void queueKeys(Console& console, const std::string& keys) {
+    for (const char key : keys) {
+        storeKey(console.keys, KeyPress{static_cast<uint8_t>(key), 0});
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The bell's tone: the sound device opens with the first tone and is paused between tones.
+
+#include "request_mailboxes.h"
+
+#include <SDL.h>
+
+struct Audio {
+    ToneMailbox requests;
+    // The callback runs on SDL's audio thread; the generator is only touched under
+    // SDL_LockAudio or inside the callback.
+    ToneGenerator generator;
+    bool tried = false;
+    bool open = false;
+    bool playing = false;
+    Uint32 toneEndSeen = 0; // when the generator was first seen finished; 0: not yet
+};
+
+// Starts a tone the logic asked for (skipped where there is no sound) and lets the logic go
+// on; pauses the device once a tone has played out.
+void serveToneRequests(Audio& audio);
+void closeAudio(Audio& audio);

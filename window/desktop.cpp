@@ -1,0 +1,172 @@
+// The desktop front end: the window loop on the process's main thread, the only thread that
+// calls SDL, and the logic on a thread of its own.
+
+#include "program.h"
+
+#include "quiet_stderr.h"
+#include "system_platform.h"
+#include "window.h"
+
+#include "console/numbers.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+namespace {
+
+// The loop sleeps this long a pass and alternates refresh and event passes, so the window is
+// refreshed about every 32 ms.
+constexpr Uint32 passMilliseconds = 16;
+constexpr int startFailureStatus = 100;
+constexpr int threadFailureStatus = 1;
+
+// Closing the window while the clock aligns ends the start at once.
+struct StartAbandoned {};
+
+// One pass of the window loop, refresh and event passes taking turns.
+struct PassClock {
+    bool refreshTurn = true;
+};
+
+void runPass(Window& window, PassClock& clock) {
+    if (clock.refreshTurn) {
+        refreshWindow(window);
+    } else {
+        handleWindowEvents(window);
+    }
+    clock.refreshTurn = !clock.refreshTurn;
+}
+
+// Aligns the clock as numbers.cpp does, with the window's passes run while it polls, so that
+// the window stays responsive for the up to one second it may take.
+bool alignClockWithWindow(Window& window) {
+    Platform& platform = window.console.platform;
+    const std::function<void(unsigned)> sleep = platform.sleepMilliseconds;
+    PassClock clock;
+    Uint32 lastPass = SDL_GetTicks();
+    platform.sleepMilliseconds = [&](unsigned milliseconds) {
+        const Uint32 now = SDL_GetTicks();
+        if (now - lastPass >= passMilliseconds) {
+            lastPass = now;
+            runPass(window, clock);
+            if (window.closed) {
+                throw StartAbandoned{};
+            }
+        }
+        sleep(milliseconds);
+    };
+    bool aligned = true;
+    try {
+        alignClock(window.console);
+    } catch (const StartAbandoned&) {
+        aligned = false;
+    }
+    platform.sleepMilliseconds = sleep;
+    return aligned;
+}
+
+struct LogicStart {
+    Console* console;
+    const std::function<void(Console&)>* logic;
+};
+
+int runLogicThread(void* data) {
+    const LogicStart& start = *static_cast<LogicStart*>(data);
+    // stopProgram unwinds to here; the thread ends by returning.
+    return runLogic(*start.console, [&] { (*start.logic)(*start.console); });
+}
+
+void runWindowLoop(Window& window) {
+    const ControlFlags& control = window.console.control;
+    PassClock clock;
+    while (!logicFinished(control) && !window.closed && !window.video.failed) {
+        runPass(window, clock);
+        if (!window.closed) {
+            SDL_Delay(passMilliseconds);
+        }
+    }
+    if (window.video.failed) {
+        closeWindow(window);
+    }
+    // After a close the logic stops at its next step end or key poll; wait for it closely.
+    while (!logicFinished(control)) {
+        releaseWaitingLogic(window);
+        SDL_Delay(1);
+    }
+}
+
+bool initVideo() {
+    const QuietStderr quiet;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+}
+
+// Without a display SDL falls back to drivers that show nothing; a window nobody can see or
+// close is no start. Such a driver is used only when asked for by name.
+bool showsNoWindow() {
+    char driver[32] = {};
+    if (SDL_VideoDriverName(driver, sizeof driver) == nullptr) {
+        return false;
+    }
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) {
+        return false;
+    }
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    return requested == nullptr || strcasecmp(requested, driver) != 0;
+}
+
+void reportStartFailure(const char* format) {
+    std::fprintf(stderr, format, SDL_GetError());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int runWindowProgram(const std::function<void(Console&)>& logic) {
+    chooseRendering();
+    if (!initVideo()) {
+        reportStartFailure("Unable to init SDL: %s\n");
+        return startFailureStatus;
+    }
+    if (showsNoWindow()) {
+        std::fprintf(stderr, "Unable to init SDL: %s\n", "no display to show the window on");
+        SDL_Quit();
+        return startFailureStatus;
+    }
+    const auto console = std::make_unique<Console>();
+    const auto window = std::make_unique<Window>(*console);
+    console->platform = systemPlatform();
+    connectPlatform(*window);
+
+    SDL_WM_SetCaption("Untitled", "Untitled");
+    if (!setVideoMode(window->video, textScreenHeight)) {
+        reportStartFailure("Unable to init SDL: %s\n");
+        SDL_Quit();
+        return startFailureStatus;
+    }
+    SDL_EnableUNICODE(1);
+    SDL_EnableKeyRepeat(0, 0); // the window repeats keys itself
+    refreshWindow(*window);
+    attachRefresher(console->control);
+
+    if (!alignClockWithWindow(*window)) {
+        SDL_Quit();
+        return 0;
+    }
+
+    LogicStart start{console.get(), &logic};
+    SDL_Thread* thread = SDL_CreateThread(runLogicThread, &start);
+    if (thread == nullptr) {
+        reportStartFailure("Unable to create thread: %s\n");
+        SDL_Quit();
+        return threadFailureStatus;
+    }
+    runWindowLoop(*window);
+    SDL_WaitThread(thread, nullptr);
+    const int status = window->video.failed ? startFailureStatus : console->control.exitStatus.load();
+    closeAudio(window->audio);
+    SDL_Quit();
+    return status;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The screen page as an image file: the headless reader of the page, a peer of the window's
+// page conversion. The snapshot tool writes its pictures with it.
+
+#include "console/screen_page.h"
+
+#include <cstdint>
+#include <vector>
+
+// The page's colour indices, one byte a pixel, row by row.
+std::vector<uint8_t> pageIndices(const ScreenPage& page);
+// The page through its palette, three bytes a pixel, row by row.
+std::vector<uint8_t> pageRgb(const ScreenPage& page);
+// The map area at scale 1, 400x400 pixels from (9, 9), averaged down to size x size RGB.
+std::vector<uint8_t> iconRgb(const ScreenPage& page, int size);
+// An RGB image as PNG file contents; empty if the encoder fails.
+std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgb);

@@ -1,0 +1,105 @@
+#include "video.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Sets an environment variable unless the user has set it already.
+void setDefault(const char* name, const char* value) {
+#ifdef _WIN32
+    if (std::getenv(name) == nullptr) {
+        _putenv_s(name, value);
+    }
+#else
+    setenv(name, value, 0);
+#endif
+}
+
+void paintSurface(Video& video, const ScreenPage& page, const ErrorBoxLayout* box) {
+    const ScreenPage* picture = &page;
+    if (box != nullptr) {
+        ScreenPage& copy = *video.boxPicture;
+        for (int i = 0; i < pageWords; ++i) {
+            putPageWord(copy, i, pageWord(page, i));
+        }
+        drawErrorBox(copy, *box);
+        picture = &copy;
+    }
+    SDL_Surface* screen = video.screen;
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) {
+        return;
+    }
+    convertPage(*picture, video.shownHeight, *video.table, screen->pixels, screen->pitch);
+    if (SDL_MUSTLOCK(screen)) {
+        SDL_UnlockSurface(screen);
+    }
+}
+
+} // namespace
+
+void chooseRendering() {
+    // Full screen scales the picture; ask for whole pixels unless the user chose otherwise.
+    if (std::getenv("SDL12COMPAT_SCALE_METHOD") == nullptr) {
+        setDefault("SDL_RENDER_SCALE_QUALITY", "nearest");
+    }
+    // A 640x480 picture needs no GPU: drawing it in software keeps the GL driver (without a
+    // graphics card, a software GL with a thread per core and some 90 MB) out of the process,
+    // and with it the 20 ms its shutdown added to every stop. A user's own choice still wins.
+    setDefault("SDL_RENDER_DRIVER", "software");
+    setDefault("SDL_FRAMEBUFFER_ACCELERATION", "0");
+}
+
+bool setVideoMode(Video& video, int height) {
+    const Uint32 flags = SDL_SWSURFACE | (video.fullScreen ? SDL_FULLSCREEN : 0);
+    SDL_Surface* screen = SDL_SetVideoMode(screenWidth, height, 32, flags);
+    if (screen == nullptr || screen->format->BytesPerPixel != 4) {
+        return false;
+    }
+    video.screen = screen;
+    video.shownHeight = height;
+    video.redrawNeeded = true;
+    const SDL_PixelFormat& format = *screen->format;
+    const ChannelLayout layout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+    if (std::memcmp(&layout, &video.tableLayout, sizeof layout) != 0) {
+        video.tableLayout = layout;
+        video.table.reset();
+    }
+    return true;
+}
+
+void refreshVideo(Video& video, Console& console, const ErrorBoxLayout* box) {
+    if (!refreshMayRun(console.control)) {
+        return;
+    }
+    ScreenPage& page = console.page;
+    const int height = page.height.load();
+    if (height != video.shownHeight && !setVideoMode(video, height)) {
+        std::fprintf(stderr, "Unable to set the video mode: %s\n", SDL_GetError());
+        video.failed = true;
+        return;
+    }
+    if (!video.table || std::memcmp(&page.palette, &video.tablePalette, sizeof page.palette)) {
+        video.tablePalette = page.palette;
+        video.table = makePixelPairTable(video.tablePalette, video.tableLayout);
+        video.redrawNeeded = true;
+    }
+    if (takePageChange(page) || video.redrawNeeded) {
+        // The layer uploads the whole screen on every flip, so only a new picture is flipped.
+        paintSurface(video, page, box);
+        video.redrawNeeded = false;
+        video.flipNeeded = true;
+    }
+    if (video.flipNeeded) {
+        SDL_Flip(video.screen);
+        video.flipNeeded = false;
+    }
+}
+
+void toggleFullScreen(Video& video) {
+    if (SDL_WM_ToggleFullScreen(video.screen) != 0) {
+        video.fullScreen = !video.fullScreen;
+        video.redrawNeeded = true;
+    }
+}

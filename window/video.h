@@ -1,0 +1,37 @@
+#pragma once
+// The window's picture: the video mode, the refresh from the screen page, full screen.
+
+#include "error_box.h"
+#include "page_conversion.h"
+
+#include "console/console.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+struct Video {
+    SDL_Surface* screen = nullptr;
+    int shownHeight = 0;
+    bool fullScreen = false;
+    // Set when a mode change fails during the run: the window then closes.
+    bool failed = false;
+
+    std::unique_ptr<PixelPairTable> table;
+    std::array<Rgb, 16> tablePalette{};
+    ChannelLayout tableLayout{};
+    bool redrawNeeded = true; // convert and flip at the next refresh whatever the page says
+    bool flipNeeded = false;  // show the surface again as it stands
+
+    // An error box is painted over a copy of the page; the page stays as the logic left it.
+    std::unique_ptr<ScreenPage> boxPicture = std::make_unique<ScreenPage>();
+};
+
+// Rendering hints, set before SDL starts.
+void chooseRendering();
+// Opens or changes the 640-wide mode of the given height; false when SDL cannot.
+bool setVideoMode(Video& video, int height);
+// Shows the page, with `box` over it when one is up, if the page changed or a redraw is due.
+// Stays away from the page while the logic replaces it.
+void refreshVideo(Video& video, Console& console, const ErrorBoxLayout* box);
+void toggleFullScreen(Video& video);

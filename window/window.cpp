@@ -1,0 +1,138 @@
+#include "window.h"
+
+#include "key_decision.h"
+
+namespace {
+
+void answerBox(Window& window, bool yes) {
+    if (!window.box) {
+        return;
+    }
+    window.box.reset();
+    window.video.redrawNeeded = true;
+    if (yes && window.video.fullScreen) {
+        toggleFullScreen(window.video);
+    }
+    answerQuestion(window.yesNo, yes);
+}
+
+// Carries out what decideKey made of the press.
+void handleKey(Window& window, const SDL_keysym& keysym) {
+    ControlFlags& control = window.console.control;
+    const KeyDecision decision =
+        decideKey(describeKey(keysym), window.box.has_value(), suspended(control));
+    switch (decision.effect) {
+    case KeyEffect::none:
+        break;
+    case KeyEffect::stop:
+        closeWindow(window);
+        break;
+    case KeyEffect::toggleFullScreen:
+        toggleFullScreen(window.video);
+        break;
+    case KeyEffect::answerYes:
+        answerBox(window, true);
+        break;
+    case KeyEffect::answerNo:
+        answerBox(window, false);
+        break;
+    case KeyEffect::endPause:
+        endSuspend(control);
+        break;
+    case KeyEffect::suspend:
+        requestSuspend(control);
+        break;
+    case KeyEffect::store:
+        storeKey(window.console.keys, decision.key); // a full queue drops the key
+        break;
+    }
+}
+
+void serveRequests(Window& window) {
+    if (!window.box) {
+        if (const std::optional<YesNoQuestion> question = takeQuestion(window.yesNo)) {
+            window.box =
+                layoutErrorBox(question->title, question->text, window.video.shownHeight);
+            window.video.redrawNeeded = true;
+        }
+    }
+    serveToneRequests(window.audio);
+}
+
+} // namespace
+
+void connectPlatform(Window& window) {
+    Platform& platform = window.console.platform;
+    platform.askYesNo = [&window](const std::string& title, const std::string& text) {
+        return askThroughWindow(window.yesNo, title, text);
+    };
+    platform.playTone = [&window, sleep = platform.sleepMilliseconds](double hertz,
+                                                                      double seconds) {
+        requestTone(window.audio.requests, hertz, seconds);
+        sleep(static_cast<unsigned>(seconds * 1000.0 + 0.5)); // the tone plays meanwhile
+    };
+}
+
+void refreshWindow(Window& window) {
+    refreshVideo(window.video, window.console, window.box ? &*window.box : nullptr);
+}
+
+void handleWindowEvents(Window& window) {
+    refreshMayRun(window.console.control);
+    serveRequests(window);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            closeWindow(window);
+            break;
+        case SDL_KEYDOWN:
+            handleKey(window, event.key.keysym);
+            startRepeat(window.keyboard, event.key.keysym);
+            break;
+        case SDL_KEYUP:
+            stopRepeat(window.keyboard, event.key.keysym.sym);
+            break;
+        case SDL_ACTIVEEVENT:
+            if ((event.active.state & SDL_APPINPUTFOCUS) != 0 && event.active.gain == 0) {
+                stopRepeat(window.keyboard);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (window.box && event.button.button == SDL_BUTTON_LEFT) {
+                const BoxAnswer answer = answerAtPixel(*window.box, event.button.x, event.button.y);
+                if (answer != BoxAnswer::none) {
+                    answerBox(window, answer == BoxAnswer::yes);
+                }
+            }
+            break;
+        case SDL_VIDEOEXPOSE:
+            window.video.flipNeeded = true;
+            break;
+        default:
+            break;
+        }
+    }
+    for (int due = dueRepeats(window.keyboard); due > 0; --due) {
+        handleKey(window, window.keyboard.repeatKey);
+    }
+}
+
+void closeWindow(Window& window) {
+    if (window.closed) {
+        return;
+    }
+    window.closed = true;
+    requestStop(window.console.control);
+    // An open error box continues into the stop, which comes at the logic's next step end.
+    releaseWaitingLogic(window);
+}
+
+void releaseWaitingLogic(Window& window) {
+    if (window.box) {
+        window.box.reset();
+        window.video.redrawNeeded = true;
+    }
+    answerQuestion(window.yesNo, true);
+    confirmToneStarted(window.audio.requests);
+}

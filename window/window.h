@@ -1,0 +1,39 @@
+#pragma once
+// The window as every front end drives it: one record for its parts, a refresh pass and an
+// event pass. Everything here runs on the one thread that calls SDL; the logic reaches the
+// window only through the page, the key queue, the control flags and the two mailboxes.
+
+#include "audio.h"
+#include "error_box.h"
+#include "keyboard.h"
+#include "request_mailboxes.h"
+#include "video.h"
+
+#include "console/console.h"
+
+#include <optional>
+
+struct Window {
+    explicit Window(Console& console) : console(console) {}
+
+    Console& console;
+    Video video;
+    Keyboard keyboard;
+    Audio audio;
+    // The error report's question, and the box that asks it while it waits.
+    YesNoMailbox yesNo;
+    std::optional<ErrorBoxLayout> box;
+    bool closed = false;
+};
+
+// Points the console's Yes/No box and tone at this window; the logic waits out a tone with
+// the platform's own sleep.
+void connectPlatform(Window& window);
+// The picture, with the error box over it while one waits.
+void refreshWindow(Window& window);
+// The logic's requests, then every waiting event, then the held key's repeats.
+void handleWindowEvents(Window& window);
+// As closing the window: asks the logic to stop and lets a waiting logic go on.
+void closeWindow(Window& window);
+// Lets a logic that waits for the window go on, as after a close nobody will answer.
+void releaseWaitingLogic(Window& window);
