@@ -24,10 +24,3 @@ struct Console {
     NumberState numbers;
     Platform platform;
 };
-
-// The test made after every step of the logic: one relaxed load and a branch.
-inline void stepEnd(Console& console, int position) {
-    if (stepEndDue(console.control)) [[unlikely]] {
-        endOfStep(console, position);
-    }
-}

@@ -1,13 +1,22 @@
 #include "control.h"
 
-#include "console.h"
-#include "numbers.h"
-
-#include <string>
-
 void requestStop(ControlFlags& control) {
     control.stopRequested.store(true);
     control.stepEndRequested.store(true);
+}
+
+void stopProgram() {
+    throw LogicStopped{};
+}
+
+int runLogic(ControlFlags& control, const std::function<void()>& logic) {
+    try {
+        logic();
+    } catch (const LogicStopped&) {
+    }
+    const int status = control.exitStatus.load();
+    control.logicFinished.store(true);
+    return status;
 }
 
 void requestSuspend(ControlFlags& control) {
@@ -20,50 +29,24 @@ void endSuspend(ControlFlags& control) {
     control.suspendRequested.store(false);
 }
 
+void waitWhileSuspended(ControlFlags& control, Platform& platform) {
+    while (control.suspendRequested.load() || control.stopRequested.load()) {
+        if (control.stopRequested.load()) {
+            stopProgram();
+        }
+        platform.sleepMilliseconds(10);
+    }
+}
+
 void requestStepEnd(ControlFlags& control) {
     control.stepEndRequested.store(true);
 }
 
-void endOfStep(Console& console, int position) {
-    ControlFlags& control = console.control;
+void lowerStepEnd(ControlFlags& control) {
     control.stepEndRequested.store(false);
-    while (control.suspendRequested.load() || control.stopRequested.load()) {
-        if (control.stopRequested.load()) {
-            stopProgram(console);
-        }
-        console.platform.sleepMilliseconds(10);
-    }
-    const int32_t code = pendingError(console);
-    if (code == 0) {
-        return;
-    }
-    const std::string title = "Unhandled Error #" + std::to_string(code);
-    const std::string text =
-        "Line:" + std::to_string(position) + "\n" + errorMessage(code) + "\nContinue?";
-    if (console.platform.askYesNo(title, text)) {
-        console.numbers.pendingError = 0;
-        return;
-    }
-    control.exitStatus.store(exitAfterErrorReport);
-    stopProgram(console);
 }
 
-void stopProgram(Console&) {
-    throw LogicStopped{};
-}
-
-int runLogic(Console& console, const std::function<void()>& logic) {
-    try {
-        logic();
-    } catch (const LogicStopped&) {
-    }
-    const int status = console.control.exitStatus.load();
-    console.control.logicFinished.store(true);
-    return status;
-}
-
-void replacePage(Console& console, const std::function<void()>& replace) {
-    ControlFlags& control = console.control;
+void replacePage(ControlFlags& control, Platform& platform, const std::function<void()>& replace) {
     const bool handshake = control.refresherPresent.load();
     if (handshake) {
         control.refreshPaused.store(false);
@@ -73,9 +56,9 @@ void replacePage(Console& console, const std::function<void()>& replace) {
             // before anything of the page has changed.
             if (control.stopRequested.load()) {
                 control.refreshPauseRequested.store(false);
-                stopProgram(console);
+                stopProgram();
             }
-            console.platform.sleepMilliseconds(0);
+            platform.sleepMilliseconds(0);
         }
     }
     replace();

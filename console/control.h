@@ -1,23 +1,23 @@
 #pragma once
 // The contract between the two threads: the window's (or any front end's) and the logic's.
 //
-//   window thread                              logic thread
-//   -------------                              ------------
-//   requestStop ───── stopRequested ─────────► stepEnd → endOfStep → stopProgram
-//                                              (unwinds to runLogic, which sets logicFinished)
-//   waits for logicFinished ◄───────────────── runLogic returns
-//   requestSuspend ── suspendRequested ──────► endOfStep waits ...
-//   endSuspend ───────────────────────────────► ... and goes on
-//   refreshMayRun acknowledges ◄── refreshPauseRequested ── replacePage asks, waits, replaces
+//   window thread                               logic thread
+//   -------------                               ------------
+//   requestStop ──── stopRequested ───────────► at its next step end: stopProgram, which
+//                                               unwinds to runLogic; runLogic returns and
+//   waits for logicFinished ◄─────────────────── sets logicFinished
+//   requestSuspend ─ suspendRequested ────────► waitWhileSuspended, at its next step end,
+//   endSuspend (the next key) ────────────────► until the flag falls
+//   refreshMayRun acknowledges ◄─ refreshPauseRequested ── replacePage asks, waits, replaces
 //
-// Besides these flags the threads share only the screen page (see screen_page.h), the key
-// queue (keys.h), and the window's Yes/No and tone mailboxes (window/request_mailboxes.h),
-// which the logic reaches through its platform record.
+// Besides these flags the threads share only the screen page (screen_page.h: the pixels and
+// the `changed` flag), the key queue (keys.h), and the window's Yes/No and tone mailboxes
+// (window/request_mailboxes.h), which the logic reaches through its platform record.
+
+#include "platform.h"
 
 #include <atomic>
 #include <functional>
-
-struct Console;
 
 struct ControlFlags {
     // Set once when the window is closed or Ctrl+Break is pressed; never cleared.
@@ -45,6 +45,13 @@ void requestStop(ControlFlags& control);
 inline bool stopRequested(const ControlFlags& control) {
     return control.stopRequested.load();
 }
+// Logic side: ends the logic by unwinding its thread to runLogic. Does not return.
+[[noreturn]] void stopProgram();
+// The unwinding used by stopProgram; only runLogic catches it.
+struct LogicStopped {};
+// Runs the logic on the calling thread until it stops, then marks the logic as finished.
+// Returns the exit status the process should end with.
+int runLogic(ControlFlags& control, const std::function<void()>& logic);
 inline bool logicFinished(const ControlFlags& control) {
     return control.logicFinished.load();
 }
@@ -56,31 +63,22 @@ inline bool suspended(const ControlFlags& control) {
     return control.suspendRequested.load();
 }
 void endSuspend(ControlFlags& control);
+// Logic side, at a step end: waits while suspended, polling every 10 ms; a stop request,
+// before or during the wait, ends the logic.
+void waitWhileSuspended(ControlFlags& control, Platform& platform);
 
-// --- Step end. Logic side: the test made after every step, one relaxed load and a branch
-// (stepEnd itself, in console.h, wraps this); everything rare sits behind it.
+// --- Step end. Logic side: the test made after every step (stepEnd, numbers.h) is one relaxed
+// load and a branch; everything rare sits behind it.
 inline bool stepEndDue(const ControlFlags& control) {
     return control.stepEndRequested.load(std::memory_order_relaxed);
 }
-// Makes the logic call endOfStep when its current step ends (a run-time error was raised).
 void requestStepEnd(ControlFlags& control);
-// Acts on the step-end request: waits while suspended, stops on a stop request, reports a
-// pending error. Positions are numbered MMSS: MM the module of the logic (11 start-up,
-// 12 terrain, 13 temperatures, 14 display loop, 15 temperature map, 16 altitude map), SS the
-// step within it.
-void endOfStep(Console& console, int position);
-// Ends the logic: unwinds its thread to runLogic, which returns. Does not return.
-[[noreturn]] void stopProgram(Console& console);
-// The unwinding used by stopProgram; only runLogic catches it.
-struct LogicStopped {};
-// Runs the logic on the calling thread until it stops, then marks the logic as finished.
-// Returns the exit status the process should end with.
-int runLogic(Console& console, const std::function<void()>& logic);
+void lowerStepEnd(ControlFlags& control);
 
 // --- Replacing the page. Logic side: asks the refresh to pause, waits until it has, runs
 // `replace`, then lets the refresh go on. Without a refresher `replace` runs at once; a stop
 // while waiting ends the logic before anything is replaced.
-void replacePage(Console& console, const std::function<void()>& replace);
+void replacePage(ControlFlags& control, Platform& platform, const std::function<void()>& replace);
 // Window side: a refresher announces itself before the logic starts.
 void attachRefresher(ControlFlags& control);
 // Window side, at the start and at the end of every refresh pass: false (acknowledging the

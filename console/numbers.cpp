@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <string>
 
 void seedRandom(Console& console, double value) {
     if (pendingError(console) != 0) {
@@ -88,4 +89,22 @@ const char* errorMessage(int32_t code) {
     default:
         return "Unprintable error";
     }
+}
+
+void endOfStep(Console& console, int position) {
+    lowerStepEnd(console.control);
+    waitWhileSuspended(console.control, console.platform);
+    const int32_t code = console.numbers.pendingError;
+    if (code == 0) {
+        return;
+    }
+    const std::string title = "Unhandled Error #" + std::to_string(code);
+    const std::string text =
+        "Line:" + std::to_string(position) + "\n" + errorMessage(code) + "\nContinue?";
+    if (console.platform.askYesNo(title, text)) {
+        console.numbers.pendingError = 0;
+        return;
+    }
+    console.control.exitStatus.store(exitAfterErrorReport);
+    stopProgram();
 }

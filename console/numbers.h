@@ -1,6 +1,6 @@
 #pragma once
-// Number services: the random generator, the time-of-day clock, integer parts, grid indices
-// and run-time errors, which are reported at the end of the step (control.h).
+// Number services: the random generator, the time-of-day clock, integer parts, grid indices,
+// run-time errors and the end-of-step point where pause, stop and error reports take effect.
 
 #include "console.h"
 
@@ -38,3 +38,18 @@ inline int32_t pendingError(const Console& console) {
     return console.numbers.pendingError;
 }
 const char* errorMessage(int32_t code);
+
+// Acts on the step-end request: waits while suspended, stops on a stop request, reports a
+// pending error. Positions are numbered MMSS: MM the module of the logic (11 start-up,
+// 12 terrain, 13 temperatures, 14 display loop, 15 temperature map, 16 altitude map), SS the
+// step within it.
+void endOfStep(Console& console, int position);
+
+// The test made after every step of the logic: one relaxed load and a branch. A loop's own
+// step (its counter and its test) shares the step end of the last step of its body: nothing
+// that a pause or a stop could be seen to interrupt lies between the two.
+inline void stepEnd(Console& console, int position) {
+    if (stepEndDue(console.control)) [[unlikely]] {
+        endOfStep(console, position);
+    }
+}

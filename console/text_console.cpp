@@ -123,7 +123,7 @@ void setGraphicsScreen(Console& console) {
     if (pendingError(console) != 0) {
         return;
     }
-    replacePage(console, [&] {
+    replacePage(console.control, console.platform, [&] {
         resetPage(console.page);
         console.page.height.store(screenHeight);
     });

@@ -43,8 +43,7 @@ void sweepAltitudeMap(Console& console, ClimateState& state) {
             }
             stepEnd(console, 1610);
             drawCellBox(console, state, state.column, state.row, state.cellColour);
-            stepEnd(console, 1611);
-            stepEnd(console, 1612);
+            stepEnd(console, 1611); // also the loop's own step: see stepEnd
         }
         stepEnd(console, 1613);
     }

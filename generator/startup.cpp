@@ -59,7 +59,7 @@ void runStartupDialogue(Console& console, ClimateState& state) {
         state.parameters.*question.answer = readNumber(console);
         stepEnd(console, position + 2);
         if (console.control.stopRequested.load()) {
-            stopProgram(console);
+            stopProgram();
         }
         stepEnd(console, position + 3);
         position += 4;

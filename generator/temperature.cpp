@@ -19,7 +19,6 @@ void deriveTemperatures(Console& console, ClimateState& state) {
             return readCell(console, state.temperatureGrid, i) -
                    integerPart((10000 / scale - i) / cellsPerDegree);
         });
-        stepEnd(console, 1303);
-        stepEnd(console, 1304);
+        stepEnd(console, 1303); // also the loop's own step: see stepEnd
     }
 }

@@ -43,8 +43,7 @@ void revealTemperatureCell(Console& console, ClimateState& state) {
     if (allVisited) {
         for (float cell = 1; cell <= 10000; ++cell) {
             setMark(console, state, cell, 0);
-            stepEnd(console, 1505);
-            stepEnd(console, 1506);
+            stepEnd(console, 1505); // also the loop's own step: see stepEnd
         }
     }
     pickUnvisitedCell(console, state);

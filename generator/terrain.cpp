@@ -60,8 +60,7 @@ void smoothFirstRow(Console& console, ClimateState& state) {
                                cellAt(console, state, i + s.diagonalOffset);
             return integerPart(sum / 5);
         });
-        stepEnd(console, 1211);
-        stepEnd(console, 1212);
+        stepEnd(console, 1211); // also the loop's own step: see stepEnd
     }
 }
 
@@ -76,8 +75,7 @@ void smoothLastRow(Console& console, ClimateState& state) {
                                cellAt(console, state, i - 1) + cellAt(console, state, i);
             return integerPart(sum / 5);
         });
-        stepEnd(console, 1221);
-        stepEnd(console, 1222);
+        stepEnd(console, 1221); // also the loop's own step: see stepEnd
     }
 }
 
@@ -96,8 +94,7 @@ void smoothInterior(Console& console, ClimateState& state) {
                                cellAt(console, state, i + s.diagonalOffset);
             return integerPart(sum / 9);
         });
-        stepEnd(console, 1231);
-        stepEnd(console, 1232);
+        stepEnd(console, 1231); // also the loop's own step: see stepEnd
     }
 }
 

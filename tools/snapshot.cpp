@@ -264,10 +264,10 @@ int main(int argc, char** argv) {
     };
     setClockBase(*console, 0, options.clockMs);
 
-    runLogic(*console, [&] {
+    runLogic(console->control, [&] {
         prepareRun(*console, *state, [&] {
             if (options.questionsOnly) {
-                stopProgram(*console);
+                stopProgram();
             }
             // Keys typed beyond the fifth answer wait in the queue for the display loop.
             queueRemainingKeys(*console, typed);

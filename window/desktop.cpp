@@ -76,7 +76,7 @@ struct LogicStart {
 int runLogicThread(void* data) {
     const LogicStart& start = *static_cast<LogicStart*>(data);
     // stopProgram unwinds to here; the thread ends by returning.
-    return runLogic(*start.console, [&] { (*start.logic)(*start.console); });
+    return runLogic(start.console->control, [&] { (*start.logic)(*start.console); });
 }
 
 void runWindowLoop(Window& window) {

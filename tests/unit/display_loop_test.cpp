@@ -113,7 +113,7 @@ TEST(DisplayLoop, RunsUntilAStopArrives) {
             requestStop(f.console->control);
         }
     };
-    runLogic(*f.console, [&] { runDisplayLoop(*f.console, *f.state); });
+    runLogic(f.console->control, [&] { runDisplayLoop(*f.console, *f.state); });
     EXPECT_TRUE(f.console->control.logicFinished.load());
     EXPECT_EQ(countMarks(*f.state), 49);
 }

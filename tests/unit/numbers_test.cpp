@@ -258,7 +258,7 @@ TEST(EndOfStep, ReportsAPendingErrorAndYesGoesOn) {
     RecordingBox box;
     box.install(*console);
     bool continued = false;
-    const int status = runLogic(*console, [&] {
+    const int status = runLogic(console->control, [&] {
         checkIndex(*console, 10001);
         checkIndex(*console, -1);
         stepEnd(*console, 1234);
@@ -281,7 +281,7 @@ TEST(EndOfStep, NoEndsTheProgramWithAFailureStatus) {
     box.answer = false;
     box.install(*console);
     bool continued = false;
-    const int status = runLogic(*console, [&] {
+    const int status = runLogic(console->control, [&] {
         setTextCursor(*console, 31, 1);
         stepEnd(*console, 1401);
         continued = true;
@@ -298,7 +298,7 @@ TEST(EndOfStep, NoEndsTheProgramWithAFailureStatus) {
 TEST(EndOfStep, StopUnwindsTheLogic) {
     auto console = stillConsole();
     int stepsRun = 0;
-    const int status = runLogic(*console, [&] {
+    const int status = runLogic(console->control, [&] {
         ++stepsRun;
         stepEnd(*console, 1);
         requestStop(console->control);
@@ -322,7 +322,7 @@ TEST(EndOfStep, PauseWaitsUntilClearedThenGoesOn) {
     };
     requestSuspend(console->control);
     bool continued = false;
-    runLogic(*console, [&] {
+    runLogic(console->control, [&] {
         stepEnd(*console, 7);
         continued = true;
     });
@@ -340,7 +340,7 @@ TEST(EndOfStep, StopEndsAPause) {
     };
     requestSuspend(console->control);
     bool continued = false;
-    runLogic(*console, [&] {
+    runLogic(console->control, [&] {
         stepEnd(*console, 7);
         continued = true;
     });

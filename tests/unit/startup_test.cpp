@@ -41,7 +41,7 @@ struct Dialogue {
         };
     }
     Dialogue& run() {
-        status = runLogic(*console, [this] {
+        status = runLogic(console->control, [this] {
             runStartupDialogue(*console, *state);
             finished = true;
         });

@@ -583,7 +583,7 @@ TEST(SetGraphicsScreen, GivesWayToAStopWhileWaiting) {
     console->page.pixels[0].store(spreadColour(7));
     bool returned = false;
     std::thread logic([&] {
-        runLogic(*console, [&] {
+        runLogic(console->control, [&] {
             setGraphicsScreen(*console);
             returned = true;
         });

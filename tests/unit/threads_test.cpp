@@ -3,14 +3,18 @@
 
 #include "console/numbers.h"
 #include "generator/climate_program.h"
+#include "window/key_decision.h"
+#include "window/page_conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,40 +28,65 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
     };
     console->platform.waitForKey = [] { std::this_thread::sleep_for(1ms); };
     Console& c = *console;
-    c.control.refresherPresent.store(true);
+    attachRefresher(c.control);
 
-    // The window's side: refreshes that read every pixel when the page changed, and honour
-    // the pause around the page switch.
+    // The window's side, through the functions the window itself calls: a refresh that
+    // converts the page whenever it changed and stays away while the page is replaced.
     std::atomic<bool> windowOpen{true};
     std::atomic<long> refreshes{0};
-    std::atomic<uint64_t> seen{0};
     std::thread refresher([&] {
+        const ChannelLayout layout{16, 8, 0, 0xFF000000};
+        std::vector<uint32_t> surface(screenWidth * screenHeight);
+        std::array<Rgb, 16> tablePalette = c.page.palette;
+        auto table = makePixelPairTable(tablePalette, layout);
         while (windowOpen.load()) {
-            if (c.control.refreshPauseRequested.load()) {
-                c.control.refreshPaused.store(true);
-            } else if (c.page.changed.exchange(false, std::memory_order_acquire)) {
-                uint64_t sum = 0;
-                const int words = c.page.height.load() * wordsPerRow;
-                for (int i = 0; i < words; ++i) {
-                    sum += pageWord(c.page, i);
+            if (refreshMayRun(c.control)) {
+                if (std::memcmp(&c.page.palette, &tablePalette, sizeof tablePalette) != 0) {
+                    tablePalette = c.page.palette;
+                    table = makePixelPairTable(tablePalette, layout);
                 }
-                for (const Rgb& colour : c.page.palette) {
-                    sum += colour.red;
+                if (takePageChange(c.page)) {
+                    convertPage(c.page, c.page.height.load(), *table, surface.data(),
+                                screenWidth * 4);
+                    ++refreshes;
                 }
-                seen.store(sum);
-                ++refreshes;
+                refreshMayRun(c.control);
             }
             std::this_thread::sleep_for(1ms);
         }
     });
 
     int status = -1;
-    std::thread logic([&] { status = runLogic(c, [&] { runClimateProgram(c); }); });
+    std::thread logic([&] { status = runLogic(c.control, [&] { runClimateProgram(c); }); });
 
-    // The keyboard: the five answers, then map switches, a pause and a flood.
+    // The keyboard, as the window's key handling carries out what decideKey makes of a press:
+    // the five answers, then map switches, a pause and a flood.
+    const auto press = [&](const KeyEvent& event) {
+        const KeyDecision decision = decideKey(event, false, suspended(c.control));
+        switch (decision.effect) {
+        case KeyEffect::store:
+            return storeKey(c.keys, decision.key);
+        case KeyEffect::suspend:
+            requestSuspend(c.control);
+            return true;
+        case KeyEffect::endPause:
+            endSuspend(c.control);
+            return true;
+        default:
+            ADD_FAILURE() << "unexpected effect " << static_cast<int>(decision.effect);
+            return true;
+        }
+    };
+    const auto character = [](char key) {
+        KeyEvent event;
+        event.name = key == '\r' ? KeyName::enter : KeyName::printable;
+        event.base = key == '\r' ? 0 : key;
+        event.character = static_cast<uint8_t>(key);
+        return event;
+    };
     const auto type = [&](const std::string& keys) {
         for (char key : keys) {
-            while (!storeKey(c.keys, KeyPress{static_cast<uint8_t>(key), 0})) {
+            while (!press(character(key))) {
                 std::this_thread::sleep_for(1ms);
             }
         }
@@ -66,12 +95,13 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
     std::this_thread::sleep_for(50ms);
     type("a");
     std::this_thread::sleep_for(30ms);
-    c.control.suspendRequested.store(true);
-    c.control.stepEndRequested.store(true);
+    KeyEvent pause;
+    pause.name = KeyName::pause;
+    press(pause);
     std::this_thread::sleep_for(20ms);
-    c.control.suspendRequested.store(false);
+    press(character('x')); // ends the pause and is swallowed
     for (int i = 0; i < 40; ++i) {
-        storeKey(c.keys, KeyPress{static_cast<uint8_t>(i % 2 ? 't' : 'a'), 0});
+        press(character(i % 2 ? 't' : 'a'));
     }
     std::this_thread::sleep_for(50ms);
 

@@ -1,0 +1,85 @@
+#include "window/key_decision.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+KeyEvent key(KeyName name, char base = 0, uint32_t character = 0) {
+    KeyEvent event;
+    event.name = name;
+    event.base = base;
+    event.character = character;
+    return event;
+}
+KeyEvent letter(char c) {
+    return key(KeyName::printable, c, static_cast<uint8_t>(c));
+}
+KeyEvent ctrl(KeyEvent event) {
+    event.ctrl = true;
+    return event;
+}
+KeyEvent alt(KeyEvent event) {
+    event.leftAlt = true;
+    return event;
+}
+
+TEST(DecideKey, FollowsTheWindowsRulesInOrder) {
+    const KeyEvent enter = key(KeyName::enter, 0, 13);
+    const KeyEvent escape = key(KeyName::escape, 0, 27);
+    const KeyEvent pause = key(KeyName::pause);
+    const KeyEvent shift = key(KeyName::modifier);
+    const KeyEvent f11 = key(KeyName::f11);
+    const KeyEvent altF13 = alt(key(KeyName::other)); // no code: nothing to store
+    const struct {
+        const char* what;
+        KeyEvent event;
+        bool boxShown;
+        bool suspended;
+        KeyEffect effect;
+    } cases[] = {
+        {"a letter is stored", letter('t'), false, false, KeyEffect::store},
+        {"a key with only a scan code is stored", f11, false, false, KeyEffect::store},
+        {"Ctrl+Break stops", ctrl(pause), false, false, KeyEffect::stop},
+        {"Ctrl+Scroll Lock stops", ctrl(key(KeyName::scrollLock)), false, false,
+         KeyEffect::stop},
+        {"Ctrl+Break stops a paused logic", ctrl(pause), false, true, KeyEffect::stop},
+        {"Ctrl+Break stops with the box up", ctrl(pause), true, false, KeyEffect::stop},
+        {"Alt+Enter switches full screen", alt(enter), false, false,
+         KeyEffect::toggleFullScreen},
+        {"Alt+Enter switches full screen with the box up", alt(enter), true, false,
+         KeyEffect::toggleFullScreen},
+        {"Alt+Enter does not end a pause", alt(enter), false, true,
+         KeyEffect::toggleFullScreen},
+        {"Pause suspends", pause, false, false, KeyEffect::suspend},
+        {"Ctrl+Num Lock suspends", ctrl(key(KeyName::numLock)), false, false,
+         KeyEffect::suspend},
+        {"a letter ends a pause, not stored", letter('t'), false, true, KeyEffect::endPause},
+        {"Pause ends a pause", pause, false, true, KeyEffect::endPause},
+        {"a key without a code ends a pause", altF13, false, true, KeyEffect::endPause},
+        {"a modifier alone does not end a pause", shift, false, true, KeyEffect::none},
+        {"a modifier alone does nothing", shift, false, false, KeyEffect::none},
+        {"a key without a code does nothing", altF13, false, false, KeyEffect::none},
+        {"Enter answers the box Yes", enter, true, false, KeyEffect::answerYes},
+        {"y answers the box Yes", letter('y'), true, false, KeyEffect::answerYes},
+        {"Escape answers the box No", escape, true, false, KeyEffect::answerNo},
+        {"n answers the box No", letter('n'), true, false, KeyEffect::answerNo},
+        {"other keys leave the box waiting", letter('t'), true, false, KeyEffect::none},
+        {"Pause leaves the box waiting", pause, true, false, KeyEffect::none},
+        {"the box answers before a pause ends", enter, true, true, KeyEffect::answerYes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decideKey(c.event, c.boxShown, c.suspended).effect, c.effect);
+    }
+}
+
+TEST(DecideKey, StoresTheTranslatedKey) {
+    const KeyDecision t = decideKey(letter('t'), false, false);
+    EXPECT_EQ(t.key.character, 't');
+    EXPECT_EQ(t.key.scanCode, 20);
+    const KeyDecision f11 = decideKey(key(KeyName::f11), false, false);
+    EXPECT_EQ(f11.key.character, 0);
+    EXPECT_EQ(f11.key.scanCode, 133);
+}
+
+} // namespace
