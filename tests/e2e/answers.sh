@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The window appears titled "Untitled", becomes 640x480 for the first question, and what is typed
 # into it (a refused character and a Backspace included) shows exactly what climate-snapshot
 # draws for the same keys.
@@ -17,11 +18,9 @@ type_text "x"
 press BackSpace
 type_text "7"
 press Return
-type_text "1"; press Return
-type_text "0"; press Return
-type_text "1"; press Return
+answer_questions 1 0 1
 type_text "4"
-snapshot "$E2E_WORK/expected.png" '1\ax\b7\r1\r0\r1\r4\r'
+snapshot "$E2E_WORK/expected.png" --questions-only --type '1\ax\b7\r1\r0\r1\r4\r'
 
 matches() { shot "$E2E_WORK/window.png" && picture cursor "$E2E_WORK/window.png" "$E2E_WORK/expected.png"; }
 retry 10 matches || fail "the window does not show the typed answers as climate-snapshot does"
@@ -30,8 +29,5 @@ retry 10 matches || fail "the window does not show the typed answers as climate-
 press Return
 sleep 0.5
 kill -0 "$APP_PID" || fail "the program ended after the fifth answer"
-wmctrl -c Untitled
-wait_exit 10
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after closing"
-[ ! -s "$E2E_WORK/stderr" ] || fail "stderr: $(cat "$E2E_WORK/stderr")"
+close_program
 echo "PASS"

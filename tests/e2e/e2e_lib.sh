@@ -1,7 +1,12 @@
+#!/usr/bin/env bash
 # Sourced by every end-to-end test: a private X server with a window manager, the program under
 # test started and driven as a user would, and screenshots of what it shows.
 #
 # Needs: CLIMATE_MAP (the program), CLIMATE_SNAPSHOT (the headless runner) in the environment.
+#
+# Helpers give their results on standard output or as their status. The one state kept here is
+# that of the program under test: APP_PID and WID, set by start_program and cleared when it ends
+# (the shell that started it must be the one that waits for it).
 set -euo pipefail
 
 : "${CLIMATE_MAP:?path of climate-map}"
@@ -18,6 +23,7 @@ for tool in Xvfb openbox xdotool wmctrl import convert python3; do
 done
 
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/climate-e2e.XXXXXX")
+mkfifo "$E2E_WORK/nap"
 E2E_SERVICES=() # Xvfb and openbox, ended last
 APP_PID=""
 WID=""
@@ -28,37 +34,49 @@ e2e_cleanup() {
         kill "$APP_PID" 2>/dev/null || true
         wait "$APP_PID" 2>/dev/null || true
     fi
-    local i
-    for ((i = ${#E2E_SERVICES[@]} - 1; i >= 0; i--)); do
-        kill "${E2E_SERVICES[i]}" 2>/dev/null || true
-        wait "${E2E_SERVICES[i]}" 2>/dev/null || true
-    done
+    stop_x
     if [ "$status" -ne 0 ] && [ -z "${E2E_KEEP:-}" ]; then
-        echo "--- program stderr:"; cat "$E2E_WORK/stderr" 2>/dev/null || true
-        local keep="${TMPDIR:-/tmp}/climate-e2e-failed-$(basename "$0" .sh)"
+        echo "--- program stderr:"
+        cat "$E2E_WORK/stderr" 2>/dev/null || true
+        local keep
+        keep="${TMPDIR:-/tmp}/climate-e2e-failed-$(basename "$0" .sh)"
         rm -rf "$keep" && cp -r "$E2E_WORK" "$keep" && echo "--- screenshots kept in $keep"
     fi
     rm -rf "$E2E_WORK"
     exit "$status"
 }
 trap e2e_cleanup EXIT
+# A fail in a command substitution or a pipeline ends the test too, not only that subshell.
+trap 'exit 1' USR1
 
 fail() {
     echo "FAIL: $*" >&2
+    [ "$BASH_SUBSHELL" -eq 0 ] || kill -USR1 "$$"
     exit 1
 }
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# The wall clock in milliseconds.
+now_ms() {
+    local t=$EPOCHREALTIME
+    echo $((${t/[.,]/} / 1000))
+}
+
+# nap SECONDS: sleeps without starting a process (a read from a pipe nobody writes to), so that
+# close polling costs little on a loaded machine.
+nap() { read -r -t "$1" _ <>"$E2E_WORK/nap" || true; }
 
 # retry SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds or the time is up.
 retry() {
-    local deadline=$(($(now_ms) + $1 * 1000))
+    local deadline
+    deadline=$(($(now_ms) + $1 * 1000))
     shift
     until "$@"; do
         [ "$(now_ms)" -lt "$deadline" ] || return 1
-        sleep 0.1
+        nap 0.1
     done
 }
+
+# --- The X server ------------------------------------------------------------------------------
 
 # A virtual screen of 1280x1024 on a display number the server picks, with openbox on it.
 start_x() {
@@ -77,21 +95,19 @@ start_x_once() {
     local fifo="$E2E_WORK/display"
     rm -f "$fifo"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$E2E_WORK/xvfb.log" &
-    E2E_SERVICES+=($!)
+    E2E_SERVICES+=("$!")
     retry 20 test -s "$fifo" || return 1
-    export DISPLAY=":$(head -n1 "$fifo")"
+    DISPLAY=":$(head -n1 "$fifo")"
+    export DISPLAY
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
-    local openbox=$!
-    E2E_SERVICES+=($openbox)
-    wm_running() { wmctrl -m >/dev/null 2>&1 || { kill -0 "$openbox" 2>/dev/null && return 1; return 2; }; }
-    local deadline=$(($(now_ms) + 20000)) state
+    local openbox=$! deadline
+    E2E_SERVICES+=("$openbox")
+    deadline=$(($(now_ms) + 20000))
     while [ "$(now_ms)" -lt "$deadline" ]; do
-        state=0
-        wm_running || state=$?
-        [ "$state" -eq 0 ] && return 0
-        [ "$state" -eq 2 ] && return 1 # openbox gave up
-        sleep 0.1
+        wmctrl -m >/dev/null 2>&1 && return 0
+        kill -0 "$openbox" 2>/dev/null || return 1 # openbox gave up
+        nap 0.1
     done
     return 1
 }
@@ -106,13 +122,93 @@ stop_x() {
     E2E_SERVICES=()
 }
 
-# start_program [VAR=value...]: starts climate-map and waits for its window (sets APP_PID, WID).
+# --- The pinned clock ----------------------------------------------------------------------------
+# The seed is the clock's first reading, taken as soon as the clock has aligned to the start of
+# a wall-clock second. libfaketime, preloaded (the "@" start time that faketime -f takes;
+# preloaded directly, the process under test is the program itself, not the wrapper that forks
+# it), starts the wall clock at a chosen second S of 2024-01-01 and lets it run; with
+# FAKETIME_DONT_FAKE_MONOTONIC the steady clock the ticks come from stays real. The clock aligns
+# to S + 1, and with S mod 5 = 2 the reading keeps its 1/18.2 s tick for the first 49 ms of that
+# second. A run is pinned by its start time of day, HH:MM:SS.
+
+# The preloadable libfaketime.
+faketime_library() {
+    local found=(/usr/lib/*/faketime/libfaketime.so.1)
+    if [ ! -e "${found[0]}" ]; then
+        echo "FAIL: libfaketime is not installed (package faketime)" >&2
+        return 1
+    fi
+    echo "${found[0]}"
+}
+
+# clock_ms HH:MM:SS: the seed's reading for climate-snapshot's --clock-ms, for a start then.
+clock_ms() {
+    local second=$((10#${1:0:2} * 3600 + 10#${1:3:2} * 60 + 10#${1:6:2}))
+    if [ $((second % 5)) -ne 2 ]; then
+        echo "FAIL: start time $1: the second of the day is not 2 mod 5" >&2
+        return 1
+    fi
+    echo $(((second + 1) * 1000))
+}
+
+# late_clock_ms HH:MM:SS: the readings of a start too slow for that pin, one a line: the seed a
+# tick late, the alignment a second late, or both.
+late_clock_ms() {
+    local ms
+    ms=$(clock_ms "$1") || return 1
+    printf '%s\n' $((ms + 55)) $((ms + 1000)) $((ms + 1055))
+}
+
+# clock_env HH:MM:SS|still: the environment, one VAR=value a line, of a program whose wall clock
+# starts at that time of day and runs, or (still) stands: it never gets past aligning it.
+clock_env() {
+    local library faketime
+    library=$(faketime_library) || return 1
+    if [ "$1" = still ]; then
+        faketime="2024-01-01 12:00:00"
+    else
+        clock_ms "$1" >/dev/null || return 1
+        faketime="@2024-01-01 $1"
+    fi
+    printf '%s\n' TZ=UTC "LD_PRELOAD=$library" "FAKETIME=$faketime" FAKETIME_DONT_FAKE_MONOTONIC=1
+}
+
+# --- The program ---------------------------------------------------------------------------------
+
+# start_program [--program PATH] [--clock HH:MM:SS|still] [VAR=value...]: starts climate-map (or
+# PATH) and waits for its window (sets APP_PID and WID). It runs where a core dump would be
+# written, with core dumps allowed (check_clean_end looks for one).
 start_program() {
-    env "$@" "${START_COMMAND:-$CLIMATE_MAP}" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+    local program=$CLIMATE_MAP env=() lines
+    while [ $# -gt 0 ]; do
+        case "$1" in
+        --program)
+            program=$2
+            shift 2
+            ;;
+        --clock)
+            lines=$(clock_env "$2") || exit 1
+            mapfile -t -O "${#env[@]}" env <<<"$lines"
+            shift 2
+            ;;
+        *) break ;;
+        esac
+    done
+    mkdir -p "$E2E_WORK/run"
+    env "${env[@]}" "$@" CORE_DIR="$E2E_WORK/run" PROGRAM="$program" \
+        "$E2E_HERE/run_with_cores.sh" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
     APP_PID=$!
     WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) ||
         fail "no window titled Untitled appeared"
     [ -n "$WID" ] || fail "no window titled Untitled appeared"
+}
+
+# start_dialogue [start_program arguments]: starts the program, waits for the 640x480 screen of
+# the first question and gives the window the focus.
+start_dialogue() {
+    start_program "$@"
+    retry 10 window_has_size 640x480 || fail "window is $(window_size), not 640x480"
+    focus_window
 }
 
 focus_window() {
@@ -131,77 +227,6 @@ focus_window() {
 press() { xdotool key --delay 40 "$@"; }
 type_text() { xdotool type --delay 40 "$1"; }
 
-window_size() { xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: //p'; }
-window_has_size() { [ "$(window_size)" = "$1" ]; }
-window_position() { xwininfo -id "$WID" | awk '/Absolute upper-left [XY]/ {printf "%s ", $4}'; }
-
-shot() { import -window "$WID" "png:$1" 2>/dev/null; }
-root_shot() { import -window root "png:$1" 2>/dev/null; }
-
-# snapshot FILE KEYS: the headless runner's picture after the five answers typed as KEYS.
-snapshot() {
-    "$CLIMATE_SNAPSHOT" --questions-only --type "$2" --png "$1" || fail "climate-snapshot failed"
-}
-
-picture() { python3 "$E2E_HERE/picture.py" "$@"; }
-
-# Waits up to SECONDS for the program to end and sets EXIT_STATUS; fails when it does not.
-wait_exit() {
-    local deadline=$(($(now_ms) + $1 * 1000))
-    while kill -0 "$APP_PID" 2>/dev/null; do
-        [ "$(now_ms)" -lt "$deadline" ] || fail "the program did not end within $1 s"
-        sleep 0.002
-    done
-    EXIT_STATUS=0
-    wait "$APP_PID" || EXIT_STATUS=$?
-    APP_PID=""
-}
-
-# The process's CPU time in clock ticks (user + system).
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
-
-# show_shot FILE NAME: with E2E_SHOTS set to a directory, keeps a copy of the screenshot there
-# for a person to look at.
-show_shot() {
-    if [ -n "${E2E_SHOTS:-}" ]; then
-        mkdir -p "$E2E_SHOTS" && cp "$1" "$E2E_SHOTS/$(basename "$0" .sh)-$2.png"
-    fi
-}
-
-# close_program: closes the window as a user does; the program must end with status 0 and
-# must have written nothing to stderr.
-close_program() {
-    wmctrl -c Untitled
-    wait_exit 10
-    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after closing"
-    [ ! -s "$E2E_WORK/stderr" ] || fail "stderr: $(cat "$E2E_WORK/stderr")"
-}
-
-# --- The maps, with the clock pinned so the seed is known --------------------------------
-# The seed is the clock's first reading, taken as soon as the clock has aligned to the start
-# of a wall-clock second. libfaketime, preloaded as stop.sh does (the "@" start time that
-# faketime -f takes; preloaded directly, the process under test is the program itself, not
-# the wrapper that forks it), starts the wall clock at a chosen second S of 2024-01-01 and
-# lets it run; with FAKETIME_DONT_FAKE_MONOTONIC the steady clock the ticks come from stays
-# real. The clock aligns to S + 1, and with S mod 5 = 2 the reading keeps its 1/18.2 s tick
-# for the first 49 ms of that second.
-FAKETIME_LIBRARY=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
-
-# start_pinned HH:MM:SS [VAR=value...]: starts climate-map with its wall clock at that time
-# of day and waits for the 640x480 screen of the first question. Sets CLOCK_MS, the seed's
-# reading for climate-snapshot's --clock-ms, and LATE_CLOCKS, the readings of a start too
-# slow for the pin: the seed a tick late, the alignment a second late, or both.
-start_pinned() {
-    [ -n "$FAKETIME_LIBRARY" ] || fail "libfaketime is not installed (package faketime)"
-    local second=$((10#${1:0:2} * 3600 + 10#${1:3:2} * 60 + 10#${1:6:2}))
-    [ $((second % 5)) -eq 2 ] || fail "start_pinned $1: the second of the day is not 2 mod 5"
-    CLOCK_MS=$(((second + 1) * 1000))
-    LATE_CLOCKS="$((CLOCK_MS + 55)) $((CLOCK_MS + 1000)) $((CLOCK_MS + 1055))"
-    start_program LD_PRELOAD="$FAKETIME_LIBRARY" FAKETIME="@2024-01-01 $1" \
-        FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC "${@:2}"
-    retry 10 window_has_size 640x480 || fail "window is $(window_size), not 640x480"
-}
-
 # answer_questions ANSWER...: types each answer and Enter.
 answer_questions() {
     local answer
@@ -211,96 +236,207 @@ answer_questions() {
     done
 }
 
-# map_snapshots NAME KEYS PASSES [OPTIONS...]: climate-snapshot's pictures after PASSES passes
-# of the display loop, for the pinned clock in $E2E_WORK/NAME.png and for each late one in
-# $E2E_WORK/NAME-late-N.png. OPTIONS (such as --grids FILE) go to the pinned run only.
-map_snapshots() {
-    local name=$1 keys=$2 passes=$3 clock n=0
-    shift 3
-    "$CLIMATE_SNAPSHOT" --clock-ms "$CLOCK_MS" --type "$keys" --passes "$passes" \
-        --png "$E2E_WORK/$name.png" "$@" || fail "climate-snapshot failed"
-    for clock in $LATE_CLOCKS; do
+window_size() { xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: //p'; }
+window_has_size() { [ "$(window_size)" = "$1" ]; }
+window_position() { xwininfo -id "$WID" | awk '/Absolute upper-left [XY]/ {printf "%s ", $4}'; }
+
+# The process's CPU time in clock ticks (user + system).
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
+
+# close_window: asks the window manager to close the window, as a user does.
+close_window() {
+    local id
+    printf -v id '0x%x' "$WID"
+    wmctrl -i -c "$id"
+}
+
+# wait_exit SECONDS: waits closely (every millisecond) for the program to end; its exit status
+# is the status. Fails when it does not end in time.
+wait_exit() {
+    # The clock is read without starting a process, which a loaded machine would feel.
+    local t=$EPOCHREALTIME deadline status=0
+    deadline=$((${t/[.,]/} + $1 * 1000000))
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        t=$EPOCHREALTIME
+        [ "${t/[.,]/}" -lt "$deadline" ] || fail "the program did not end within $1 s"
+        nap 0.001
+    done
+    wait "$APP_PID" || status=$?
+    APP_PID=""
+    return "$status"
+}
+
+# check_clean_end WHAT STATUS: status 0, not ended by a signal, no core file, nothing printed.
+check_clean_end() {
+    local status=$2
+    if [ "$status" -gt 128 ]; then
+        fail "$1: ended by signal $((status - 128)) ($(kill -l $((status - 128))))"
+    fi
+    [ "$status" -eq 0 ] || fail "$1: exit status $status"
+    if compgen -G "$E2E_WORK/run/core*" >/dev/null; then
+        fail "$1: core dump $(ls "$E2E_WORK/run")"
+    fi
+    [ ! -s "$E2E_WORK/stdout" ] || fail "$1: printed $(head -c 300 "$E2E_WORK/stdout")"
+    [ ! -s "$E2E_WORK/stderr" ] || fail "$1: stderr $(head -c 300 "$E2E_WORK/stderr")"
+}
+
+# close_program [WHAT]: closes the window as a user does; the program must end within 10 s, and
+# cleanly (check_clean_end).
+close_program() {
+    local status=0
+    close_window
+    wait_exit 10 || status=$?
+    check_clean_end "${1:-closing}" "$status"
+}
+
+# --- Pictures ------------------------------------------------------------------------------------
+
+shot() { import -window "$WID" "png:$1" 2>/dev/null; }
+root_shot() { import -window root "png:$1" 2>/dev/null; }
+
+# Debian's python3 (tools/dev.sh installs it) starts in a fraction of the time that a version
+# manager's shim first in PATH takes, and the tests compare many pictures.
+E2E_PYTHON=/usr/bin/python3
+[ -x "$E2E_PYTHON" ] || E2E_PYTHON=python3
+picture() { "$E2E_PYTHON" "$E2E_HERE/picture.py" "$@"; }
+
+# show_shot FILE NAME: with E2E_SHOTS set to a directory, keeps a copy of the screenshot there
+# for a person to look at.
+show_shot() {
+    if [ -n "${E2E_SHOTS:-}" ]; then
+        mkdir -p "$E2E_SHOTS" && cp "$1" "$E2E_SHOTS/$(basename "$0" .sh)-$2.png"
+    fi
+}
+
+# still_shot FILE: a screenshot that the next one, a quarter of a second later, repeats (nothing
+# moves); false when the picture keeps changing for 5 s and more.
+still_shot() {
+    shot "$1" || return 1
+    for _ in $(seq 20); do
+        nap 0.25
+        shot "$E2E_WORK/still.png" || return 1
+        picture same "$1" "$E2E_WORK/still.png" 2>/dev/null && return 0
+        mv "$E2E_WORK/still.png" "$1"
+    done
+    return 1
+}
+
+# picture_moving: two shots a tenth of a second apart differ.
+picture_moving() {
+    shot "$E2E_WORK/moving1.png" || return 1
+    nap 0.1
+    shot "$E2E_WORK/moving2.png" || return 1
+    ! picture same "$E2E_WORK/moving1.png" "$E2E_WORK/moving2.png" 2>/dev/null
+}
+
+# paused_shot FILE: suspends the logic with Pause and takes the picture it leaves; the next key
+# press (resume) ends the suspension.
+paused_shot() {
+    press Pause
+    still_shot "$1" || fail "the picture does not stand still after Pause"
+}
+resume() { press x; } # the key that ends a pause never reaches the program
+
+# --- climate-snapshot ----------------------------------------------------------------------------
+
+# snapshot FILE OPTION...: climate-snapshot's picture for the OPTIONS (such as --questions-only,
+# --clock-ms, --type, --passes, --grids) in FILE.
+snapshot() {
+    local file=$1
+    shift
+    "$CLIMATE_SNAPSHOT" "$@" --png "$file" || fail "climate-snapshot $* failed"
+}
+
+# late_snapshots HH:MM:SS FILE OPTION...: the snapshots of a start too slow for that pin, in
+# FILE-late-N.png (FILE without .png) for each of late_clock_ms.
+late_snapshots() {
+    local clocks clock n=0 file=${2%.png}
+    clocks=$(late_clock_ms "$1") || exit 1
+    shift 2
+    for clock in $clocks; do
         n=$((n + 1))
-        "$CLIMATE_SNAPSHOT" --clock-ms "$clock" --type "$keys" --passes "$passes" \
-            --png "$E2E_WORK/$name-late-$n.png" || fail "climate-snapshot failed"
+        snapshot "$file-late-$n.png" --clock-ms "$clock" "$@"
     done
 }
 
-# late_snapshots NAME: the late pictures map_snapshots made for NAME.
-late_snapshots() { ls "$E2E_WORK/$1"-late-*.png; }
+# --- The maps ------------------------------------------------------------------------------------
 
 # await_map SECONDS KIND SCALE EXPECTED [LATE...]: takes screenshots, each in
 # $E2E_WORK/window.png, until one shows the map of EXPECTED as `picture KIND` compares them
-# (status 0), or the map of one of LATE, which means the program started too slowly for
-# its pinned clock (status 2), or SECONDS pass without progress (status 1). Progress is a
-# temperature map with fewer box centres left to reveal (the reveal gives up the processor
-# once a cell, so on a busy machine it slows down); it gets three times SECONDS at most.
-# Sets COMPARED to what the last comparison found.
+# (status 0), or the map of one of LATE, which means the program started too slowly for its
+# pinned clock (status 2), or SECONDS pass without progress (status 1). Progress is a
+# temperature map with fewer box centres left to reveal (the reveal gives up the processor once
+# a cell, so on a busy machine it slows down); it gets three times SECONDS at most. Prints what
+# the last comparison found.
 await_map() {
-    local now=$(now_ms) kind=$2 scale=$3 place fewest=""
-    local deadline=$((now + $1 * 1000)) cap=$((now + 3 * $1 * 1000)) patience=$(($1 * 1000))
+    local now kind=$2 scale=$3 place fewest="" deadline cap patience=$(($1 * 1000))
+    now=$(now_ms)
+    deadline=$((now + patience))
+    cap=$((now + 3 * patience))
     shift 3
     while :; do
+        place=""
         if shot "$E2E_WORK/window.png" && place=$(picture "$kind" "$E2E_WORK/window.png" \
             "$scale" "$@" 2>"$E2E_WORK/compared"); then
-            COMPARED=$(cat "$E2E_WORK/compared")
+            cat "$E2E_WORK/compared"
             [ "$place" = 1 ] && return 0
             echo "the window shows the map of $(basename "${!place}"):" \
-                "the program started too slowly for its pinned clock"
+                "the program started too slowly for its pinned clock" >&2
             return 2
         fi
-        COMPARED=$(cat "$E2E_WORK/compared")
         now=$(now_ms)
         if [[ "$place" =~ ^differ\ ([0-9]+)$ ]] &&
             [ "${BASH_REMATCH[1]}" -lt "${fewest:-999999}" ]; then
             fewest=${BASH_REMATCH[1]}
             deadline=$((now + patience < cap ? now + patience : cap))
         fi
-        [ "$now" -lt "$deadline" ] || return 1
-        sleep 0.1
+        if [ "$now" -ge "$deadline" ]; then
+            cat "$E2E_WORK/compared"
+            return 1
+        fi
+        nap 0.1
     done
 }
 
-# pinned_attempts COMMAND...: runs COMMAND, one run of the program with a pinned clock, again
-# (up to three times in all) while it returns 2, the status of a start too slow for the pin.
+# pinned_attempts COMMAND...: runs COMMAND, one run of the program with a pinned clock, again (up
+# to three times in all) while it returns 2, the status of a run whose first map is not that of
+# the pinned clock (the program started too slowly for it); closes the program of such a run,
+# which must end cleanly all the same.
 pinned_attempts() {
     local attempt status
     for attempt in 1 2 3; do
         status=0
         "$@" || status=$?
         [ "$status" -eq 2 ] || return "$status"
-        echo "attempt $attempt of '$*' started too slowly"
-        if [ -n "$APP_PID" ]; then
-            kill "$APP_PID" 2>/dev/null || true
-            wait "$APP_PID" 2>/dev/null || true
-            APP_PID=""
-        fi
+        echo "attempt $attempt of '$*': the first map is not that of the pinned clock"
+        [ -z "$APP_PID" ] || close_program "closing after a late clock"
     done
-    fail "'$*' started too slowly for its pinned clock three times"
+    fail "'$*' missed the pinned clock's map three times"
 }
 
-# stable_shot FILE: a screenshot that the next one, a tenth of a second later, repeats.
-stable_shot() {
-    local attempt
-    shot "$1"
-    for attempt in $(seq 50); do
-        sleep 0.1
-        shot "$E2E_WORK/stable.png"
-        if picture same "$1" "$E2E_WORK/stable.png" 2>/dev/null; then
-            return 0
-        fi
-        mv "$E2E_WORK/stable.png" "$1"
-    done
-    fail "the picture does not stand still"
+# shows_full_map SNAPSHOT: a screenshot (in $E2E_WORK/map.png) shows every box of the map
+# (map size 1) in SNAPSHOT's colour; a sweep paints the altitude map whole at once.
+shows_full_map() {
+    shot "$E2E_WORK/map.png" &&
+        [ "$(picture boxes "$E2E_WORK/map.png" "$1" 2>/dev/null)" = "painted 10000 prefix 10000" ]
 }
 
-# paused_shot FILE: suspends the logic with Pause and takes the picture it leaves; the next
-# key press (resume) ends the suspension.
-paused_shot() {
-    press Pause
-    stable_shot "$1"
+# reveal_painting REVEAL SWEEP: the temperature reveal runs over the altitude map (map size 1;
+# REVEAL and SWEEP are the two full maps): every box shows one of the two maps' colours, and
+# between two shots half a second apart more boxes take the reveal's (or all of them have).
+# On a busy machine a reveal can take many seconds, so this does not wait for it to end.
+reveal_painting() {
+    local counts first second total
+    shot "$E2E_WORK/painting1.png" || return 1
+    counts=$(picture mixed "$E2E_WORK/painting1.png" "$1" "$2") || return 1
+    read -r _ first _ total <<<"$counts"
+    [ "$first" -gt 0 ] || return 1
+    nap 0.5
+    shot "$E2E_WORK/painting2.png" || return 1
+    counts=$(picture mixed "$E2E_WORK/painting2.png" "$1" "$2") || return 1
+    read -r _ second _ total <<<"$counts"
+    [ "$second" -gt "$first" ] || [ "$second" -eq "$total" ]
 }
-resume() { press x; } # the key that ends a pause never reaches the program
 
 # A number as the program prints it as an item: a sign (blank or "-"), the digits, a blank.
 number_item() {
@@ -316,149 +452,53 @@ sweep_status() {
 }
 
 # cell_values GRIDS CELL: the cell's temperature and altitude in climate-snapshot's grids.
-cell_values() { awk -v cell="$2" '$1 == cell {print $3, $2}' "$1"; }
+cell_values() { awk -v cell="$2" '$1 == cell {print $3, $2; exit}' "$1"; }
+
+# cell_status GRIDS CELL: the sweep's status line for that cell.
+cell_status() {
+    local temperature altitude
+    read -r temperature altitude <<<"$(cell_values "$1" "$2")"
+    sweep_status "$2" "$temperature" "$altitude"
+}
 
 # status_text FILE LENGTH: what text row 28 shows from column 2.
 status_text() { picture text "$1" 28 2 "$2"; }
 
 # expect_sweep_status FILE GRIDS CELLS WHAT: the status line in the screenshot is the altitude
 # sweep's for one of cells 1..CELLS, with its values in climate-snapshot's GRIDS (later
-# characters may be left from longer earlier numbers). Sets SHOWN_CELL.
+# characters may be left from longer earlier numbers).
 expect_sweep_status() {
-    local shown expected
+    local shown cell expected
     shown=$(status_text "$1" 40)
-    SHOWN_CELL=$(echo "$shown" | awk '{print $1}')
-    [[ "$SHOWN_CELL" =~ ^[0-9]+$ ]] && [ "$SHOWN_CELL" -ge 1 ] && [ "$SHOWN_CELL" -le "$3" ] ||
+    cell=$(echo "$shown" | awk '{print $1}')
+    [[ "$cell" =~ ^[0-9]+$ ]] && [ "$cell" -ge 1 ] && [ "$cell" -le "$3" ] ||
         fail "$4: the status line '$shown' does not start with a cell of the sweep"
-    expected=$(sweep_status "$SHOWN_CELL" $(cell_values "$2" "$SHOWN_CELL"))
+    expected=$(cell_status "$2" "$cell")
     [ "${shown:0:${#expected}}" = "$expected" ] ||
         fail "$4: the status line shows '$shown', not '$expected'"
-    echo "$4: suspended at cell $SHOWN_CELL; status line '$expected'"
+    echo "$4: suspended at cell $cell; status line '$expected'"
 }
 
-# --- For the reliability trials: many short runs of the program in one X server. ---
+# --- For the reliability trials: many short runs of the program in one X server ----------------
 
-# mark_time VAR: the wall clock in microseconds into VAR, without starting a process.
-mark_time() {
-    local t=$EPOCHREALTIME
-    printf -v "$1" '%s' "${t/[.,]/}"
+# The start time the trials pin the clock to: aligned at 12:00:03, 1/18.2 s ticks later the
+# clock-seeded value is still that of --clock-ms 43203000.
+# shellcheck disable=SC2034 # for the scripts that source this one
+TRIAL_START=12:00:02
+
+# seed_random: seeds $RANDOM from TRIALS_SEED, or else from the clock, and says which, so that
+# TRIALS_SEED=N repeats the random moments of an earlier run. $RANDOM must then be read in this
+# shell only: a subshell seeds its own.
+seed_random() {
+    local seed=${TRIALS_SEED:-$((10#${EPOCHREALTIME#*[.,]} % 32768))}
+    RANDOM=$seed
+    echo "moments from TRIALS_SEED=$seed"
 }
 
-# nap SECONDS: sleeps without starting a process (a read from a pipe nobody writes to).
-nap() {
-    [ -p "$E2E_WORK/nap" ] || mkfifo "$E2E_WORK/nap" 2>/dev/null || true
-    read -r -t "$1" _ <>"$E2E_WORK/nap" || true
-}
+# nap_ms MILLISECONDS: nap for a whole number of milliseconds.
 nap_ms() { nap "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000)))"; }
-
-# The clock pinned for a known seed: the program starts at 12:00:02 (43202 s, 2 mod 5), aligns to
-# 12:00:03, and 1/18.2 s ticks later the clock-seeded value is still that of --clock-ms 43203000.
-PINNED_CLOCK_MS=43203000
-pinned_clock_env() {
-    local library
-    library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
-    [ -n "$library" ] || fail "libfaketime is not installed (package faketime)"
-    PINNED_CLOCK=(TZ=UTC LD_PRELOAD="$library" "FAKETIME=@2024-01-01 12:00:02"
-        FAKETIME_DONT_FAKE_MONOTONIC=1)
-    # A clock that stands still: the program never gets past aligning it.
-    STILL_CLOCK=(TZ=UTC LD_PRELOAD="$library" "FAKETIME=2024-01-01 12:00:00"
-        FAKETIME_DONT_FAKE_MONOTONIC=1)
-}
-
-# start_trial_program [VAR=value...]: start_program, run where a core dump would be written
-# (checked by check_clean_end) and with core dumps allowed.
-start_trial_program() {
-    mkdir -p "$E2E_WORK/run"
-    START_COMMAND="$E2E_HERE/run_with_cores.sh" start_program CORE_DIR="$E2E_WORK/run" \
-        PROGRAM="$CLIMATE_MAP" "$@"
-}
-
-# wait_end SECONDS: waits closely (every millisecond) for the program to end; sets END_US
-# (mark_time) and EXIT_STATUS. Fails, after a stack dump attempt, when it does not end in time.
-wait_end() {
-    local deadline
-    mark_time deadline
-    deadline=$((deadline + $1 * 1000000))
-    while kill -0 "$APP_PID" 2>/dev/null; do
-        mark_time END_US
-        if [ "$END_US" -ge "$deadline" ]; then
-            fail "the program did not end within $1 s (hang)"
-        fi
-        nap 0.001
-    done
-    mark_time END_US
-    EXIT_STATUS=0
-    wait "$APP_PID" || EXIT_STATUS=$?
-    APP_PID=""
-}
-
-# check_clean_end WHAT: status 0, not ended by a signal, no core file, nothing printed.
-check_clean_end() {
-    if [ "$EXIT_STATUS" -gt 128 ]; then
-        fail "$1: ended by signal $((EXIT_STATUS - 128)) ($(kill -l $((EXIT_STATUS - 128))))"
-    fi
-    [ "$EXIT_STATUS" -eq 0 ] || fail "$1: exit status $EXIT_STATUS"
-    if compgen -G "$E2E_WORK/run/core*" >/dev/null; then
-        fail "$1: core dump $(ls "$E2E_WORK/run")"
-    fi
-    [ ! -s "$E2E_WORK/stdout" ] || fail "$1: printed $(head -c 300 "$E2E_WORK/stdout")"
-    [ ! -s "$E2E_WORK/stderr" ] || fail "$1: stderr $(head -c 300 "$E2E_WORK/stderr")"
-}
 
 # Latencies in milliseconds, one a line in FILE: "min/median/max over N".
 latency_summary() {
     sort -n "$1" | awk '{v[NR] = $1} END {printf "min %s ms, median %s ms, max %s ms over %d", v[1], v[int((NR + 1) / 2)], v[NR], NR}'
-}
-
-# pictures_equal A B: the two pictures hold the same pixels (quicker than picture same).
-pictures_equal() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
-
-# random_between LOW HIGH: a whole number from LOW to HIGH into PICK (from $RANDOM).
-random_between() { PICK=$(($1 + RANDOM % ($2 - $1 + 1))); }
-
-# pinned_snapshot FILE KEYS PASSES [--grids FILE...]: climate-snapshot's picture for the pinned
-# clock after the answers typed as KEYS and PASSES passes of the display loop.
-pinned_snapshot() {
-    local file=$1 keys=$2 passes=$3
-    shift 3
-    "$CLIMATE_SNAPSHOT" --clock-ms "$PINNED_CLOCK_MS" --type "$keys" --passes "$passes" \
-        --png "$file" "$@" || fail "climate-snapshot failed"
-}
-
-# still_shot FILE: waits until two shots a quarter of a second apart are the same (nothing
-# moves) and keeps the second as FILE.
-still_shot() {
-    local attempt
-    for attempt in $(seq 1 20); do
-        shot "$E2E_WORK/still.png"
-        nap 0.25
-        shot "$1"
-        pictures_equal "$E2E_WORK/still.png" "$1" && return 0
-    done
-    return 1
-}
-
-# picture_moving: two shots a tenth of a second apart differ.
-picture_moving() {
-    shot "$E2E_WORK/moving1.png"
-    nap 0.1
-    shot "$E2E_WORK/moving2.png"
-    ! pictures_equal "$E2E_WORK/moving1.png" "$E2E_WORK/moving2.png"
-}
-
-# reveal_painting REVEAL SWEEP: the temperature reveal runs over the altitude map (map size 1;
-# REVEAL and SWEEP are the two full maps): every box shows one of the two maps' colours, and
-# between two shots half a second apart more boxes take the reveal's (or all of them have).
-# On a busy machine a reveal can take many seconds, so this does not wait for it to end.
-reveal_painting() {
-    local counts first second total
-    shot "$E2E_WORK/painting1.png"
-    counts=$(picture mixed "$E2E_WORK/painting1.png" "$1" "$2") || return 1
-    read -r _ first _ total <<<"$counts"
-    [ "$first" -gt 0 ] || return 1
-    nap 0.5
-    shot "$E2E_WORK/painting2.png"
-    counts=$(picture mixed "$E2E_WORK/painting2.png" "$1" "$2") || return 1
-    read -r _ second _ total <<<"$counts"
-    [ "$second" -gt "$first" ] || [ "$second" -eq "$total" ]
 }

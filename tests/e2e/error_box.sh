@@ -1,18 +1,16 @@
+#!/usr/bin/env bash
 # The Yes/No box of a run-time error: drawn by the window over the picture, titled with the error,
 # answered by Y/N, Enter/Esc or the mouse. Yes goes on (and leaves full screen), No ends the
 # program with a non-zero status, closing the window ends it with 0.
 source "$(dirname "$0")/e2e_lib.sh"
 : "${CLIMATE_ERROR_DEMO:?path of climate-error-demo}"
-START_COMMAND=$CLIMATE_ERROR_DEMO
 start_x
 
 grey_pixels() { shot "$E2E_WORK/$1.png" && picture count 170,170,170 "$E2E_WORK/$1.png"; }
 box_shown() { [ "$(grey_pixels box)" -gt 5000 ]; }
 box_gone() { [ "$(grey_pixels gone)" -eq 0 ]; }
 begin() {
-    start_program
-    retry 10 window_has_size 640x480 || fail "window is $(window_size)"
-    focus_window
+    start_dialogue --program "$CLIMATE_ERROR_DEMO"
     sleep 0.3
     shot "$E2E_WORK/before.png"
     [ "$(picture count 170,170,170 "$E2E_WORK/before.png")" -eq 0 ] || fail "grey before any error"
@@ -57,9 +55,10 @@ still_running "Yes in full screen"
 
 # Closing the window while the box waits ends the program with status 0.
 raise_error
-wmctrl -c Untitled
-wait_exit 10
-[ "$EXIT_STATUS" -eq 0 ] || fail "closing with the box open: exit status $EXIT_STATUS"
+close_window
+status=0
+wait_exit 10 || status=$?
+[ "$status" -eq 0 ] || fail "closing with the box open: exit status $status"
 
 # No, by key, Esc or the mouse, ends the program at once with status 1.
 for answer in n Escape mouse; do
@@ -70,7 +69,8 @@ for answer in n Escape mouse; do
     mouse) click no ;;
     *) press "$answer" ;;
     esac
-    wait_exit 10
-    [ "$EXIT_STATUS" -eq 1 ] || fail "No by $answer: exit status $EXIT_STATUS, not 1"
+    status=0
+    wait_exit 10 || status=$?
+    [ "$status" -eq 1 ] || fail "No by $answer: exit status $status, not 1"
 done
 echo "PASS"

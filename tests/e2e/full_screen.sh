@@ -1,10 +1,9 @@
+#!/usr/bin/env bash
 # Alt+Enter fills the screen with the picture as far as its 4:3 shape allows, centred, with
 # sharp pixels; a second Alt+Enter brings the window back where and as it was.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
-start_program
-retry 10 window_has_size 640x480 || fail "window is $(window_size)"
-focus_window
+start_dialogue
 type_text "12"
 sleep 0.5
 shot "$E2E_WORK/window.png"
@@ -20,7 +19,7 @@ echo "colours on the full screen: $(picture colours "$E2E_WORK/screen.png")"
 
 # Typing goes on in full screen.
 type_text "3"
-snapshot "$E2E_WORK/expected.png" '123\r0\r0\r0\r1\r'
+snapshot "$E2E_WORK/expected.png" --questions-only --type '123\r0\r0\r0\r1\r'
 press alt+Return
 retry 10 window_has_size 640x480 || fail "back from full screen: the window is $(window_size)"
 back_in_place() { [ "$(window_position)" = "$position" ]; }
@@ -34,7 +33,5 @@ matches_typed() {
     picture same "$E2E_WORK/back-row.png" "$E2E_WORK/expected-row.png"
 }
 retry 10 matches_typed || fail "the answer typed in full screen is not shown"
-wmctrl -c Untitled
-wait_exit 10
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS"
+close_program
 echo "PASS"

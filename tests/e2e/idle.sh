@@ -1,11 +1,11 @@
+#!/usr/bin/env bash
 # While a question waits, the program sleeps: the window refreshes only a changed page and the
 # entry polls the keys every 10 ms. Shows the processor time over 10 s and the peak memory, then
 # the peak memory once both maps have run, in the window and full screen; fails only on a busy
 # wait (the figures themselves are benchmarks, not tests).
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
-start_program
-retry 10 window_has_size 640x480 || fail "window is $(window_size)"
+start_dialogue
 sleep 1
 ticks_per_second=$(getconf CLK_TCK)
 before=$(cpu_ticks)
@@ -17,11 +17,7 @@ percent=$(awk -v t="$used" -v hz="$ticks_per_second" -v ms="$elapsed" 'BEGIN {pr
 rss=$(awk '/VmHWM/ {print $2, $3}' "/proc/$APP_PID/status")
 echo "idle while the first question waits: ${percent}% of a core over ${elapsed} ms; peak RSS $rss"
 awk -v p="$percent" 'BEGIN {exit !(p < 20)}' || fail "busy while waiting: ${percent}% of a core"
-focus_window
-for answer in 7 0 1 1 1; do
-    type_text "$answer"
-    press Return
-done
+answer_questions 7 0 1 1 1
 sleep 2
 press a
 sleep 1
@@ -31,7 +27,5 @@ press alt+Return
 sleep 1
 kill -0 "$APP_PID" || fail "the program ended while the maps ran"
 echo "peak RSS after both maps, in the window and full screen: $(awk '/VmHWM/ {print $2, $3}' "/proc/$APP_PID/status")"
-wmctrl -c Untitled
-wait_exit 10
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS"
+close_program
 echo "PASS"

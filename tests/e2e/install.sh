@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # `cmake --install` into a fresh prefix gives the two programs, a desktop entry that
 # desktop-file-validate accepts and the icon at the usual sizes; the installed program opens
 # its window and asks its first question, and the installed snapshot tool renders.
@@ -28,18 +29,11 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 start_x
-start_program
-retry 10 window_has_size 640x480 || fail "window is $(window_size)"
-focus_window
-for answer in 7 0 1 1; do
-    type_text "$answer"
-    press Return
-done
+start_dialogue
+answer_questions 7 0 1 1
 type_text "1"
-snapshot "$E2E_WORK/expected.png" '7\r0\r1\r1\r1\r'
+snapshot "$E2E_WORK/expected.png" --questions-only --type '7\r0\r1\r1\r1\r'
 matches() { shot "$E2E_WORK/window.png" && picture cursor "$E2E_WORK/window.png" "$E2E_WORK/expected.png"; }
 retry 10 matches || fail "the installed program does not show what the installed snapshot tool draws"
-wmctrl -c Untitled
-wait_exit 10
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS"
+close_program
 echo "PASS"

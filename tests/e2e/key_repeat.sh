@@ -1,11 +1,10 @@
+#!/usr/bin/env bash
 # A key held down repeats after 500 ms and then every 30 ms: holding "1" for about a second
 # types about 17 of them. A key tapped quickly does not repeat at all, even when its press and
 # release reach the window together.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
-start_program
-retry 10 window_has_size 640x480 || fail "window is $(window_size)"
-focus_window
+start_dialogue
 
 xdotool keydown 1
 started=$(now_ms)
@@ -19,7 +18,7 @@ shot "$E2E_WORK/window.png"
 count=""
 for n in $(seq 1 40); do
     ones=$(printf '1%.0s' $(seq 1 "$n"))
-    snapshot "$E2E_WORK/ones.png" "${ones}\\r1\\r0\\r0\\r1\\r"
+    snapshot "$E2E_WORK/ones.png" --questions-only --type "${ones}\\r1\\r0\\r0\\r1\\r"
     if picture same "$E2E_WORK/window.png" "$E2E_WORK/ones.png" 0 16 2>/dev/null; then
         count=$n
         break
@@ -37,7 +36,7 @@ type_text "123456"
 press BackSpace
 sleep 1.5
 press Return
-snapshot "$E2E_WORK/expected.png" "${ones}\\r123456\\b\\r0\\r0\\r1\\r"
+snapshot "$E2E_WORK/expected.png" --questions-only --type "${ones}\\r123456\\b\\r0\\r0\\r1\\r"
 tapped() { shot "$E2E_WORK/tapped.png" && picture same "$E2E_WORK/tapped.png" "$E2E_WORK/expected.png" 0 32; }
 retry 10 tapped || fail "a tapped Backspace did not remove exactly one character"
 echo "PASS"

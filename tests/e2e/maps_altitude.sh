@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The altitude map chosen at start, in the real window with the clock pinned: once the first
 # sweeps are done the screen is climate-snapshot's picture after two passes for the same clock
 # and answers, pixel for pixel, apart from the status line on text row 28 and the front of the
@@ -11,20 +12,22 @@ start_x
 altitude_case() {
     local start=$1 month=$2 scale=$3 keys name="month-$2-scale-$3"
     keys="$month\\r1\\r0\\r0\\r$scale\\r"
-    start_pinned "$start"
-    focus_window
+    start_dialogue --clock "$start"
     answer_questions "$month" 1 0 0 "$scale"
-    map_snapshots "$name" "$keys" 2 --grids "$E2E_WORK/$name.grids"
-    local status=0
-    await_map 30 sweep "$scale" "$E2E_WORK/$name.png" $(late_snapshots "$name") || status=$?
-    [ "$status" -ne 1 ] || fail "$name: the window does not show the snapshot's map: $COMPARED"
+    local expected="$E2E_WORK/$name.png"
+    snapshot "$expected" --clock-ms "$(clock_ms "$start")" --type "$keys" --passes 2 \
+        --grids "$E2E_WORK/$name.grids"
+    late_snapshots "$start" "$expected" --type "$keys" --passes 2
+    local compared status=0
+    compared=$(await_map 30 sweep "$scale" "$expected" "$E2E_WORK/$name"-late-*.png) ||
+        status=$?
+    [ "$status" -ne 1 ] || fail "$name: the window does not show the snapshot's map: $compared"
     [ "$status" -eq 0 ] || return 2
-    echo "$name: $COMPARED"
+    echo "$name: $compared"
     show_shot "$E2E_WORK/window.png" "$name"
 
     paused_shot "$E2E_WORK/paused.png"
     show_shot "$E2E_WORK/paused.png" "$name-paused"
-    local compared
     compared=$(picture sweep "$E2E_WORK/paused.png" "$scale" "$E2E_WORK/$name.png" \
         2>&1 >/dev/null) || fail "$name, suspended: not the snapshot's map: $compared"
     echo "$name, suspended: $compared"

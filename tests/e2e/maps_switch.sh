@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # "a" and "t" (and "A" and "T") switch the running map in the real window, clock pinned.
 # Started on the temperature map: after "a" the screen is climate-snapshot's altitude map,
 # pixel for pixel apart from the status line and the front of the sweep, with the panel the
@@ -13,8 +14,10 @@ start_x
 # map has it: the boxes are revealed over the altitude map. Waits 10 s, and longer (up to
 # 30 s) while more boxes get revealed.
 await_reveal() {
-    local now=$(now_ms) window="$E2E_WORK/window.png" seen="" counts="" most=-1
-    local deadline=$((now + 10000)) cap=$((now + 30000))
+    local now window="$E2E_WORK/window.png" seen="" counts="" most=-1 deadline cap
+    now=$(now_ms)
+    deadline=$((now + 10000))
+    cap=$((now + 30000))
     while :; do
         shot "$window"
         if picture centres "$window" 1 "$E2E_WORK/temperature.png" >/dev/null 2>&1; then
@@ -41,40 +44,43 @@ await_reveal() {
 }
 
 month=5
+start=14:02:17
 switch_run() {
-    start_pinned 14:02:17
-    focus_window
+    start_dialogue --clock "$start"
     answer_questions "$month" 0 0 0 1
-    map_snapshots temperature "$month\\r0\\r0\\r0\\r1\\r" 10001 --grids "$E2E_WORK/grids"
-    local status=0
-    await_map 30 centres 1 "$E2E_WORK/temperature.png" $(late_snapshots temperature) ||
+    local temperature="$E2E_WORK/temperature.png" typed="$month\\r0\\r0\\r0\\r1\\r"
+    snapshot "$temperature" --clock-ms "$(clock_ms "$start")" --type "$typed" --passes 10001 \
+        --grids "$E2E_WORK/grids"
+    late_snapshots "$start" "$temperature" --type "$typed" --passes 10001
+    local compared status=0
+    compared=$(await_map 30 centres 1 "$temperature" "$E2E_WORK/temperature"-late-*.png) ||
         status=$?
-    [ "$status" -ne 1 ] || fail "no temperature map of the snapshot: $COMPARED"
+    [ "$status" -ne 1 ] || fail "no temperature map of the snapshot: $compared"
     [ "$status" -eq 0 ] || return 2
-    echo "started on the temperature map: $COMPARED"
+    echo "started on the temperature map: $compared"
     show_shot "$E2E_WORK/window.png" temperature
 
     # The altitude map as a start on it shows it, under the panel the temperature reveal left:
     # of the cells that tie for an extreme the first met stays, and the reveal met them in
     # another order than the sweep.
-    "$CLIMATE_SNAPSHOT" --clock-ms "$CLOCK_MS" --type "$month\\r1\\r0\\r0\\r1\\r" --passes 2 \
-        --png "$E2E_WORK/altitude-alone.png" || fail "climate-snapshot failed"
+    snapshot "$E2E_WORK/altitude-alone.png" --clock-ms "$(clock_ms "$start")" \
+        --type "$month\\r1\\r0\\r0\\r1\\r" --passes 2
     convert "$E2E_WORK/altitude-alone.png" \
         \( "$E2E_WORK/temperature.png" -crop 184x432+456+0 \) -geometry +456+0 -composite \
         "$E2E_WORK/altitude.png"
 
     # The last sweep ends with cell 10000; the counts are printed over its number only.
     local last tail
-    last=$(sweep_status 10000 $(cell_values "$E2E_WORK/grids" 10000))
+    last=$(cell_status "$E2E_WORK/grids" 10000)
     tail=${last:13}
     local to_altitude to_temperature shown
     for keys in "a t" "A T"; do
         read -r to_altitude to_temperature <<<"$keys"
 
         type_text "$to_altitude"
-        await_map 10 sweep 1 "$E2E_WORK/altitude.png" ||
-            fail "after '$to_altitude': no altitude map of the snapshot: $COMPARED"
-        echo "after '$to_altitude': $COMPARED"
+        compared=$(await_map 10 sweep 1 "$E2E_WORK/altitude.png") ||
+            fail "after '$to_altitude': no altitude map of the snapshot: $compared"
+        echo "after '$to_altitude': $compared"
         show_shot "$E2E_WORK/window.png" "after-$to_altitude"
         paused_shot "$E2E_WORK/paused.png"
         show_shot "$E2E_WORK/paused.png" "after-$to_altitude-paused"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The temperature map in the real window with the clock pinned: once every cell has been
 # revealed, the centre pixel of every box on screen is the one climate-snapshot shows after a
 # full reveal for the same clock and answers (the edges of the boxes overlap, and which box
@@ -11,16 +12,18 @@ temperature_case() {
     local start=$1 month=$2 scale=$3 line=${4:-0} dots=${5:-0}
     local name="month-$2-scale-$3" keys="$month\\r0\\r$line\\r$dots\\r$scale\\r"
     [ "$line$dots" = 00 ] || name+="-outlines-marks"
-    start_pinned "$start"
-    focus_window
+    start_dialogue --clock "$start"
     answer_questions "$month" 0 "$line" "$dots" "$scale"
     # The panel stands still from the pass after the last cell of the first reveal on.
-    map_snapshots "$name" "$keys" 10001
-    local status=0
-    await_map 20 centres "$scale" "$E2E_WORK/$name.png" $(late_snapshots "$name") || status=$?
-    [ "$status" -ne 1 ] || fail "$name: the window does not show the snapshot's map: $COMPARED"
+    local expected="$E2E_WORK/$name.png"
+    snapshot "$expected" --clock-ms "$(clock_ms "$start")" --type "$keys" --passes 10001
+    late_snapshots "$start" "$expected" --type "$keys" --passes 10001
+    local compared status=0
+    compared=$(await_map 20 centres "$scale" "$expected" "$E2E_WORK/$name"-late-*.png) ||
+        status=$?
+    [ "$status" -ne 1 ] || fail "$name: the window does not show the snapshot's map: $compared"
     [ "$status" -eq 0 ] || return 2
-    echo "$name: $COMPARED"
+    echo "$name: $compared"
     show_shot "$E2E_WORK/window.png" "$name"
     if [ "$scale" -eq 1 ]; then
         picture region "$E2E_WORK/window.png" "$E2E_WORK/$name.png" 456 0 640 432 ||

@@ -1,22 +1,18 @@
+#!/usr/bin/env bash
 # Pause (and Ctrl+Num Lock) suspends the logic at its next step end until the next key press,
 # which only ends the suspension and never reaches the key queue.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
-start_program
-retry 10 window_has_size 640x480 || fail "window is $(window_size)"
-focus_window
+start_dialogue
 
 # A pause asked for while a question waits takes effect after it; the key that ends it is not
 # typed into the answer: 2, Pause, 5, 3 gives 23.
-type_text "7"; press Return
-type_text "0"; press Return
-type_text "0"; press Return
-type_text "0"; press Return
+answer_questions 7 0 0 0
 type_text "2"
 press Pause
 type_text "5"
 type_text "3"
-snapshot "$E2E_WORK/expected.png" '7\r0\r0\r0\r23\r'
+snapshot "$E2E_WORK/expected.png" --questions-only --type '7\r0\r0\r0\r23\r'
 matches() { shot "$E2E_WORK/window.png" && picture cursor "$E2E_WORK/window.png" "$E2E_WORK/expected.png"; }
 retry 10 matches || fail "the key that ended the pause reached the answer"
 press Return
@@ -59,7 +55,5 @@ done
 # A stop request also ends a suspended logic.
 press Pause
 sleep 0.3
-wmctrl -c Untitled
-wait_exit 10
-[ "$EXIT_STATUS" -eq 0 ] || fail "closing while suspended: exit status $EXIT_STATUS"
+close_program "closing while suspended"
 echo "PASS"

@@ -1,6 +1,7 @@
 """Compares screenshots of the window with each other and with climate-snapshot's pictures.
 
-  picture.py same A B [Y0 Y1]       A and B hold the same pixels (in rows Y0..Y1-1)
+  picture.py same A B [Y0 Y1]       A and B are of one size and hold the same pixels; with
+                                     Y0 Y1, of one width and the same in rows Y0..Y1-1
   picture.py cursor WINDOW SNAPSHOT  they differ in exactly one 8x16 character cell, which the
                                      window shows inverted (the waiting input cursor)
   picture.py scaled WINDOW SCREEN    SCREEN shows WINDOW scaled by whole pixels, centred, on black
@@ -44,6 +45,7 @@ Exit status 0 when the statements hold, 1 when not (with the reason on stderr).
 """
 import gzip
 import os
+import re
 import subprocess
 import sys
 
@@ -64,11 +66,13 @@ def load(path):
 
 
 def load_file(path):
-    size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
-                          capture_output=True, text=True).stdout.split()
-    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
-                          capture_output=True).stdout
-    width, height = int(size[0]), int(size[1])
+    # One conversion gives the size and the pixels: binary PPM, "P6 WIDTH HEIGHT 255" and RGB.
+    ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                         capture_output=True).stdout
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+    assert header, f"{path}: not an 8-bit PPM"
+    width, height = int(header[1]), int(header[2])
+    data = ppm[header.end():]
     assert len(data) == width * height * 3
     return width, height, data
 
@@ -83,6 +87,8 @@ def same(a, b, y0=None, y1=None):
     ia, ib = load(a), load(b)
     if ia[0] != ib[0]:
         return f"widths differ: {ia[0]} and {ib[0]}"
+    if y1 is None and ia[1] != ib[1]:
+        return f"heights differ: {ia[1]} and {ib[1]}"
     y0 = 0 if y0 is None else int(y0)
     y1 = min(ia[1], ib[1]) if y1 is None else int(y1)
     if y1 > min(ia[1], ib[1]):

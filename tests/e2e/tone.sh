@@ -1,23 +1,19 @@
+#!/usr/bin/env bash
 # Ctrl+G in a number entry sounds 783.99 Hz for 0.2 s through SDL's audio, opened by the window.
 # SDL's disk driver stands in for a sound card and writes the samples to a file; whatever its
 # rate and channels, the tone is about 157 cycles long.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
-start_program SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_WORK/sound.raw"
-retry 10 window_has_size 640x480 || fail "window is $(window_size)"
-focus_window
+start_dialogue SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_WORK/sound.raw"
 type_text "1"
 press ctrl+g
 sleep 1.5
 type_text "2"
 press Return
-snapshot "$E2E_WORK/expected.png" '1\a2\r0\r0\r0\r1\r'
+snapshot "$E2E_WORK/expected.png" --questions-only --type '1\a2\r0\r0\r0\r1\r'
 row_matches() { shot "$E2E_WORK/window.png" && picture same "$E2E_WORK/window.png" "$E2E_WORK/expected.png" 0 16; }
 retry 10 row_matches || fail "the bell changed the entry"
-wmctrl -c Untitled
-wait_exit 10
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS"
-[ ! -s "$E2E_WORK/stderr" ] || fail "stderr: $(cat "$E2E_WORK/stderr")"
+close_program
 python3 - "$E2E_WORK/sound.raw" <<'PY' || fail "no tone of 783.99 Hz for 0.2 s"
 import struct, sys
 data = open(sys.argv[1], "rb").read()

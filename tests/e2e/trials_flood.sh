@@ -1,13 +1,14 @@
+#!/usr/bin/env bash
 # Key floods: many keys at once and keys held down for seconds, while a question waits and while
 # the map runs. The program neither crashes nor stalls; while 15 keys wait, more are dropped;
 # the keys kept arrive in the order typed.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
-pinned_clock_env
 W=$E2E_WORK
 
-pinned_snapshot "$W/sweep.png" '7\r1\r0\r0\r1\r' 2
-pinned_snapshot "$W/reveal.png" '7\r0\r0\r0\r1\r' 10500
+pinned_ms=$(clock_ms "$TRIAL_START")
+snapshot "$W/sweep.png" --clock-ms "$pinned_ms" --type '7\r1\r0\r0\r1\r' --passes 2
+snapshot "$W/reveal.png" --clock-ms "$pinned_ms" --type '7\r0\r0\r0\r1\r' --passes 10500
 
 # entry_text: what the first question's entry shows (from column 11, after " Month -? "),
 # without the input cursor (read as "?") and the blanks after it.
@@ -19,6 +20,12 @@ entry_text() {
     echo "${text%\?}"
 }
 
+expect_empty_entry() {
+    local shown
+    shown=$(entry_text)
+    [ -z "$shown" ] || fail "a held Backspace left '$shown'"
+}
+
 # in_order_subsequence KEPT TYPED: KEPT is TYPED with some characters left out.
 in_order_subsequence() {
     local kept=$1 typed=$2 i=0 j=0
@@ -28,14 +35,6 @@ in_order_subsequence() {
         i=$((i + 1))
         j=$((j + 1))
     done
-}
-
-# map_is sweep: every box shows the altitude map's colour (a sweep paints it whole at once).
-map_is() {
-    local boxes
-    shot "$W/map.png"
-    boxes=$(picture boxes "$W/map.png" "$W/$1.png" 2>/dev/null) &&
-        [ "$boxes" = "painted 10000 prefix 10000" ]
 }
 
 # flood CHUNK...: the keys of each chunk (one character a key) as fast as xdotool sends them,
@@ -60,10 +59,11 @@ hold() {
     xdotool keyup "$1"
 }
 
-for attempt in 1 2 3; do
-    start_trial_program "${PINNED_CLOCK[@]}"
-    retry 10 window_has_size 640x480 || fail "window is $(window_size)"
-    focus_window
+# question_floods: the floods and held keys while the first question waits, then the answers;
+# status 2 when the map that follows is not that of the pinned clock.
+question_floods() {
+    local chunks digits dropped="" shown
+    start_dialogue --clock "$TRIAL_START"
 
     # Thirty digits at once while the first question waits: the entry takes one key every
     # 10 ms, so the first 15 are always kept and, when the keys reach the window in one of its
@@ -71,8 +71,7 @@ for attempt in 1 2 3; do
     # of these digits is a valid entry.
     chunks=(123456789 987654321 135792468 524)
     digits=$(printf '%s' "${chunks[@]}")
-    dropped=""
-    for flood_number in 1 2 3; do
+    for _ in 1 2 3; do
         flood "${chunks[@]}"
         shown=$(entry_text)
         [ "${shown:0:15}" = "${digits:0:15}" ] ||
@@ -81,7 +80,7 @@ for attempt in 1 2 3; do
         echo "question: ${#digits} keys at once, ${#shown} kept: $shown"
         # A held Backspace repeats until the entry is empty.
         hold BackSpace 2
-        [ -z "$(entry_text)" ] || fail "a held Backspace left '$(entry_text)'"
+        expect_empty_entry
         if [ "${#shown}" -lt "${#digits}" ]; then
             dropped=yes
             break
@@ -93,19 +92,16 @@ for attempt in 1 2 3; do
     # refused.
     hold 1 3
     shown=$(entry_text)
-    [ "$shown" = "$(printf '1%.0s' $(seq 1 39))" ] || fail "a held 1 gave '$shown', not 39 ones"
+    [ "$shown" = "$(printf '1%.0s' {1..39})" ] || fail "a held 1 gave '$shown', not 39 ones"
     echo "question: a 1 held for 3 s gives the 39 ones that fit"
     hold BackSpace 2
-    [ -z "$(entry_text)" ] || fail "a held Backspace left '$(entry_text)'"
+    expect_empty_entry
     xdotool key --delay 15 7 Return 1 Return 0 Return 0 Return 1 Return
 
-    retry 5 map_is sweep && break
-    echo "the first map is not that of the pinned clock (attempt $attempt); again"
-    wmctrl -i -c "$(printf '0x%x' "$WID")"
-    wait_end 10
-    check_clean_end "closing after a late clock"
-    [ "$attempt" -lt 3 ] || fail "three runs missed the pinned clock's seed"
-done
+    retry 5 shows_full_map "$W/sweep.png" || return 2
+}
+
+pinned_attempts question_floods
 echo "map: the altitude map runs"
 
 # A sweep reads one key as it ends, every 11 ms or so, so of 40 keys at once about the first 15
@@ -118,13 +114,13 @@ for flood_number in 1 2 3; do
     retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" && break
     [ "$flood_number" -lt 3 ] || fail "three floods of 40 keys during a sweep kept their last key"
     echo "a flood of 40 keys reached the window over more than one pass (flood $flood_number)"
-    retry 5 map_is sweep || fail "after a flood the altitude map does not run"
+    retry 5 shows_full_map "$W/sweep.png" || fail "after a flood the altitude map does not run"
 done
 echo "map: 40 keys at once during a sweep, its last keys dropped"
 
 # Fifteen keys during a reveal and during a sweep: all kept, and taken in order.
 flood tbcdefghijklmna
-retry 5 map_is sweep || fail "of t, 13 keys and a, the a was not taken last"
+retry 5 shows_full_map "$W/sweep.png" || fail "of t, 13 keys and a, the a was not taken last"
 flood abcdefghijklmnt
 retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
     fail "15 keys during a sweep: the last one, a t, was lost"
@@ -132,14 +128,12 @@ echo "map: 15 keys at once, all taken in order"
 
 # Held keys repeat for seconds while the map runs.
 hold a 2.5
-retry 5 map_is sweep || fail "a held a did not leave the temperature map"
+retry 5 shows_full_map "$W/sweep.png" || fail "a held a did not leave the temperature map"
 hold t 2.5
 retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
     fail "a held t did not leave the altitude map"
 retry 5 picture_moving || fail "the reveal does not go on after the held keys"
 echo "map: an a and a t held for 2.5 s each switch the map, and it goes on"
 
-wmctrl -i -c "$(printf '0x%x' "$WID")"
-wait_end 10
-check_clean_end "closing after the floods"
+close_program "closing after the floods"
 echo "PASS"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Garbage at the five questions: letters, punctuation, control and special keys, 300
 # characters, huge and tiny exponents and unfinished forms. The window shows the answered rows
 # exactly as climate-snapshot does for the same characters, no error appears, and the map that
@@ -5,8 +6,8 @@
 # with the clock pinned): the stored answers are those values.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
-pinned_clock_env
 W=$E2E_WORK
+pinned_ms=$(clock_ms "$TRIAL_START")
 
 # A case: for each question the keys for xdotool (one "key NAME..." or "type TEXT" a step) and
 # the characters they give, as climate-snapshot's --type reads them; then the plain answers.
@@ -24,49 +25,44 @@ send() { # STEP: "key NAME..." or "type TEXT"
     esac
 }
 
-# run_case NAME MAP_CHECK: types the case, compares the rows, then checks the map.
+# run_case NAME MAP_CHECK: types the case, compares the rows, then checks the map. A map of
+# another seed means the clock was read late; a wrong value fails every time.
 run_case() {
-    local name=$1 check=$2 typed="" i
+    local typed="" i
     for i in 0 1 2 3 4; do typed+="${CHARS[i]}\\r"; done
-    snapshot "$W/rows.png" "$typed"
-    local attempt
-    for attempt in 1 2 3; do
-        start_trial_program "${PINNED_CLOCK[@]}"
-        retry 10 window_has_size 640x480 || fail "window is $(window_size)"
-        focus_window
-        for i in 0 1 2 3 4; do
-            send "${KEYS[i]}"
-            [ "$i" -lt 4 ] && xdotool key Return
-        done
-        # All five rows as climate-snapshot answers them; the window still shows the cursor.
-        rows_match() {
-            shot "$W/window.png" &&
-                picture cursor "$W/window.png" "$W/rows.png" >/dev/null 2>"$W/rows.diff"
-        }
-        retry 10 rows_match ||
-            fail "$name: the rows differ from climate-snapshot's for the same keys: $(cat "$W/rows.diff")"
-        xdotool key Return
-        if "$check"; then
-            echo "$name: the rows as climate-snapshot's; the map that of $CLEAN"
-            wmctrl -i -c "$(printf '0x%x' "$WID")"
-            wait_end 10
-            check_clean_end "$name"
-            return 0
-        fi
-        # A map of another seed means the clock was read late; a wrong value fails every time.
-        echo "$name: the map differs (attempt $attempt)"
-        wmctrl -i -c "$(printf '0x%x' "$WID")"
-        wait_end 10
-        check_clean_end "$name"
+    snapshot "$W/rows.png" --questions-only --type "$typed"
+    pinned_attempts case_run "$@"
+}
+
+# case_run NAME MAP_CHECK: one run of the case; status 2 when the map is not that of $CLEAN.
+case_run() {
+    local name=$1 check=$2 i
+    start_dialogue --clock "$TRIAL_START"
+    for i in 0 1 2 3 4; do
+        send "${KEYS[i]}"
+        [ "$i" -lt 4 ] && xdotool key Return
     done
-    fail "$name: the map is not that of $CLEAN"
+    # All five rows as climate-snapshot answers them; the window still shows the cursor.
+    rows_match() {
+        shot "$W/window.png" &&
+            picture cursor "$W/window.png" "$W/rows.png" >/dev/null 2>"$W/rows.diff"
+    }
+    retry 10 rows_match ||
+        fail "$name: the rows differ from climate-snapshot's for the same keys: $(cat "$W/rows.diff")"
+    xdotool key Return
+    if ! "$check"; then
+        echo "$name: the map is not that of $CLEAN"
+        return 2
+    fi
+    echo "$name: the rows as climate-snapshot's; the map that of $CLEAN"
+    close_program "$name"
 }
 
 # The map of a reveal at map size 1: the boxes shown so far (with any freezing outline and
 # high-ground marks) as climate-snapshot's, and once all are shown the panel too. A reveal
 # takes about 10 ms, but many seconds when the machine is busy.
 reveal_matches() {
-    pinned_snapshot "$W/expected.png" "$CLEAN" 10500
+    snapshot "$W/expected.png" --clock-ms "$pinned_ms" --type "$CLEAN" --passes 10500
     same_map() {
         local shown
         shot "$W/map.png" &&
@@ -111,8 +107,7 @@ sweep_after_a() {
     still_shot "$W/empty.png" || fail "the screen does not stand still after the answers"
     [ "$(picture count 0,0,0 "$W/empty.png")" -eq $((640 * 480)) ] ||
         fail "something is drawn with the map answer 1E-4"
-    "$CLIMATE_SNAPSHOT" --clock-ms "$PINNED_CLOCK_MS" --type "$CLEAN" --key 1:a --passes 3 \
-        --png "$W/expected.png" || fail "climate-snapshot failed"
+    snapshot "$W/expected.png" --clock-ms "$pinned_ms" --type "$CLEAN" --key 1:a --passes 3
     xdotool key a
     same_sweep() {
         shot "$W/map.png" &&

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Pause, then a key, again and again during temperature reveals and altitude sweeps: the logic
 # stops (the picture stands), goes on after the key (the picture moves), the key only ends the
 # pause (an "a" during the reveal or a "t" during the sweep does not switch the map), and the map
@@ -13,11 +14,7 @@
 # where its first round lasts long enough to be paused in again and again.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
-pinned_clock_env
-
-seed=${TRIALS_SEED:-$((10#${EPOCHREALTIME#*[.,]} % 32768))}
-RANDOM=$seed
-echo "moments from TRIALS_SEED=$seed"
+seed_random
 
 W=$E2E_WORK
 cycles=15
@@ -27,10 +24,12 @@ keys_sweep=(x t T 5 t a T t Return t A T space t T)
 # Full maps, the grids, and the page after the five answers.
 typed_reveal='7\r0\r0\r0\r1\r'
 typed_sweep='7\r1\r0\r0\r1\r'
-pinned_snapshot "$W/reveal.png" "$typed_reveal" 10500 # the panel's final extremes
-pinned_snapshot "$W/sweep.png" "$typed_sweep" 2 --grids "$W/grids"
-snapshot "$W/questions_reveal.png" "$typed_reveal"
-snapshot "$W/questions_sweep.png" "$typed_sweep"
+pinned_ms=$(clock_ms "$TRIAL_START")
+# By 10500 passes the panel holds its final extremes.
+snapshot "$W/reveal.png" --clock-ms "$pinned_ms" --type "$typed_reveal" --passes 10500
+snapshot "$W/sweep.png" --clock-ms "$pinned_ms" --type "$typed_sweep" --passes 2 --grids "$W/grids"
+snapshot "$W/questions_reveal.png" --questions-only --type "$typed_reveal"
+snapshot "$W/questions_sweep.png" --questions-only --type "$typed_sweep"
 
 # Leading item of a status field: sign (blank or "-") and digits.
 field() { # TEXT FROM LENGTH
@@ -39,41 +38,39 @@ field() { # TEXT FROM LENGTH
     echo $((${BASH_REMATCH[1]// /}))
 }
 
-# grid_cell N: "altitude temperature" of cell N.
-grid_cell() { awk -v n="$1" '$1 == n {print $2, $3; exit}' "$W/grids"; }
-
-# check_map MODE FILE: the checks of one suspension; sets COUNT (the status line's number) and
-# PAINTED (boxes shown). Returns 2 when the map does not fit the pinned seed at all.
+# check_map MODE FILE: the checks of one suspension; prints the status line's number and the
+# boxes shown. Status 2 when the map does not fit the pinned seed at all.
 check_map() {
-    local mode=$1 file=$2 line boxes read
+    local mode=$1 file=$2 line boxes read count painted prefix
     read=$(picture text "$file" 28 1 40 + boxes "$file" "$W/$mode.png") || return 2
     line=$(head -n1 <<<"$read")
     boxes=$(tail -n1 <<<"$read")
     if [ "$mode" = reveal ]; then
-        COUNT=$(field "$line" 1 7) || fail "status line '$line' holds no count"
+        count=$(field "$line" 1 7) || fail "status line '$line' holds no count"
     else
-        COUNT=$(field "$line" 1 13) || fail "status line '$line' holds no cell number"
+        count=$(field "$line" 1 13) || fail "status line '$line' holds no cell number"
         local temperature altitude
         temperature=$(field "$line" 14 14) && altitude=$(field "$line" 28 12) ||
             fail "status line '$line' is not cell, temperature, altitude"
-        [ "$(grid_cell "$COUNT")" = "$altitude $temperature" ] ||
-            fail "status line '$line': cell $COUNT has altitude and temperature $(grid_cell "$COUNT")"
+        [ "$(cell_values "$W/grids" "$count")" = "$temperature $altitude" ] ||
+            fail "status line '$line': cell $count has temperature and altitude" \
+                "$(cell_values "$W/grids" "$count")"
     fi
-    read -r _ PAINTED _ PREFIX <<<"$boxes"
-    if [ "$PAINTED" -eq 10000 ]; then
+    read -r _ painted _ prefix <<<"$boxes"
+    if [ "$painted" -eq 10000 ]; then
         # Box edges are shared and the later box wins them, so only the centres are fixed.
         picture region "$file" "$W/$mode.png" 456 0 640 432 + same "$file" "$W/$mode.png" 448 480 ||
             fail "the panel or the rows below the status line differ"
     elif [ "$mode" = reveal ]; then
         # Within the first reveal: the count is of the boxes before this pass's one.
-        [ "$PAINTED" -eq "$COUNT" ] || [ "$PAINTED" -eq $((COUNT + 1)) ] ||
-            fail "$PAINTED boxes shown with the count at $COUNT"
+        [ "$painted" -eq "$count" ] || [ "$painted" -eq $((count + 1)) ] ||
+            fail "$painted boxes shown with the count at $count"
     else
-        [ "$PREFIX" -eq "$PAINTED" ] || fail "the first sweep shows a gap: $boxes"
-        [ "$PAINTED" -eq "$COUNT" ] || [ "$PAINTED" -eq $((COUNT - 1)) ] ||
-            fail "$PAINTED boxes shown at cell $COUNT"
+        [ "$prefix" -eq "$painted" ] || fail "the first sweep shows a gap: $boxes"
+        [ "$painted" -eq "$count" ] || [ "$painted" -eq $((count - 1)) ] ||
+            fail "$painted boxes shown at cell $count"
     fi
-    return 0
+    echo "$count $painted"
 }
 
 # share_processor: the program and a busy loop on one processor. The reveal gives up the
@@ -105,21 +102,25 @@ end_companion() {
 # run_mode MODE [shared]: one program, a pause as the dialogue ends and $cycles pauses in the
 # map. Returns 2 when the first map does not fit the pinned seed (the clock was read late).
 run_mode() {
-    local mode=$1 shared=${2:-} map=0 i key suspend report="" previous=-1
-    local -n resume_keys=keys_$mode
-    [ "$mode" = sweep ] && map=1
-    start_trial_program "${PINNED_CLOCK[@]}"
+    local mode=$1 shared=${2:-} map=0 i key suspend report="" previous=-1 seen count painted
+    local resume_keys=("${keys_reveal[@]}")
+    if [ "$mode" = sweep ]; then
+        map=1
+        resume_keys=("${keys_sweep[@]}")
+    fi
+    start_program --clock "$TRIAL_START"
     [ -z "$shared" ] || share_processor
     retry 10 window_has_size 640x480 || fail "window is $(window_size)"
     focus_window
     xdotool key --delay 15 7 Return "$map" Return 0 Return 0 Return 1
     xdotool key --delay 0 Return Pause
     still_shot "$W/paused.png" || fail "the picture did not stand still after Pause"
-    if pictures_equal "$W/paused.png" "$W/questions_$mode.png"; then
+    if picture same "$W/paused.png" "$W/questions_$mode.png" 2>/dev/null; then
         report+=" dialogue"
     else
-        check_map "$mode" "$W/paused.png" || return 2
-        report+=" $COUNT/$PAINTED"
+        seen=$(check_map "$mode" "$W/paused.png") || { end_companion; return 2; }
+        read -r count painted <<<"$seen"
+        report+=" $count/$painted"
     fi
     for ((i = 0; i < cycles; i++)); do
         key=${resume_keys[i]}
@@ -127,22 +128,25 @@ run_mode() {
         [ $((i % 5)) -eq 4 ] && suspend=ctrl+Num_Lock
         xdotool key "$key"
         retry 5 picture_moving || fail "the logic did not go on after the key $key"
-        random_between 0 150
-        nap_ms "$PICK"
+        nap_ms $((RANDOM % 151))
         xdotool key "$suspend"
         still_shot "$W/paused.png" || fail "the picture did not stand still after $suspend"
-        if ! check_map "$mode" "$W/paused.png"; then
+        if ! seen=$(check_map "$mode" "$W/paused.png"); then
             # The very first map may come from another seed; after that it is a fault.
-            [ "$report" = " dialogue" ] && [ "$i" -eq 0 ] && return 2
+            if [ "$report" = " dialogue" ] && [ "$i" -eq 0 ]; then
+                end_companion
+                return 2
+            fi
             cp "$W/paused.png" "$W/wrong.png"
             fail "after resuming with $key: $(picture boxes "$W/paused.png" "$W/$mode.png" 2>&1)"
         fi
-        if [ "$PAINTED" -lt 10000 ] && [ "$previous" -ge 0 ]; then
-            [ "$COUNT" -ge "$previous" ] || fail "the status went back from $previous to $COUNT"
+        read -r count painted <<<"$seen"
+        if [ "$painted" -lt 10000 ] && [ "$previous" -ge 0 ]; then
+            [ "$count" -ge "$previous" ] || fail "the status went back from $previous to $count"
         fi
         previous=-1
-        [ "$PAINTED" -lt 10000 ] && previous=$COUNT
-        report+=" $key:$COUNT"
+        [ "$painted" -lt 10000 ] && previous=$count
+        report+=" $key:$count"
     done
     echo "$mode${shared:+ on a shared processor}, $cycles pauses (resuming key:status):$report"
     [ "$(xdotool getwindowfocus)" = "$WID" ] || fail "the window lost the focus"
@@ -152,11 +156,7 @@ run_mode() {
     retry 5 picture_moving || fail "the logic did not go on"
     if [ "$mode" = reveal ]; then
         xdotool key a
-        map_is_sweep() {
-            shot "$W/switched.png" &&
-                [ "$(picture boxes "$W/switched.png" "$W/sweep.png" 2>/dev/null)" = "painted 10000 prefix 10000" ]
-        }
-        retry 5 map_is_sweep || fail "a typed a did not switch to the altitude map"
+        retry 5 shows_full_map "$W/sweep.png" || fail "a typed a did not switch to the altitude map"
     else
         xdotool key t
         retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
@@ -164,25 +164,12 @@ run_mode() {
     fi
     echo "$mode: a key typed while it runs switches the map"
 
-    wmctrl -i -c "$(printf '0x%x' "$WID")"
-    wait_end 10
-    check_clean_end "closing after the pauses"
+    close_program "closing after the pauses"
     end_companion
     return 0
 }
 
-for run in reveal "reveal shared" sweep; do
-    for attempt in 1 2 3; do
-        status=0
-        # shellcheck disable=SC2086
-        run_mode $run || status=$?
-        [ "$status" -eq 0 ] && break
-        echo "$run: the first map is not that of the pinned clock (attempt $attempt); again"
-        wmctrl -i -c "$(printf '0x%x' "$WID")"
-        wait_end 10
-        check_clean_end "closing after a late clock"
-        end_companion
-    done
-    [ "$status" -eq 0 ] || fail "$run: three runs missed the pinned clock's seed"
-done
+pinned_attempts run_mode reveal
+pinned_attempts run_mode reveal shared
+pinned_attempts run_mode sweep
 echo "PASS"
