@@ -12,7 +12,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl1.2-compat-dev libp
           libgtest-dev libbenchmark-dev)
 if [ "$mode" = test ]; then
     packages+=(xvfb openbox wmctrl xdotool imagemagick faketime x11-utils clang
-               libclang-rt-14-dev valgrind desktop-file-utils python3 console-data)
+               libclang-rt-14-dev valgrind desktop-file-utils python3 console-data shellcheck)
 fi
 
 missing=()
