@@ -194,6 +194,8 @@ start_program() {
         *) break ;;
         esac
     done
+    # It starts in the core directory: a relative path would no longer lead to it.
+    [[ "$program" != */* || "$program" = /* ]] || program=$PWD/$program
     mkdir -p "$E2E_WORK/run"
     env "${env[@]}" "$@" CORE_DIR="$E2E_WORK/run" PROGRAM="$program" \
         "$E2E_HERE/run_with_cores.sh" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
