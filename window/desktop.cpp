@@ -125,6 +125,7 @@ void reportStartFailure(const char* format) {
 } // namespace
 
 int runWindowProgram(const std::function<void(Console&)>& logic) {
+    openMissingStandardStreams();
     chooseRendering();
     if (!initVideo()) {
         reportStartFailure("Unable to init SDL: %s\n");
@@ -165,7 +166,8 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     }
     runWindowLoop(*window);
     SDL_WaitThread(thread, nullptr);
-    const int status = window->video.failed ? startFailureStatus : console->control.exitStatus.load();
+    const int status =
+        window->video.failed ? startFailureStatus : console->control.exitStatus.load();
     closeAudio(window->audio);
     SDL_Quit();
     return status;
