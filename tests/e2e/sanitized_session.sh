@@ -1,30 +1,34 @@
 #!/usr/bin/env bash
 # One session of the real program, for a build under ThreadSanitizer or AddressSanitizer and
-# UBSan (tools/check.sh window-tsan, window-asan): the questions with Backspace, Tab and refused
-# keys, the reveal, a and t, Pause and a key, Alt+Enter twice, a flood of keys and a close; then
-# a second run ended by Ctrl+Break while a sweep runs. A sanitizer's report lands on standard
-# error, which must stay empty, as it must for any build; each step also checks that it did what
-# it should, so the whole session is driven and not cut short.
+# UBSan (tools/check.sh window-tsan, window-asan): the questions with Backspace, the bell, Tab
+# and refused keys, the reveal, a and t, Pause and a key, Alt+Enter twice, a flood of keys and a
+# close; then a second run ended by Ctrl+Break while a sweep runs. A sanitizer's report lands on
+# standard error, which must stay empty, as it must for any build; each step also checks that it
+# did what it should, so the whole session is driven and not cut short.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
 W=$E2E_WORK
 
-# Sanitized, the program runs many times slower; every wait here is generous.
-start_dialogue
-# Month: 1, a refused x, Backspace, 7, Tab (eight refused blanks), a refused +, an F1 and an Up
-# (keys without a character, skipped); then the other answers, the last one not yet entered.
+# Sanitized, the program runs many times slower; every wait here is generous. SDL's disk
+# driver stands in for a sound card, so that the bell's tone runs on SDL's audio thread.
+start_dialogue SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$W/sound.raw"
+# Month: 1, a refused x, Backspace, 7, the bell, Tab (eight refused blanks), a refused +, an F1
+# and an Up (keys without a character, skipped); then the other answers, the last one not yet
+# entered.
 type_text "1x"
 press BackSpace
 type_text "7"
+press ctrl+g
 press Tab
 type_text "+"
 press F1 Up Return
 answer_questions 0 1 1
 type_text "4"
-snapshot "$W/questions.png" --questions-only --type '1x\b7\t+\r0\r1\r1\r4\r'
+snapshot "$W/questions.png" --questions-only --type '1x\b7\a\t+\r0\r1\r1\r4\r'
 matches() { shot "$W/window.png" && picture cursor "$W/window.png" "$W/questions.png"; }
 retry 20 matches || fail "the answers are not shown as climate-snapshot shows them"
-echo "questions: typed with Backspace, Tab and refused keys, shown as climate-snapshot shows them"
+echo "questions: typed with Backspace, the bell, Tab and refused keys, shown as climate-snapshot shows them"
+[ -s "$W/sound.raw" ] || fail "the bell played nothing"
 
 press Return
 retry 30 picture_moving || fail "the temperature reveal does not run"
