@@ -45,6 +45,7 @@ const char* const usageText =
     "                      SIZExSIZE RGB PNG, SIZE 1..400; repeatable\n"
     "  --gif FILE          write the run as an animated GIF, from the cleared screen after the\n"
     "                      fifth answer to the page --png writes, which is held for 3 s\n"
+    "                      (or one frame's time if that is longer)\n"
     "  --frame-cells N     a GIF frame every N painted cell boxes (default 100)\n"
     "  --frame-ms MS       how long each GIF frame shows, a multiple of 10 (default 100)\n"
     "  --legend FILE       write the colour key of both maps as a PNG\n"

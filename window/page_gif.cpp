@@ -140,6 +140,9 @@ void addGifFrame(GifRecording& gif, const ScreenPage& page) {
 }
 
 std::vector<uint8_t> finishGif(GifRecording& gif, const ScreenPage& page) {
+    if (!gif.bytes) {
+        return {}; // never started
+    }
     std::vector<uint8_t> last = pageIndices(page);
     if (last == gif.latest) {
         // The page has not changed since the newest frame: that frame is the last one.
