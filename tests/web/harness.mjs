@@ -146,6 +146,7 @@ export async function openPage(browser, site, { time, timeZone = 'UTC', viewport
         return route.abort();
     });
     if (time) {
+        // Installed at the chosen time and left to flow at the real rate.
         await context.clock.install({ time: new Date(time) });
         await context.clock.resume();
     }
@@ -274,4 +275,168 @@ export async function waitFor(check, seconds, interval = 50) {
 // A path relative to the repository, for messages.
 export function shown(path) {
     return relative(join(here, '..', '..'), path);
+}
+
+// --- The program ----------------------------------------------------------------------------
+// The helpers of the window tests (tests/e2e/e2e_lib.sh), for the page.
+
+// clock_ms: the seed's reading for climate-snapshot's --clock-ms, for a start at HH:MM:SS. The
+// start waits for the next wall-clock second, so the second of the day must be 2 mod 5.
+export function clockMs(start) {
+    const [h, m, s] = start.split(':').map(Number);
+    const second = h * 3600 + m * 60 + s;
+    if (second % 5 !== 2) {
+        throw new Error(`start time ${start}: the second of the day is not 2 mod 5`);
+    }
+    return (second + 1) * 1000;
+}
+
+// The readings of a start too slow for that pin: the seed a tick late, the alignment a second
+// late, or both.
+export function lateClockMs(start) {
+    const ms = clockMs(start);
+    return [ms + 55, ms + 1000, ms + 1055];
+}
+
+// Opens the program with the clock pinned to HH:MM:SS UTC (or running from now without
+// `clock`) and waits for the 640x480 screen of the first question.
+export async function startProgram(browser, site, { clock, viewport } = {}) {
+    const opened = await openPage(browser, site, {
+        time: clock ? `2026-12-21T${clock}Z` : undefined,
+        viewport,
+    });
+    opened.loadedAt = Date.now();
+    await opened.page.goto(site.url);
+    await opened.page.waitForFunction(() => document.getElementById('canvas').height === 480,
+        null, { timeout: 15000 });
+    return opened;
+}
+
+// Keys as Playwright names them ('7', 'Enter', 'Control+g'), pressed one after the other.
+export async function press(page, ...keys) {
+    for (const key of keys) {
+        await page.keyboard.press(key);
+        await new Promise((done) => setTimeout(done, 30));
+    }
+}
+
+// Types each answer and Enter.
+export async function answerQuestions(page, ...answers) {
+    for (const answer of answers) {
+        await press(page, ...String(answer).split(''), 'Enter');
+    }
+}
+
+// The snapshots of a start too slow for the pin, NAME-late-N.png.
+export async function lateSnapshots(start, name, args) {
+    const files = [];
+    for (const [n, ms] of lateClockMs(start).entries()) {
+        files.push(await snapshotPicture(`${name}-late-${n + 1}`, ['--clock-ms', ms, ...args]));
+    }
+    return files;
+}
+
+// Saves the canvas as window.png and checks it with picture.py until it holds. Resolves with
+// what picture.py printed, or rejects with its last reason after `seconds`.
+export async function awaitPicture(page, seconds, ...args) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+        const shot = await saveCanvas(page, 'window');
+        try {
+            return await picture(...args.map((a) => (a === '@' ? shot : a)));
+        } catch (error) {
+            if (Date.now() >= deadline) {
+                throw error;
+            }
+        }
+        await new Promise((done) => setTimeout(done, 200));
+    }
+}
+
+// await_map: canvas shots until one shows the map of EXPECTED as `picture KIND` compares them
+// (resolves 0 with what was found), or the map of one of LATE: the program started too slowly
+// for its pinned clock (resolves 2). Rejects when SECONDS pass without progress, a temperature
+// map with fewer box centres left to reveal counting as progress (at most three times SECONDS).
+export async function awaitMap(page, seconds, kind, scale, expected, late = []) {
+    const start = Date.now();
+    let deadline = start + seconds * 1000;
+    const cap = start + 3 * seconds * 1000;
+    let fewest = Infinity;
+    for (;;) {
+        const shot = await saveCanvas(page, 'window');
+        try {
+            const place = await picture(kind, shot, String(scale), expected, ...late);
+            if (place === '1') {
+                return { status: 0, compared: place };
+            }
+            return { status: 2, compared: `the map of ${late[Number(place) - 2]}` };
+        } catch (error) {
+            const differ = /^differ (\d+)$/.exec(error.stdout || '');
+            if (differ && Number(differ[1]) < fewest) {
+                fewest = Number(differ[1]);
+                deadline = Math.min(Date.now() + seconds * 1000, cap);
+            }
+            if (Date.now() >= deadline) {
+                throw new Error(`the canvas does not show the snapshot's map: ${error.message}`);
+            }
+        }
+        await new Promise((done) => setTimeout(done, 200));
+    }
+}
+
+// pinned_attempts: runs `attempt` (one run of the program with a pinned clock) again, up to
+// three times in all, while it resolves 2: its first map was not that of the pinned clock.
+export async function pinnedAttempts(name, attempt) {
+    for (let n = 1; n <= 3; ++n) {
+        if ((await attempt()) !== 2) {
+            return;
+        }
+        console.log(`attempt ${n} of ${name}: the first map is not that of the pinned clock`);
+    }
+    throw new Error(`${name} missed the pinned clock's map three times`);
+}
+
+// What the page shows instead of the canvas, or null while the canvas is shown.
+export async function pageMessage(page) {
+    return page.evaluate(() => {
+        const message = document.getElementById('message');
+        return message.hidden ? null : message.textContent;
+    });
+}
+
+export function fail(message) {
+    throw new Error(message);
+}
+
+// Runs one test script: a static server for the site, one headless Chromium, then `body`.
+// Prints PASS, or FAIL with the reason and exits 1. Problems the page reported (console
+// errors, failed requests, requests outside the site) fail the test too.
+export async function browserTest(body) {
+    const site = await startServer(setting('CLIMATE_WEB_DIR'));
+    const browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
+    const pages = [];
+    const open = async (options) => {
+        const opened = await startProgram(browser, site, options);
+        pages.push(opened);
+        return opened;
+    };
+    let failure = null;
+    try {
+        await body({ site, browser, open });
+        for (const { problems } of pages) {
+            if (problems.length > 0) {
+                failure = `the page reported: ${problems.join('; ')}`;
+            }
+        }
+    } catch (error) {
+        failure = error.stack || String(error);
+    }
+    await browser.close();
+    await site.close();
+    if (failure) {
+        console.log(`FAIL: ${failure}`);
+        console.log(`pictures in ${workFolder()}`);
+        process.exit(1);
+    }
+    console.log('PASS');
 }

@@ -1,0 +1,61 @@
+// The page loads from a plain static server with nothing but its own three files, titled
+// "Untitled", without a console error; the canvas is centred on black and scaled by the
+// largest whole factor that fits; a browser without WebAssembly gets a plain message.
+import { browserTest, fail, openPage, pageMessage } from './harness.mjs';
+
+await browserTest(async ({ site, browser, open }) => {
+    const { page, loadedAt } = await open({ viewport: { width: 1400, height: 1000 } });
+    console.log(`first question ${Date.now() - loadedAt} ms after the page was asked for`);
+    if ((await page.title()) !== 'Untitled') {
+        fail(`the title is '${await page.title()}'`);
+    }
+    const files = [...new Set(site.requests.map((r) => r.path))].sort();
+    if (files.join(' ') !== '/ /climate-map.js /climate-map.wasm') {
+        fail(`the page asked for: ${files.join(' ')}`);
+    }
+
+    // Frame of the canvas and its scale, for a few browser window sizes.
+    const cases = [
+        { width: 1400, height: 1000, factor: 2 },
+        { width: 1000, height: 700, factor: 1 },
+        { width: 2000, height: 1500, factor: 3 },
+        { width: 1920, height: 1080, factor: 2 },
+    ];
+    for (const { width, height, factor } of cases) {
+        await page.setViewportSize({ width, height });
+        await page.waitForTimeout(100);
+        const box = await page.$eval('#canvas', (canvas) => {
+            const r = canvas.getBoundingClientRect();
+            return { x: r.x, y: r.y, width: r.width, height: r.height,
+                rendering: getComputedStyle(canvas).imageRendering,
+                background: getComputedStyle(document.body).backgroundColor };
+        });
+        const expected = { x: Math.floor((width - 640 * factor) / 2),
+            y: Math.floor((height - 480 * factor) / 2), width: 640 * factor, height: 480 * factor };
+        for (const key of Object.keys(expected)) {
+            if (box[key] !== expected[key]) {
+                fail(`in ${width}x${height} the canvas is at ${JSON.stringify(box)}, ` +
+                    `not ${JSON.stringify(expected)}`);
+            }
+        }
+        if (box.rendering !== 'pixelated' || box.background !== 'rgb(0, 0, 0)') {
+            fail(`canvas drawn ${box.rendering} on ${box.background}`);
+        }
+    }
+    console.log('canvas scaled by whole factors and centred');
+
+    const old = await openPage(browser, site);
+    await old.page.addInitScript(() => { delete window.WebAssembly; });
+    await old.page.goto(site.url);
+    const said = await old.page.waitForFunction(() => {
+        const message = document.getElementById('message');
+        return !message.hidden && message.textContent;
+    }, null, { timeout: 5000 }).then((handle) => handle.jsonValue());
+    if (!/WebAssembly/.test(said) || (await pageMessage(old.page)) === null) {
+        fail(`without WebAssembly the page says '${said}'`);
+    }
+    if (old.problems.length > 0) {
+        fail(`without WebAssembly: ${old.problems.join('; ')}`);
+    }
+    console.log(`without WebAssembly: '${said}'`);
+});
