@@ -28,9 +28,19 @@ add_executable(climate-map ${PROJECT_SOURCE_DIR}/main.cpp)
 target_link_libraries(climate-map PRIVATE climate_window climate_generator)
 # The logic as the main routine, suspended in every sleep; for pages only; the page gives the
 # canvas and loads climate-map.js itself.
-target_link_options(climate-map PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
-                    -sENVIRONMENT=web -sEXPORT_NAME=Module)
+set(CLIMATE_BROWSER_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web)
+target_link_options(climate-map PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
 
 # The page itself.
 configure_file(${PROJECT_SOURCE_DIR}/window/browser.html ${PROJECT_BINARY_DIR}/index.html
                COPYONLY)
+
+# For the browser tests only (not built by default, and kept out of the page's folder): the
+# window tests' error demo, a logic that raises a run-time error on a key, as a page of its own.
+add_executable(climate-error-demo EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/e2e/error_demo.cpp)
+target_link_libraries(climate-error-demo PRIVATE climate_window climate_console)
+target_link_options(climate-error-demo PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
+set_target_properties(climate-error-demo PROPERTIES OUTPUT_NAME climate-map
+                      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/error-demo)
+configure_file(${PROJECT_SOURCE_DIR}/window/browser.html
+               ${PROJECT_BINARY_DIR}/error-demo/index.html COPYONLY)

@@ -300,13 +300,25 @@ export function lateClockMs(start) {
 
 // Opens the program with the clock pinned to HH:MM:SS UTC (or running from now without
 // `clock`) and waits for the 640x480 screen of the first question.
-export async function startProgram(browser, site, { clock, viewport } = {}) {
+// With `listen`, every sound buffer the page creates is kept in window.heardBuffers.
+export async function startProgram(browser, site, { clock, viewport, path = '', listen } = {}) {
     const opened = await openPage(browser, site, {
         time: clock ? `2026-12-21T${clock}Z` : undefined,
         viewport,
     });
+    if (listen) {
+        await opened.page.addInitScript(() => {
+            window.heardBuffers = [];
+            const create = AudioContext.prototype.createBuffer;
+            AudioContext.prototype.createBuffer = function (...args) {
+                const buffer = create.apply(this, args);
+                window.heardBuffers.push(buffer);
+                return buffer;
+            };
+        });
+    }
     opened.loadedAt = Date.now();
-    await opened.page.goto(site.url);
+    await opened.page.goto(site.url + path);
     await opened.page.waitForFunction(() => document.getElementById('canvas').height === 480,
         null, { timeout: 15000 });
     return opened;
