@@ -43,12 +43,16 @@ async function browserRates(browser, site) {
     return rates.slice(1);
 }
 
-// From asking for the page to the first question on the canvas, with the clock pinned just
-// before a wall-clock second (the start waits for the next one) or left as it is.
-async function firstQuestion(browser, site, time) {
-    const { page, context } = await openPage(browser, site, { time });
+// From asking for the page to the program's start (its runtime is up and main runs), and to
+// the first question on the canvas. In between the program waits for the next wall-clock
+// second, as on the desktop: 0 to 1 s.
+async function firstQuestion(browser, site) {
+    const { page, context } = await openPage(browser, site);
     const start = Date.now();
     await page.goto(site.url);
+    await page.waitForFunction(() => typeof Module === 'object' && Module.calledRun, null,
+        { polling: 'raf', timeout: 10000 });
+    const running = Date.now() - start;
     await page.waitForFunction(() => {
         const canvas = document.getElementById('canvas');
         if (canvas.height !== 480) {
@@ -61,9 +65,9 @@ async function firstQuestion(browser, site, time) {
         context.drawImage(canvas, 0, 0);
         return context.getImageData(0, 0, 640, 16).data.some((v, i) => i % 4 !== 3 && v !== 0);
     }, null, { polling: 'raf', timeout: 10000 });
-    const elapsed = Date.now() - start;
+    const question = Date.now() - start;
     await context.close();
-    return elapsed;
+    return { running, question };
 }
 
 const site = await startServer(web);
@@ -80,16 +84,14 @@ for (const file of ['index.html', 'climate-map.js', 'climate-map.wasm']) {
 }
 console.log(`| all | | ${(total / 1024).toFixed(1)} KB |`);
 
-const pinned = [];
-const unpinned = [];
-for (let run = 0; run < 5; ++run) {
-    pinned.push(await firstQuestion(browser, site, '2026-12-21T12:00:02.900Z'));
-    unpinned.push(await firstQuestion(browser, site));
+const starts = [];
+for (let run = 0; run < 7; ++run) {
+    starts.push(await firstQuestion(browser, site));
 }
-console.log(`load to first question, clock 0.1 s before a second: median ${median(pinned)} ms ` +
-    `(${pinned.join(', ')})`);
-console.log(`load to first question, clock as it is: median ${median(unpinned)} ms ` +
-    `(${unpinned.join(', ')})`);
+console.log(`load to the program's start: median ${median(starts.map((s) => s.running))} ms ` +
+    `(${starts.map((s) => s.running).join(', ')})`);
+console.log(`load to the first question: median ${median(starts.map((s) => s.question))} ms ` +
+    `(${starts.map((s) => s.question).join(', ')})`);
 
 const inBrowser = await browserRates(browser, site);
 await browser.close();

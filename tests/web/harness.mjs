@@ -300,7 +300,8 @@ export function lateClockMs(start) {
 
 // Opens the program with the clock pinned to HH:MM:SS UTC (or running from now without
 // `clock`) and waits for the 640x480 screen of the first question.
-// With `listen`, every sound buffer the page creates is kept in window.heardBuffers.
+// With `listen`, every sound buffer the page creates is kept in window.heardBuffers, with the
+// state of its audio context when it was made.
 export async function startProgram(browser, site, { clock, viewport, path = '', listen } = {}) {
     const opened = await openPage(browser, site, {
         time: clock ? `2026-12-21T${clock}Z` : undefined,
@@ -312,6 +313,7 @@ export async function startProgram(browser, site, { clock, viewport, path = '', 
             const create = AudioContext.prototype.createBuffer;
             AudioContext.prototype.createBuffer = function (...args) {
                 const buffer = create.apply(this, args);
+                buffer.heardState = this.state; // 'running' once the browser lets it sound
                 window.heardBuffers.push(buffer);
                 return buffer;
             };
@@ -425,7 +427,7 @@ export function fail(message) {
 // errors, failed requests, requests outside the site) fail the test too.
 export async function browserTest(body) {
     const site = await startServer(setting('CLIMATE_WEB_DIR'));
-    const browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
+    const browser = await launchBrowser();
     const pages = [];
     const open = async (options) => {
         const opened = await startProgram(browser, site, options);

@@ -1,5 +1,6 @@
 // Ctrl+G during a question sounds the bell: 783.99 Hz for 0.2 s, heard through the page's
-// Web Audio, which the test listens to by keeping every sound buffer the program fills.
+// Web Audio, which the test listens to by keeping every sound buffer the program fills. The
+// browser runs with its usual autoplay rules: the key press itself allows the page sound.
 import { browserTest, fail, press } from './harness.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -14,7 +15,10 @@ await browserTest(async ({ open }) => {
         let rate = 0;
         for (const buffer of window.heardBuffers) {
             rate = buffer.sampleRate;
-            all.push(...buffer.getChannelData(0));
+            // Only what could be heard: a suspended context plays nothing.
+            if (buffer.heardState === 'running') {
+                all.push(...buffer.getChannelData(0));
+            }
         }
         return { rate, samples: all };
     });
