@@ -11,7 +11,6 @@ native=${1:-build}
 web=${2:-build/web}
 [ -x "$native/climate-pass-rate" ] || { echo "no $native/climate-pass-rate: build first" >&2; exit 2; }
 bash tests/web/build.sh . "$web" >/dev/null
-cmake --build "$web" --target climate-pass-rate >/dev/null
 
 # The real window needs a display: a virtual one, on a number the server picks.
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)

@@ -36,16 +36,20 @@ configure_file(${PROJECT_SOURCE_DIR}/window/browser.html ${PROJECT_BINARY_DIR}/i
                COPYONLY)
 
 # Pages of their own for the browser tests and the benchmark, each in a folder of its own and
-# not built by default, so the page's folder holds only the page: the window tests' error demo
-# (a logic that raises a run-time error on a key) and the pass counter of bench/.
-function(add_browser_page target folder source)
-  add_executable(${target} EXCLUDE_FROM_ALL ${source})
-  target_link_libraries(${target} PRIVATE climate_window climate_generator)
-  target_link_options(${target} PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME climate-map
-                        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
-  configure_file(${PROJECT_SOURCE_DIR}/window/browser.html
-                 ${PROJECT_BINARY_DIR}/${folder}/index.html COPYONLY)
-endfunction()
-add_browser_page(climate-error-demo error-demo ${PROJECT_SOURCE_DIR}/tests/e2e/error_demo.cpp)
-add_browser_page(climate-pass-rate pass-rate ${PROJECT_SOURCE_DIR}/bench/pass_rate/pass_rate.cpp)
+# only with -DCLIMATE_BROWSER_TEST_PAGES=ON (tests/web/build.sh), so that by default the build
+# holds only the page: the window tests' error demo (a logic that raises a run-time error on a
+# key) and the pass counter of bench/.
+option(CLIMATE_BROWSER_TEST_PAGES "Build the browser tests' and the benchmark's pages" OFF)
+if(CLIMATE_BROWSER_TEST_PAGES)
+  function(add_browser_page target folder source)
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE climate_window climate_generator)
+    target_link_options(${target} PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME climate-map
+                          RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
+    configure_file(${PROJECT_SOURCE_DIR}/window/browser.html
+                   ${PROJECT_BINARY_DIR}/${folder}/index.html COPYONLY)
+  endfunction()
+  add_browser_page(climate-error-demo error-demo ${PROJECT_SOURCE_DIR}/tests/e2e/error_demo.cpp)
+  add_browser_page(climate-pass-rate pass-rate ${PROJECT_SOURCE_DIR}/bench/pass_rate/pass_rate.cpp)
+endif()
