@@ -1,6 +1,7 @@
 // Ctrl+G during a question sounds the bell: 783.99 Hz for 0.2 s, heard through the page's
 // Web Audio, which the test listens to by keeping every sound buffer the program fills. The
 // browser runs with its usual autoplay rules: the key press itself allows the page sound.
+// What the browser would do with Ctrl+G itself is held back.
 import { browserTest, fail, press } from './harness.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -8,8 +9,18 @@ const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 await browserTest(async ({ open }) => {
     const { page } = await open({ listen: true });
     await pause(300);
-    await press(page, 'Control+g');
+    // What the browser itself would do with the key (find text, for Ctrl+G) is held back; a
+    // key that types a character is left alone, or the character would not arrive.
+    await page.evaluate(() => {
+        window.heldBack = [];
+        window.addEventListener('keydown', (event) => window.heldBack.push(event.defaultPrevented));
+    });
+    await press(page, '1', 'Backspace', 'Control+g');
     await pause(1000);
+    const heldBack = await page.evaluate(() => window.heldBack.join(' '));
+    if (heldBack !== 'false true true true') { // Ctrl, then G
+        fail(`held back from the browser (1, Backspace, Ctrl, G): ${heldBack}`);
+    }
     const { rate, samples } = await page.evaluate(() => {
         const all = [];
         let rate = 0;
