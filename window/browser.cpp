@@ -80,12 +80,18 @@ Platform browserPlatform() {
     return platform;
 }
 
+// As on the desktop on the standard error stream (the browser's console), and on the page.
+int reportStartFailure() {
+    std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
+    showStartFailure(SDL_GetError());
+    return startFailureStatus;
+}
+
 } // namespace
 
 int runWindowProgram(const std::function<void(Console&)>& logic) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
-        return startFailureStatus;
+        return reportStartFailure();
     }
     const auto console = std::make_unique<Console>();
     const auto window = std::make_unique<Window>(*console);
@@ -95,9 +101,9 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
 
     SDL_WM_SetCaption("Untitled", "Untitled");
     if (!setVideoMode(window->video, textScreenHeight)) {
-        std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
+        const int status = reportStartFailure();
         SDL_Quit();
-        return startFailureStatus;
+        return status;
     }
     SDL_EnableUNICODE(1);
     refreshWindow(*window);

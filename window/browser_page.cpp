@@ -6,6 +6,8 @@
 EM_JS(void, togglePageFullScreenJs, (), { climatePage.toggleFullScreen(); });
 EM_JS(int, pageIsFullScreenJs, (), { return climatePage.isFullScreen() ? 1 : 0; });
 EM_JS(void, showProgramEndedJs, (), { climatePage.showEnded(); });
+EM_JS(void, showStartFailureJs, (const char* reason),
+      { climatePage.showFailure('The program could not start: ' + UTF8ToString(reason) + '.'); });
 
 void togglePageFullScreen() {
     togglePageFullScreenJs();
@@ -17,4 +19,8 @@ bool pageIsFullScreen() {
 
 void showProgramEnded() {
     showProgramEndedJs();
+}
+
+void showStartFailure(const char* reason) {
+    showStartFailureJs(reason);
 }

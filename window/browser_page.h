@@ -7,3 +7,5 @@ void togglePageFullScreen();
 bool pageIsFullScreen();
 // The program has ended: the page says so, and how to start it again.
 void showProgramEnded();
+// The program could not start: the page says so, with the reason.
+void showStartFailure(const char* reason);

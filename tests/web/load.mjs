@@ -1,6 +1,7 @@
 // The page loads from a plain static server with nothing but its own three files, titled
 // "Untitled", without a console error; the canvas is centred on black and scaled by the
-// largest whole factor that fits; a browser without WebAssembly gets a plain message.
+// largest whole factor that fits; a browser without WebAssembly gets a plain message, and one
+// whose canvas cannot be drawn on a message that the program stopped.
 import { browserTest, fail, openPage, pageMessage } from './harness.mjs';
 
 await browserTest(async ({ site, browser, open }) => {
@@ -58,4 +59,19 @@ await browserTest(async ({ site, browser, open }) => {
         fail(`without WebAssembly: ${old.problems.join('; ')}`);
     }
     console.log(`without WebAssembly: '${said}'`);
+
+    // A canvas that cannot be drawn on stops the program at its start; the page says so.
+    const broken = await openPage(browser, site);
+    await broken.page.addInitScript(() => {
+        HTMLCanvasElement.prototype.getContext = () => null;
+    });
+    await broken.page.goto(site.url);
+    const reported = await broken.page.waitForFunction(() => {
+        const message = document.getElementById('message');
+        return !message.hidden && message.textContent;
+    }, null, { timeout: 5000 }).then((handle) => handle.jsonValue()).catch(() => null);
+    if (!/internal error/.test(reported || '') || broken.problems.length !== 1) {
+        fail(`without a canvas to draw on the page says '${reported}' (${broken.problems})`);
+    }
+    console.log(`without a canvas to draw on: '${reported}'`);
 });
