@@ -12,7 +12,7 @@ import { execFile } from 'node:child_process';
 import { existsSync, mkdtempSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, extname, join, relative, resolve, sep } from 'node:path';
+import { delimiter, dirname, extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { chromium } from 'playwright-core';
@@ -193,17 +193,6 @@ export async function readCanvas(page, selector = '#canvas') {
 
 // --- Pictures -------------------------------------------------------------------------------
 
-export function readPng(path) {
-    const png = PNG.sync.read(readFileSync(path));
-    const rgb = Buffer.alloc(png.width * png.height * 3);
-    for (let i = 0, j = 0; i < png.data.length; i += 4, j += 3) {
-        rgb[j] = png.data[i];
-        rgb[j + 1] = png.data[i + 1];
-        rgb[j + 2] = png.data[i + 2];
-    }
-    return { width: png.width, height: png.height, rgb };
-}
-
 export function writePng(path, image) {
     const png = new PNG({ width: image.width, height: image.height, colorType: 2 });
     for (let i = 0, j = 0; j < image.rgb.length; i += 4, j += 3) {
@@ -257,24 +246,6 @@ export async function picture(...args) {
 // failure; resolves with its path.
 export async function saveCanvas(page, name) {
     return writePng(join(workFolder(), `${name}.png`), await readCanvas(page));
-}
-
-// Polls `check` (an async function giving a truthy value when done) every `interval` ms until
-// it holds or `seconds` pass; resolves with its last value, which is falsy on a timeout.
-export async function waitFor(check, seconds, interval = 50) {
-    const deadline = Date.now() + seconds * 1000;
-    for (;;) {
-        const value = await check();
-        if (value || Date.now() >= deadline) {
-            return value;
-        }
-        await new Promise((done) => setTimeout(done, interval));
-    }
-}
-
-// A path relative to the repository, for messages.
-export function shown(path) {
-    return relative(join(here, '..', '..'), path);
 }
 
 // --- The program ----------------------------------------------------------------------------

@@ -5,10 +5,25 @@ import { answerQuestions, browserTest, fail, pageMessage, press } from './harnes
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// Ctrl+Break as browsers report it, which Playwright has no name for: with Ctrl held, the
+// Pause key arrives as Cancel, key code 3.
+async function pressCancel(page) {
+    const session = await page.context().newCDPSession(page);
+    const control = { key: 'Control', code: 'ControlLeft', windowsVirtualKeyCode: 17 };
+    const cancel = { key: 'Cancel', code: 'Pause', windowsVirtualKeyCode: 3, modifiers: 2 };
+    await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...control, modifiers: 2 });
+    await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...cancel });
+    await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...cancel });
+    await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...control });
+    await session.detach();
+}
+
 await browserTest(async ({ open }) => {
     const cases = [
         { when: 'a question waits', keys: ['Control+Pause'] },
         { when: 'a question waits', keys: ['Control+ScrollLock'] },
+        // How browsers report Ctrl+Break: Ctrl with a key of its own, Cancel.
+        { when: 'a question waits', keys: ['Control+Cancel'] },
         { when: 'the map runs', answers: [7, 0, 1, 1, 1], keys: ['Control+Pause'] },
         { when: 'the map runs', answers: [7, 1, 0, 0, 2], keys: ['Control+ScrollLock'] },
         { when: 'suspended', answers: [7, 0, 0, 0, 1], keys: ['Pause', 'Control+Pause'] },
@@ -20,7 +35,9 @@ await browserTest(async ({ open }) => {
         if ((await pageMessage(page)) !== null) {
             fail(`${when}: the page says '${await pageMessage(page)}' before ${keys.join(', ')}`);
         }
-        await press(page, ...keys);
+        for (const key of keys) {
+            await (key === 'Control+Cancel' ? pressCancel(page) : press(page, key));
+        }
         const said = await page.waitForFunction(() => {
             const message = document.getElementById('message');
             return !message.hidden && message.textContent;
