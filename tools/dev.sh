@@ -44,7 +44,8 @@ if [ "$mode" = test ]; then
                console-data shellcheck)
 fi
 if [ "$mode" = test ] || [ "$mode" = web ]; then
-    packages+=(emscripten chromium python3)
+    # Ubuntu names its Chromium chromium-browser.
+    packages+=(emscripten 'chromium|chromium-browser' python3)
     # Node.js with its npm; a machine may have it from elsewhere already.
     command -v npm >/dev/null || packages+=(nodejs)
 fi
