@@ -20,8 +20,9 @@ namespace {
 
 constexpr int startFailureStatus = 100;
 // The logic keeps the thread this long at most before the browser gets a turn: a yield
-// (a sleep of 0) returns at once until then. Yielding on every pass would cost almost all
-// of the logic's speed, since each turn of the browser takes some milliseconds.
+// (a sleep of 0) returns at once until then. A turn on every pass would cost most of the
+// logic's speed: each one unwinds and rebuilds the logic's stack, and the browser may draw a
+// frame in it.
 constexpr double yieldMilliseconds = 10;
 
 struct Frames {
