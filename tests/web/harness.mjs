@@ -131,10 +131,12 @@ export function launchBrowser(extraArgs = []) {
 // console error, uncaught exception, failed request and request outside the site is recorded
 // in `problems`; requests outside the site are also refused, so a test never reaches the
 // network.
-export async function openPage(browser, site, { time, timeZone = 'UTC', viewport } = {}) {
+export async function openPage(browser, site,
+    { time, timeZone = 'UTC', viewport, deviceScaleFactor = 1 } = {}) {
     const context = await browser.newContext({
         timezoneId: timeZone,
         viewport: viewport || { width: 1280, height: 960 },
+        deviceScaleFactor,
     });
     const problems = [];
     await context.route('**/*', (route) => {

@@ -45,6 +45,26 @@ await browserTest(async ({ site, browser, open }) => {
     }
     console.log('canvas scaled by whole factors and centred');
 
+    // On a screen with 1.5 device pixels to a CSS pixel, whole device pixels: 1000x700 CSS
+    // pixels are 1500x1050 device pixels, where the canvas fits twice.
+    const dense = await openPage(browser, site,
+        { viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1.5 });
+    await dense.page.goto(site.url);
+    await dense.page.waitForFunction(() => document.getElementById('canvas').height === 480);
+    const device = await dense.page.$eval('#canvas', (canvas) => {
+        const r = canvas.getBoundingClientRect();
+        return [r.x, r.y, r.width, r.height].map((v) => v * window.devicePixelRatio);
+    });
+    const wanted = [Math.floor((1500 - 1280) / 2), Math.floor((1050 - 960) / 2), 1280, 960];
+    if (device.some((v, i) => Math.abs(v - wanted[i]) > 0.01)) {
+        fail(`at 1.5 device pixels a pixel the canvas covers ${device}, not ${wanted}`);
+    }
+    if (dense.problems.length > 0) {
+        fail(`at 1.5 device pixels a pixel: ${dense.problems.join('; ')}`);
+    }
+    await dense.context.close();
+    console.log('at 1.5 device pixels a CSS pixel: the canvas on whole device pixels');
+
     const old = await openPage(browser, site);
     await old.page.addInitScript(() => { delete window.WebAssembly; });
     await old.page.goto(site.url);
