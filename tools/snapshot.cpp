@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -177,6 +178,18 @@ std::vector<uint8_t> gridLines(const ClimateState& state) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
+#ifndef O_BINARY
+#define O_BINARY 0 // only Windows has a text mode, which would turn every 10 into 13 10
+#endif
+
+// Puts the written temporary file in the place of the final one. std::rename refuses to
+// replace an existing file on Windows; this replaces it there too.
+bool replaceFile(const std::string& temporary, const std::string& file) {
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    return !error;
+}
+
 struct Output {
     std::string file;
     std::vector<uint8_t> bytes;
@@ -214,8 +227,8 @@ bool writeOutputs(const std::vector<Output>& outputs) {
         }
         const bool direct = !isRegularOrMissing(output.file);
         std::string temporary = output.file + ".XXXXXX";
-        const int descriptor =
-            direct ? ::open(output.file.c_str(), O_WRONLY | O_TRUNC) : ::mkstemp(temporary.data());
+        const int descriptor = direct ? ::open(output.file.c_str(), O_WRONLY | O_TRUNC | O_BINARY)
+                                      : ::mkstemp(temporary.data());
         ok = descriptor >= 0 && !output.bytes.empty() && writeAll(descriptor, output.bytes);
         if (descriptor >= 0) {
             ok = ::close(descriptor) == 0 && ok;
@@ -234,7 +247,7 @@ bool writeOutputs(const std::vector<Output>& outputs) {
             const mode_t mask = ::umask(0);
             ::umask(mask);
             ::chmod(temporary.c_str(), 0666 & ~mask);
-            ok = std::rename(temporary.c_str(), file.c_str()) == 0;
+            ok = replaceFile(temporary, file);
         }
         std::remove(temporary.c_str());
     }

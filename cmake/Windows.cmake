@@ -1,0 +1,1 @@
+# The Windows build: what is installed, packed into the zip for users.
