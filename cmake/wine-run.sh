@@ -8,9 +8,11 @@ export WINEPREFIX=$1
 shift
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-# The mark is set once wineboot has finished: the registry files may still be only in the
-# Wine server's memory then, but every later program talks to that server or to its successor.
+# Tests have no sound device; Wine's ALSA and PulseAudio drivers would complain about the
+# missing card on the program's stderr. Without them Windows' sound layers see no device.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winealsa.drv,winepulse.drv=d}
+# The mark is set once wineboot has finished (the registry may still be only in the Wine
+# server's memory then, but the server saves it before it exits).
 ready=$WINEPREFIX/.prefix-ready
 if [ ! -f "$ready" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
@@ -23,4 +25,8 @@ if [ ! -f "$ready" ]; then
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
+# The Wine server starts apart from the program, outside what is preloaded into it: under
+# libfaketime Wine's own start-up would pass on the program's faked clock. Once its first
+# client has gone it lingers for 3 s, long enough for the next program of a test.
+env -u LD_PRELOAD wineserver -p3 </dev/null >/dev/null 2>&1 || true # 2: one runs already
 exec wine "$@"

@@ -182,11 +182,15 @@ std::vector<uint8_t> gridLines(const ClimateState& state) {
 #define O_BINARY 0 // only Windows has a text mode, which would turn every 10 into 13 10
 #endif
 
-// Puts the written temporary file in the place of the final one. std::rename refuses to
-// replace an existing file on Windows; this replaces it there too.
+// Puts the written temporary file in the place of the final one, replacing what is there
+// (std::rename refuses to replace a file on Windows), and says so when it cannot.
 bool replaceFile(const std::string& temporary, const std::string& file) {
     std::error_code error;
     std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::fprintf(stderr, "climate-snapshot: cannot replace '%s': %s\n", file.c_str(),
+                     error.message().c_str());
+    }
     return !error;
 }
 
