@@ -2,9 +2,11 @@
 # wine-run.sh WINEPREFIX PROGRAM [ARGUMENTS...]: runs a Windows program under Wine in a Wine
 # prefix of its own, made on first use, so that nothing lands in ~/.wine. Quiet (no debug
 # channels) and without the .NET and HTML runtimes, which a fresh prefix would offer to fetch.
-# The program's exit status is this script's.
+# The program's exit status is this script's. CLIMATE_WINEPREFIX, when set, is the prefix
+# instead: the Wine programs of one prefix share one desktop, on the X server of the first, so
+# a test with an X server of its own takes a prefix of its own.
 set -euo pipefail
-export WINEPREFIX=$1
+export WINEPREFIX=${CLIMATE_WINEPREFIX:-$1}
 shift
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -20,7 +22,7 @@ if [ ! -f "$ready" ]; then
     (
         flock 9
         if [ ! -f "$ready" ]; then
-            wineboot --init >/dev/null 2>&1
+            env -u LD_PRELOAD wineboot --init >/dev/null 2>&1
             touch "$ready"
         fi
     ) 9>"$WINEPREFIX.lock"

@@ -12,7 +12,7 @@ root=$PWD
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
 work=$(dirname "$prefix")/deps
-jobs=$(nproc)
+jobs=${CLIMATE_JOBS:-$(nproc)}
 triplet=x86_64-w64-mingw32
 
 sudo=()

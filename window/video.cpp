@@ -98,8 +98,21 @@ void refreshVideo(Video& video, Console& console, const ErrorBoxLayout* box) {
 }
 
 void toggleFullScreen(Video& video) {
+#ifdef _WIN32
+    // Classic SDL 1.2 on Windows cannot switch a surface that is shown: the mode is set again,
+    // and it says whether the display took the full-screen mode.
+    const bool wanted = !video.fullScreen;
+    video.fullScreen = wanted;
+    if (!setVideoMode(video, video.shownHeight)) {
+        video.fullScreen = !wanted;
+        video.failed = !setVideoMode(video, video.shownHeight);
+        return;
+    }
+    video.fullScreen = (video.screen->flags & SDL_FULLSCREEN) != 0;
+#else
     if (SDL_WM_ToggleFullScreen(video.screen) != 0) {
         video.fullScreen = !video.fullScreen;
         video.redrawNeeded = true;
     }
+#endif
 }
