@@ -4,10 +4,12 @@
 #   bash tools/check.sh tsan     unit and snapshot tests under ThreadSanitizer
 #   bash tools/check.sh fuzz [S] the number entry fuzzer for S seconds (default 60)
 #   bash tools/check.sh bench    every benchmark once, briefly, so they keep building and running
+#   bash tools/check.sh windows  the Windows cross build, its tests under Wine and the users' zip
+#                                (installs what it needs itself; see tools/windows_check.sh)
 # Run `bash tools/dev.sh test` first: it installs the packages these need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-suite=${1:?usage: bash tools/check.sh asan|tsan|fuzz|bench}
+suite=${1:?usage: bash tools/check.sh asan|tsan|fuzz|bench|windows}
 
 sanitized() { # build-dir sanitizers
     cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIMATE_SANITIZE="$2" \
@@ -30,12 +32,15 @@ tsan)
 fuzz)
     bash tests/fuzz/run.sh "${2:-60}"
     ;;
+windows)
+    bash tools/windows_check.sh
+    ;;
 bench)
     [ -x build/climate-bench ] || { echo "no build/climate-bench: run bash tools/dev.sh test" >&2; exit 2; }
     build/climate-bench --benchmark_min_time=0.01
     ;;
 *)
-    echo "usage: bash tools/check.sh asan|tsan|fuzz|bench" >&2
+    echo "usage: bash tools/check.sh asan|tsan|fuzz|bench|windows" >&2
     exit 2
     ;;
 esac

@@ -27,6 +27,12 @@ apt_get() {
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           libz-mingw-w64-dev wine wine64 libgtest-dev dpkg-dev cmake ninja-build pkg-config
           make)
+# With CLIMATE_WINDOWS_TESTS set, also what the tests under Wine use: the Linux build of
+# climate-snapshot to compare with, the virtual X server and its tools, libfaketime and unzip.
+if [ -n "${CLIMATE_WINDOWS_TESTS:-}" ]; then
+    packages+=(build-essential libpng-dev xvfb openbox xdotool wmctrl imagemagick faketime
+               x11-utils x11-xserver-utils python3 unzip)
+fi
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
