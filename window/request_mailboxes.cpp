@@ -2,16 +2,37 @@
 
 #include <cmath>
 #include <numbers>
+#ifdef _WIN32
+#include <chrono>
+#include <thread>
+#endif
+
+namespace {
+
+// Blocks while `state` holds `value`; returns the state that ended the wait.
+int waitWhile(const std::atomic<int>& state, int value) {
+    int now = value;
+    while (now == value) {
+#ifdef _WIN32
+        // MinGW's C++ library (GCC 12) waits on an atomic with a condition variable that its
+        // notify does not lock, so a wake-up between the check and the wait is lost for good.
+        // The window answers within a pass of its loop; a millisecond's poll is plenty.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#else
+        state.wait(now, std::memory_order_acquire);
+#endif
+        now = state.load(std::memory_order_acquire);
+    }
+    return now;
+}
+
+} // namespace
 
 bool askThroughWindow(YesNoMailbox& mailbox, const std::string& title, const std::string& text) {
     mailbox.title = title;
     mailbox.text = text;
     mailbox.state.store(YesNoMailbox::asked, std::memory_order_release);
-    int state = YesNoMailbox::asked;
-    while (state == YesNoMailbox::asked) {
-        mailbox.state.wait(state, std::memory_order_acquire);
-        state = mailbox.state.load(std::memory_order_acquire);
-    }
+    const int state = waitWhile(mailbox.state, YesNoMailbox::asked);
     mailbox.state.store(YesNoMailbox::idle, std::memory_order_relaxed);
     return state == YesNoMailbox::answeredYes;
 }
@@ -36,11 +57,7 @@ void requestTone(ToneMailbox& mailbox, double hertz, double seconds) {
     mailbox.hertz.store(hertz, std::memory_order_relaxed);
     mailbox.seconds.store(seconds, std::memory_order_relaxed);
     mailbox.state.store(ToneMailbox::requested, std::memory_order_release);
-    int state = ToneMailbox::requested;
-    while (state == ToneMailbox::requested) {
-        mailbox.state.wait(state, std::memory_order_acquire);
-        state = mailbox.state.load(std::memory_order_acquire);
-    }
+    waitWhile(mailbox.state, ToneMailbox::requested);
     mailbox.state.store(ToneMailbox::idle, std::memory_order_relaxed);
 }
 

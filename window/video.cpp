@@ -1,5 +1,9 @@
 #include "video.h"
 
+#ifdef _WIN32
+#include <SDL_syswm.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +103,13 @@ void refreshVideo(Video& video, Console& console, const ErrorBoxLayout* box) {
 
 void toggleFullScreen(Video& video) {
 #ifdef _WIN32
+    // A full screen that lost the focus (to the error report's box, say) was minimised by
+    // SDL: leaving it brings the window back first, then gives it its size.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (video.fullScreen && SDL_GetWMInfo(&info) > 0 && IsIconic(info.window)) {
+        ShowWindow(info.window, SW_RESTORE);
+    }
     // Classic SDL 1.2 on Windows cannot switch a surface that is shown: the mode is set again,
     // and it says whether the display took the full-screen mode.
     const bool wanted = !video.fullScreen;

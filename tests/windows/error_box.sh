@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # On Windows the run-time error report is the system's own Yes/No box, titled with the error:
-# Yes goes on, No ends the program with status 1, and closing the window while it waits ends
-# the program with status 0. A failed start writes its line to standard error and ends with
+# Yes goes on (and leaves full screen), No ends the program with status 1, and closing the
+# window while it waits ends the program with status 0. A failed start writes its line to standard error and ends with
 # status 100; with no standard error (a start from the desktop) the line shows in a box too.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
@@ -33,6 +33,16 @@ for time in 1 2; do
     retry 10 shows || fail "the logic did not go on after Yes ($(continued_count))"
 done
 echo "Yes twice: the box went and the logic went on"
+
+# In full screen the box shows over it, and Yes brings the window back.
+press alt+Return
+retry 10 window_has_size 1280x1024 || fail "full screen: the window is $(window_size)"
+raise_error
+answer y
+retry 10 window_has_size 640x480 || fail "Yes left the window at $(window_size)"
+shows() { [ "$(continued_count)" = " 3 " ]; }
+retry 10 shows || fail "the logic did not go on after Yes in full screen ($(continued_count))"
+echo "Yes in full screen: the window came back"
 
 # Closing the window while the box waits: the window answers it and the program ends with 0.
 raise_error

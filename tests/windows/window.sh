@@ -3,7 +3,7 @@
 # for the same input: the window opens titled "Untitled" and becomes 640x480; the typed answers
 # show what the snapshot shows; with the clock pinned by libfaketime the full temperature
 # reveal is the snapshot's map; Alt+Enter fills the screen and a second one brings the window
-# back; closing the window, Ctrl+Break and Ctrl+Scroll Lock end it with status 0 and nothing
+# back; Pause holds the picture until the next key; closing the window, Ctrl+Break and Ctrl+Scroll Lock end it with status 0 and nothing
 # on standard error.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
@@ -13,13 +13,16 @@ add_break_key
 # The answers, a refused character and a Backspace among them.
 start_wine_dialogue
 [ "$(xdotool getwindowname "$WID")" = Untitled ] || fail "title is '$(xdotool getwindowname "$WID")'"
-type_text "1x"
+# The bell has no sound device here; it must not hold anything up.
+type_text "1"
+press ctrl+g
+type_text "x"
 press BackSpace
 type_text "2"
 press Return
 answer_questions 0 1 1
 type_text "2"
-snapshot "$E2E_WORK/expected.png" --questions-only --type '1x\b2\r0\r1\r1\r2\r'
+snapshot "$E2E_WORK/expected.png" --questions-only --type '1\ax\b2\r0\r1\r1\r2\r'
 matches() { shot "$E2E_WORK/window.png" && picture cursor "$E2E_WORK/window.png" "$E2E_WORK/expected.png"; }
 retry 10 matches || fail "the window does not show the typed answers as climate-snapshot does"
 show_shot "$E2E_WORK/window.png" answers
@@ -67,6 +70,12 @@ map_case() {
     }
     retry 10 back || fail "$name: the map is not shown again after full screen"
     echo "$name: full screen and back"
+
+    # Pause holds the picture still; the next key lets the reveal go on.
+    paused_shot "$E2E_WORK/paused.png"
+    resume
+    retry 5 picture_moving || fail "$name: the reveal does not go on after the pause"
+    echo "$name: paused and resumed"
 
     local started
     started=$(now_ms)
