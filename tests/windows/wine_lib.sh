@@ -49,7 +49,8 @@ cp -a "$CLIMATE_WINE_TEMPLATE" "$E2E_WORK/wine" || fail "cannot copy the Wine pr
 export CLIMATE_WINEPREFIX=$E2E_WORK/wine
 wine_cleanup() {
     local status=$?
-    WINEPREFIX=$CLIMATE_WINEPREFIX wineserver -k 2>/dev/null || true
+    set +e # e2e_cleanup takes the test's status from $?, which a failing (exit) must not end
+    WINEPREFIX=$CLIMATE_WINEPREFIX wineserver -k 2>/dev/null
     (exit "$status")
     e2e_cleanup
 }
