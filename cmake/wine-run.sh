@@ -12,7 +12,7 @@ export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 # Tests have no sound device; Wine's ALSA and PulseAudio drivers would complain about the
 # missing card on the program's stderr. Without them Windows' sound layers see no device.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winealsa.drv,winepulse.drv=d}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
 # The mark is set once wineboot has finished (the registry may still be only in the Wine
 # server's memory then, but the server saves it before it exits).
 ready=$WINEPREFIX/.prefix-ready

@@ -27,8 +27,10 @@ CLIMATE_WINDOWS_TESTS=1 CLIMATE_JOBS=$jobs bash tools/windows_deps.sh "$prefix"
 step_done "libraries for Windows"
 
 # Wine in a prefix of the build's own, for the build too: a step that runs a program through
-# Wine would otherwise make ~/.wine.
-export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine would otherwise make ~/.wine. The tests run programs through cmake/wine-run.sh, which
+# sets the rest of Wine's environment.
+export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
 
 # The Linux climate-snapshot, whose outputs the Windows one must repeat byte for byte.
 cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLIMATE_WINDOW=OFF \
