@@ -24,6 +24,9 @@ struct Platform {
     std::function<bool(const std::string& title, const std::string& text)> askYesNo;
     // Sounds a tone of the given pitch and length, returning when it has finished.
     std::function<void(double hertz, double seconds)> playTone;
+    // Called after every cell box a map paints; the snapshot tool takes its animation frames
+    // here. Empty elsewhere.
+    std::function<void()> cellBoxPainted;
 };
 
 // A platform whose clock stands still at the given milliseconds since midnight and whose

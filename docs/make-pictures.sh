@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the README's pictures with climate-snapshot at fixed clocks, so they always show what
-# the program draws today. A test checks that the committed pictures still match.
+# Renders the README's pictures and animations with climate-snapshot at fixed clocks, so they
+# always show what the program draws today. A test checks that the committed files still match.
 #   bash docs/make-pictures.sh [path/to/climate-snapshot [output-directory]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,3 +15,10 @@ out=${2:-$here}
 "$snapshot" --clock-ms 43200000 --type '7\r1\r0\r0\r1\r' --passes 1 --png "$out/altitude-map.png"
 # January at size 2: the boxes grow and run over the panel.
 "$snapshot" --clock-ms 43200000 --type '1\r0\r1\r0\r2\r' --passes 10000 --png "$out/january-size-2.png"
+# The animations at the top: the reveal of that temperature map, marks and outlines on, a frame
+# every 200 cells; the altitude sweep of the same land, a frame every 100 cells (one row).
+"$snapshot" --clock-ms 43200000 --type '7\r0\r1\r1\r1\r' --passes 10000 --frame-cells 200 \
+    --gif "$out/temperature-reveal.gif"
+"$snapshot" --clock-ms 43200000 --type '7\r1\r0\r0\r1\r' --passes 1 --gif "$out/altitude-sweep.gif"
+# The colour key, from the bands the maps use.
+"$snapshot" --clock-ms 43200000 --passes 0 --legend "$out/colour-key.png"

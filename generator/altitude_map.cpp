@@ -1,5 +1,6 @@
 #include "altitude_map.h"
 
+#include "colour_bands.h"
 #include "map_panel.h"
 
 #include "console/text_console.h"
@@ -49,29 +50,7 @@ void sweepAltitudeMap(Console& console, ClimateState& state) {
     }
 }
 
-// Tested in order, each on its own; the last that holds decides.
+// The bands of colour_bands.cpp, tested in order; the last that holds decides.
 int altitudeColour(float a) {
-    int colour = -1;
-    if (a > 8999) {
-        colour = 15;
-    }
-    if (a > 6999 && a < 9000) {
-        colour = 7;
-    }
-    if (a > 4999 && a < 7000) {
-        colour = 8;
-    }
-    if (a > 2999 && a < 5000) {
-        colour = 6;
-    }
-    if (a > 999 && a < 3000) {
-        colour = 14;
-    }
-    if (a > 249 && a < 1000) {
-        colour = 10;
-    }
-    if (a < 250) {
-        colour = 2;
-    }
-    return colour;
+    return bandColour(altitudeBands(), a);
 }

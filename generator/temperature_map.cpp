@@ -1,5 +1,6 @@
 #include "temperature_map.h"
 
+#include "colour_bands.h"
 #include "map_panel.h"
 
 #include "console/drawing.h"
@@ -97,53 +98,10 @@ void pickUnvisitedCell(Console& console, ClimateState& state) {
     }
 }
 
-// The bands are tested in order, each on its own, and the last that holds decides; for whole
+// The bands of colour_bands.cpp, tested in order; the last that holds decides. For whole
 // numbers exactly one holds. Index 12 serves both the hottest band and -10..-1.
 int temperatureColour(float t) {
-    int colour = -1;
-    if (t > 99) {
-        colour = 12;
-    }
-    if (t > 89 && t < 100) {
-        colour = 4;
-    }
-    if (t > 79 && t < 90) {
-        colour = 6;
-    }
-    if (t > 69 && t < 80) {
-        colour = 14;
-    }
-    if (t > 59 && t < 70) {
-        colour = 2;
-    }
-    if (t > 49 && t < 60) {
-        colour = 8;
-    }
-    if (t > 39 && t < 50) {
-        colour = 1;
-    }
-    if (t > 29 && t < 40) {
-        colour = 3;
-    }
-    if (t > 19 && t < 30) {
-        colour = 11;
-    }
-    if (t > 9 && t < 20) {
-        colour = 13;
-    }
-    if (t > -1 && t < 10) {
-        colour = 5;
-    }
-    if (t > -11 && t < 0) {
-        colour = 12;
-    }
-    if (t > -21 && t < -10) {
-        colour = 7;
-    }
-    if (t < -20) {
-        colour = 15;
-    }
-    return colour;
+    return bandColour(temperatureBands(), t);
 }
 
 // A white dot for high ground, a black one for higher, one ring above 10999 and a second,

@@ -5,6 +5,7 @@
 #include "console/scripted_keys.h"
 #include "generator/climate_program.h"
 #include "generator/display_loop.h"
+#include "tools/snapshot_pictures.h"
 #include "window/page_image.h"
 #include "window/system_platform.h"
 
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -42,7 +44,13 @@ const char* const usageText =
     "  --grids FILE        write 10001 lines 'I A T V': cell, altitude, temperature, mark\n"
     "  --icon SIZE:FILE    write the 400x400 map area (from pixel 9, 9) scaled down to a\n"
     "                      SIZExSIZE RGB PNG, SIZE 1..400; repeatable\n"
-    "  --help              show this text\n"
+    "  --gif FILE          write the run as an animated GIF, from the cleared screen after the\n"
+    "                      fifth answer to the page --png writes, which is held for 3 s\n"
+    "                      (or one frame's time if that is longer)\n"
+    "  --frame-cells N     a GIF frame every N painted cell boxes (default 100)\n"
+    "  --frame-ms MS       how long each GIF frame shows, a multiple of 10 (default 100)\n"
+    "  --legend FILE       write the colour key of both maps as a PNG\n"
+    "  -h, --help          show this text\n"
     "\n"
     "In KEYS, \\r is Enter, \\b Backspace, \\t Tab, \\a Ctrl+G and \\\\ a backslash; every other\n"
     "character stands for itself.\n";
@@ -57,6 +65,10 @@ struct Options {
     std::string pngFile;
     std::string gridsFile;
     std::vector<std::pair<int, std::string>> icons; // size, file
+    std::string gifFile;
+    long frameCells = 0; // 0: not given
+    long frameMs = 0;
+    std::string legendFile;
 };
 
 struct UsageError {
@@ -116,7 +128,7 @@ Options parseOptions(int argc, char** argv) {
     options.clockMs = timeOfDayNow();
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--help") {
+        if (option == "--help" || option == "-h") {
             std::fputs(usageText, stdout);
             std::exit(0);
         }
@@ -126,7 +138,9 @@ Options parseOptions(int argc, char** argv) {
         }
         const bool takesValue = option == "--clock-ms" || option == "--type" ||
                                 option == "--passes" || option == "--key" || option == "--page" ||
-                                option == "--png" || option == "--grids" || option == "--icon";
+                                option == "--png" || option == "--grids" || option == "--icon" ||
+                                option == "--gif" || option == "--frame-cells" ||
+                                option == "--frame-ms" || option == "--legend";
         if (!takesValue) {
             throw UsageError{"unknown option '" + option + "'"};
         }
@@ -154,16 +168,41 @@ Options parseOptions(int argc, char** argv) {
             }
             const int size = static_cast<int>(parseWhole("--icon", value.substr(0, colon), 1, 400));
             options.icons.emplace_back(size, value.substr(colon + 1));
+        } else if (option == "--frame-cells") {
+            options.frameCells = parseWhole(option, value, 1, 1000000000);
+        } else if (option == "--frame-ms") {
+            options.frameMs = parseWhole(option, value, 10, 655350);
+            if (options.frameMs % 10 != 0) {
+                throw UsageError{option + ": '" + value +
+                                 "' is not a multiple of 10 (GIF delays count hundredths "
+                                 "of a second)"};
+            }
         } else if (value.empty()) {
             throw UsageError{option + " needs a file name"};
         } else if (option == "--page") {
             options.pageFile = value;
         } else if (option == "--png") {
             options.pngFile = value;
+        } else if (option == "--gif") {
+            options.gifFile = value;
+        } else if (option == "--legend") {
+            options.legendFile = value;
         } else {
             options.gridsFile = value;
         }
     }
+    if (options.gifFile.empty() && (options.frameCells != 0 || options.frameMs != 0)) {
+        throw UsageError{options.frameCells != 0
+                             ? "--frame-cells '" + std::to_string(options.frameCells) +
+                                   "' needs --gif"
+                             : "--frame-ms '" + std::to_string(options.frameMs) + "' needs --gif"};
+    }
+    if (!options.gifFile.empty() && options.questionsOnly) {
+        throw UsageError{"--gif '" + options.gifFile +
+                         "' needs the display loop, which --questions-only leaves out"};
+    }
+    options.frameCells = options.frameCells != 0 ? options.frameCells : 100;
+    options.frameMs = options.frameMs != 0 ? options.frameMs : 100;
     return options;
 }
 
@@ -265,7 +304,8 @@ int main(int argc, char** argv) {
     try {
         options = parseOptions(argc, argv);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "climate-snapshot: %s\n\n%s", error.message.c_str(), usageText);
+        std::fprintf(stderr, "climate-snapshot: %s\nTry 'climate-snapshot --help'.\n",
+                     error.message.c_str());
         return 2;
     }
 
@@ -281,6 +321,7 @@ int main(int argc, char** argv) {
     };
     setClockBase(*console, 0, options.clockMs);
 
+    GifRecording gif;
     runLogic(console->control, [&] {
         prepareRun(*console, *state, [&] {
             if (options.questionsOnly) {
@@ -290,6 +331,11 @@ int main(int argc, char** argv) {
             queueRemainingKeys(*console, typed);
         });
         startDisplayLoop(*console, *state);
+        if (!options.gifFile.empty()) {
+            const int frameDelay = static_cast<int>(options.frameMs / 10);
+            recordAnimation(*console, gif, options.frameCells, frameDelay,
+                            std::max(300, frameDelay));
+        }
         for (long pass = 1; pass <= options.passes; ++pass) {
             const auto keys = options.keysBeforePass.find(pass);
             if (keys != options.keysBeforePass.end()) {
@@ -318,6 +364,17 @@ int main(int argc, char** argv) {
     }
     for (const auto& [size, file] : options.icons) {
         outputs.push_back({file, encodePng(size, size, iconRgb(console->page, size))});
+    }
+    if (!options.gifFile.empty()) {
+        outputs.push_back({options.gifFile, finishGif(gif, console->page)});
+    }
+    if (!options.legendFile.empty()) {
+        outputs.push_back({options.legendFile, colourKeyPng()});
+    }
+    if (outputs.empty()) {
+        std::fputs("climate-snapshot: nothing written: no --png, --page, --grids, --icon, --gif "
+                   "or --legend was given\n",
+                   stderr);
     }
     return writeOutputs(outputs) ? 0 : 1;
 }

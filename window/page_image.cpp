@@ -13,10 +13,14 @@ std::vector<uint8_t> pageIndices(const ScreenPage& page) {
 }
 
 std::vector<uint8_t> pageRgb(const ScreenPage& page) {
+    return regionRgb(page, 0, 0, screenWidth, screenHeight);
+}
+
+std::vector<uint8_t> regionRgb(const ScreenPage& page, int x0, int y0, int width, int height) {
     std::vector<uint8_t> rgb;
-    rgb.reserve(screenWidth * screenHeight * 3);
-    for (int y = 0; y < screenHeight; ++y) {
-        for (int x = 0; x < screenWidth; ++x) {
+    rgb.reserve(static_cast<size_t>(width) * height * 3);
+    for (int y = y0; y < y0 + height; ++y) {
+        for (int x = x0; x < x0 + width; ++x) {
             const Rgb colour = page.palette[pagePixel(page, x, y) & 15];
             rgb.insert(rgb.end(), {colour.red, colour.green, colour.blue});
         }

@@ -11,3 +11,9 @@ struct QuietStderr {
     QuietStderr& operator=(const QuietStderr&) = delete;
     int saved = -1;
 };
+
+// Opens /dev/null on whichever of standard input, output and error the process was started
+// without (a start from a desktop menu may have none). Otherwise the first descriptors that
+// libraries open, the display connection among them, take those numbers, and whatever is
+// written to standard output or error, or put back there, lands in the connection.
+void openMissingStandardStreams();

@@ -1,5 +1,7 @@
 #include "video.h"
 
+#include "built_icon.h"
+
 #ifdef _WIN32
 #include <SDL_syswm.h>
 #endif
@@ -42,6 +44,31 @@ void paintSurface(Video& video, const ScreenPage& page, const ErrorBoxLayout* bo
 }
 
 } // namespace
+
+SDL_Surface* createIconSurface() {
+    const BuiltIcon icon = builtIcon();
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, icon.width, icon.height, 32,
+                                                0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    for (int y = 0; y < icon.height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < icon.width; ++x) {
+            const unsigned char* rgb = icon.rgb + (static_cast<size_t>(y) * icon.width + x) * 3;
+            row[x] = SDL_MapRGB(surface->format, rgb[0], rgb[1], rgb[2]);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    return surface;
+}
 
 void chooseRendering() {
     // Full screen scales the picture; ask for whole pixels unless the user chose otherwise.

@@ -27,6 +27,9 @@ struct Video {
     std::unique_ptr<ScreenPage> boxPicture = std::make_unique<ScreenPage>();
 };
 
+// The built icon as a surface to hand to SDL_WM_SetIcon before the first video mode; null
+// if SDL cannot make one. The caller frees it.
+SDL_Surface* createIconSurface();
 // Rendering hints, set before SDL starts.
 void chooseRendering();
 // Opens or changes the 640-wide mode of the given height; false when SDL cannot.

@@ -175,15 +175,20 @@ clock_env() {
 
 # --- The program ---------------------------------------------------------------------------------
 
-# start_program [--program PATH] [--clock HH:MM:SS|still] [VAR=value...]: starts climate-map (or
-# PATH) and waits for its window (sets APP_PID and WID). It runs where a core dump would be
-# written, with core dumps allowed (check_clean_end looks for one).
+# start_program [--program PATH] [--clock HH:MM:SS|still] [--closed "FD..."] [VAR=value...]:
+# starts climate-map (or PATH), without the standard streams FD (0, 1, 2) when asked, and waits
+# for its window (sets APP_PID and WID). It runs where a core dump would be written, with core
+# dumps allowed (check_clean_end looks for one).
 start_program() {
-    local program=$CLIMATE_MAP env=() lines
+    local program=$CLIMATE_MAP env=() lines closed=""
     while [ $# -gt 0 ]; do
         case "$1" in
         --program)
             program=$2
+            shift 2
+            ;;
+        --closed)
+            closed=$2
             shift 2
             ;;
         --clock)
@@ -197,7 +202,7 @@ start_program() {
     # It starts in the core directory: a relative path would no longer lead to it.
     [[ "$program" != */* || "$program" = /* ]] || program=$PWD/$program
     mkdir -p "$E2E_WORK/run"
-    env "${env[@]}" "$@" CORE_DIR="$E2E_WORK/run" PROGRAM="$program" \
+    env "${env[@]}" "$@" CORE_DIR="$E2E_WORK/run" PROGRAM="$program" CLOSED_STREAMS="$closed" \
         "$E2E_HERE/run_with_cores.sh" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
     APP_PID=$!
     WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) ||

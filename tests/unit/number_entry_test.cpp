@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,8 +17,13 @@ namespace {
 constexpr float largest = std::numeric_limits<float>::max();
 constexpr float smallest = std::numeric_limits<float>::denorm_min();
 
-std::string repeated(char c, int count) {
-    return std::string(static_cast<size_t>(count), c);
+// A prefix, a character repeated, a suffix. Built by appending: GCC 12 reports a false
+// -Wrestrict overlap for literal + std::string temporaries.
+std::string spelled(std::string_view prefix, char c, int count, std::string_view suffix = "") {
+    std::string text(prefix);
+    text.append(static_cast<size_t>(count), c);
+    text.append(suffix);
+    return text;
 }
 
 struct EntryCase {
@@ -75,10 +82,10 @@ const std::vector<EntryCase>& entryCases() {
         {"123456789.01", false, 0},
         {"1234567890123", true, 1234567890123.0f},
         // Zeros directly after the point.
-        {"0." + repeated('0', 43), true, 0.0f},
-        {"-." + repeated('0', 43), true, -0.0f},
-        {"0." + repeated('0', 44), false, 0},
-        {"." + repeated('0', 43) + "1", true, 1e-44f},
+        {spelled("0.", '0', 43), true, 0.0f},
+        {spelled("-.", '0', 43), true, -0.0f},
+        {spelled("0.", '0', 44), false, 0},
+        {spelled(".", '0', 43, "1"), true, 1e-44f},
         // The exponent form.
         {"1E0", true, 1.0f},
         {"1e5", true, 1e5f},
@@ -113,15 +120,15 @@ const std::vector<EntryCase>& entryCases() {
         {"3.402823E38", true, 3.402823e38f},
         {"3.402824E38", false, 0},
         {"34028235E31", true, largest},
-        {"3402823" + repeated('0', 32), true, 3.402823e38f},
-        {"3402824" + repeated('0', 32), false, 0},
-        {"1" + repeated('0', 39), false, 0},
-        {"." + repeated('0', 43) + "1E82", true, 1e38f},
+        {spelled("3402823", '0', 32), true, 3.402823e38f},
+        {spelled("3402824", '0', 32), false, 0},
+        {spelled("1", '0', 39), false, 0},
+        {spelled(".", '0', 43, "1E82"), true, 1e38f},
         // Beyond the largest finite value the seven-digit comparison still passes; the value
         // stays at the largest one.
         {"34028236E31", true, largest},
-        {"3402823" + repeated('9', 32), true, largest},
-        {"-3402823" + repeated('9', 32), true, -largest},
+        {spelled("3402823", '9', 32), true, largest},
+        {spelled("-3402823", '9', 32), true, -largest},
         {"\"-3.4028239E38\"", true, -largest},
         // Magnitude at the bottom: the entry's own digits, at most seven, are compared.
         {"1E-45", true, smallest},
@@ -133,8 +140,8 @@ const std::vector<EntryCase>& entryCases() {
         {"0.05E-43", true, 5e-45f},
         {"0.05E-44", false, 0},
         {"0.5E-45", false, 0},
-        {"." + repeated('0', 43) + "14E-1", true, smallest},
-        {"." + repeated('0', 43) + "13E-1", false, 0},
+        {spelled(".", '0', 43, "14E-1"), true, smallest},
+        {spelled(".", '0', 43, "13E-1"), false, 0},
         // Rounded once, from the decimal text: a double on the way would land on the tie
         // (2^24 + 1) * 2^40 and round it to even.
         {"18446745173221179393", true, 18446746272732807168.0f},
@@ -148,8 +155,8 @@ const std::vector<EntryCase>& entryCases() {
         {"&H1000001", true, 16777216.0f},
         {"&H1000003", true, 16777220.0f},
         {"&HFFFFFFFFFFFFFFFF", true, 18446744073709551616.0f},
-        {"&H" + repeated('0', 16), true, 0.0f},
-        {"&H" + repeated('0', 17), false, 0},
+        {spelled("&H", '0', 16), true, 0.0f},
+        {spelled("&H", '0', 17), false, 0},
         {"&HG", false, 0},
         {"&H1.", false, 0},
         {"&H-", false, 0},
@@ -161,10 +168,10 @@ const std::vector<EntryCase>& entryCases() {
         // Octal.
         {"&O", true, 0.0f},
         {"&o17", true, 15.0f},
-        {"&O1" + repeated('7', 21), true, 18446744073709551616.0f},
-        {"&O0" + repeated('7', 21), true, 9223372036854775808.0f},
-        {"&O2" + repeated('0', 21), false, 0},
-        {"&O1" + repeated('0', 22), false, 0},
+        {spelled("&O1", '7', 21), true, 18446744073709551616.0f},
+        {spelled("&O0", '7', 21), true, 9223372036854775808.0f},
+        {spelled("&O2", '0', 21), false, 0},
+        {spelled("&O1", '0', 22), false, 0},
         {"&O8", false, 0},
         {"&OF", false, 0},
         // Quoted.
@@ -184,7 +191,7 @@ const std::vector<EntryCase>& entryCases() {
         {"\"05", false, 0},
         {"\"1.23456789", false, 0},
         // The longest entry there is: no entry reaches the 255-character cap.
-        {"\"-0." + repeated('0', 43) + "12345678E+82\"", true, -1.2345678e38f},
+        {spelled("\"-0.", '0', 43, "12345678E+82\""), true, -1.2345678e38f},
     };
     return cases;
 }
@@ -226,8 +233,8 @@ TEST(NumberEntry, RefusesOnlyTheLastCharacterOfEachCase) {
 TEST(NumberEntry, AcceptedEntriesTypedOutOfOrderAreRefused) {
     // Read as a whole, 41 integer digits with an exponent of -5 would be small enough, but
     // nobody can type it: its first 40 digits are already refused.
-    EXPECT_FALSE(checkEntry(repeated('1', 41) + "E-5").valid);
-    EXPECT_TRUE(checkEntry(repeated('1', 39) + "E-5").valid);
+    EXPECT_FALSE(checkEntry(spelled("", '1', 41, "E-5")).valid);
+    EXPECT_TRUE(checkEntry(spelled("", '1', 39, "E-5")).valid);
 }
 
 // Every entry of up to four characters from an alphabet of the characters that matter: the
@@ -271,6 +278,79 @@ TEST(NumberEntry, ShortEntriesHaveAcceptedPrefixesAndAgreeWithTheLibrary) {
         }
     }
     EXPECT_GT(accepted, 1000u); // the alphabet really does reach every form
+}
+
+TEST(NumberEntryKeys, EachCodeHasItsAction) {
+    const std::pair<uint8_t, EntryKey> named[] = {
+        {13, EntryKey::enter},   {8, EntryKey::erase},    {9, EntryKey::tab},
+        {7, EntryKey::bell},     {10, EntryKey::ignored}, {11, EntryKey::ignored},
+        {12, EntryKey::ignored}, {28, EntryKey::ignored}, {29, EntryKey::ignored},
+        {30, EntryKey::ignored}, {31, EntryKey::ignored},
+    };
+    for (int code = 0; code < 256; ++code) {
+        EntryKey wanted = EntryKey::character;
+        for (const auto& [c, key] : named) {
+            if (c == code) {
+                wanted = key;
+            }
+        }
+        EXPECT_EQ(entryKeyOf(static_cast<uint8_t>(code)), wanted) << code;
+    }
+}
+
+TEST(NumberEntryKeys, TypingKeepsAcceptableCharactersAndTheirValue) {
+    NumberEntry entry;
+    EXPECT_EQ(typeEntryCharacter(entry, '1'), Typed::kept);
+    EXPECT_EQ(typeEntryCharacter(entry, '.'), Typed::kept);
+    EXPECT_EQ(typeEntryCharacter(entry, '5'), Typed::kept);
+    EXPECT_EQ(entry.text, "1.5");
+    EXPECT_EQ(entry.value, 1.5f);
+    // A refused character leaves text and value alone.
+    for (char c : {'.', '+', ' ', ',', 'D', '"', '\0'}) {
+        EXPECT_EQ(typeEntryCharacter(entry, c), Typed::refused) << int(c);
+        EXPECT_EQ(entry.text, "1.5");
+        EXPECT_EQ(entry.value, 1.5f);
+    }
+    EXPECT_EQ(typeEntryCharacter(entry, 'E'), Typed::kept);
+    EXPECT_EQ(entry.value, 1.5f) << "nothing after the marker yet";
+    EXPECT_EQ(typeEntryCharacter(entry, '2'), Typed::kept);
+    EXPECT_EQ(entry.value, 150.0f);
+}
+
+TEST(NumberEntryKeys, EraseTakesTheLastCharacterAndTheValueOfWhatRemains) {
+    NumberEntry entry;
+    EXPECT_FALSE(eraseEntryCharacter(entry)) << "nothing to erase";
+    for (char c : std::string_view("-25E1")) {
+        ASSERT_EQ(typeEntryCharacter(entry, c), Typed::kept);
+    }
+    EXPECT_EQ(entry.value, -250.0f);
+    const std::pair<std::string_view, float> steps[] = {
+        {"-25E", -25.0f}, {"-25", -25.0f}, {"-2", -2.0f}, {"-", 0.0f}, {"", 0.0f}};
+    for (const auto& [text, value] : steps) {
+        EXPECT_TRUE(eraseEntryCharacter(entry));
+        EXPECT_EQ(entry.text, text);
+        EXPECT_EQ(std::bit_cast<uint32_t>(entry.value), std::bit_cast<uint32_t>(value)) << text;
+    }
+    EXPECT_FALSE(eraseEntryCharacter(entry));
+}
+
+TEST(NumberEntryKeys, TabFeedsBlanksToTheNextMultipleOfEight) {
+    const std::pair<size_t, size_t> lengths[] = {{0, 8}, {1, 7}, {7, 1}, {8, 8}, {9, 7}, {15, 1}};
+    for (const auto& [length, blanks] : lengths) {
+        NumberEntry entry{spelled("", '1', static_cast<int>(length)), 0.0f};
+        EXPECT_EQ(tabBlanks(entry), blanks) << length;
+    }
+}
+
+TEST(NumberEntryKeys, AFullEntryIgnoresWhatIsTyped) {
+    // No number reaches 255 characters; the limit holds whatever the entry is.
+    NumberEntry entry{spelled("", '1', static_cast<int>(maxEntryLength) - 1), 5.0f};
+    EXPECT_EQ(typeEntryCharacter(entry, '1'), Typed::refused);
+    entry.text += '1';
+    EXPECT_EQ(typeEntryCharacter(entry, '1'), Typed::ignored);
+    EXPECT_EQ(typeEntryCharacter(entry, 'x'), Typed::ignored);
+    EXPECT_EQ(entry.text.size(), maxEntryLength);
+    EXPECT_EQ(entry.value, 5.0f);
 }
 
 TEST(NearestFloat, RoundsWholeNumbersToNearestTiesToEven) {

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Started without standard error, output or input (as from a desktop menu), the program opens its
+# window and runs as usual: the typed answers, a refused key and a Backspace among them, and then
+# the map are what climate-snapshot draws for the same keys and clock, and a close ends it with
+# status 0.
+source "$(dirname "$0")/e2e_lib.sh"
+start_x
+W=$E2E_WORK
+
+snapshot "$W/questions.png" --questions-only --type '7x\b7\r1\r0\r0\r1\r'
+snapshot "$W/sweep.png" --clock-ms "$(clock_ms "$TRIAL_START")" --type '7\r1\r0\r0\r1\r' --passes 2
+
+# run_without "FD...": one run started without those standard streams; status 2 when the map is
+# not that of the pinned clock.
+run_without() {
+    start_dialogue --clock "$TRIAL_START" --closed "$1"
+    type_text "7x"
+    press BackSpace
+    type_text "7"
+    press Return
+    answer_questions 1 0 0
+    type_text "1"
+    matches() { shot "$W/window.png" && picture cursor "$W/window.png" "$W/questions.png"; }
+    retry 10 matches || fail "without $1: the answers are not shown as climate-snapshot shows them"
+    press Return
+    retry 5 shows_full_map "$W/sweep.png" || return 2
+    close_program "closing the run without $1"
+    echo "without standard stream(s) $1: the answers, the map and a clean end"
+}
+
+for closed in 2 1 0 "1 2" "0 1 2"; do
+    pinned_attempts run_without "$closed"
+done
+echo "PASS"

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# tools/dev.sh with the package tools, CMake and CTest replaced by stand-ins that log their
+# calls: --help and an unknown mode print the usage before anything is installed or built, and
+# the packages asked for are those the archive offers, without version numbers where it has
+# such a name (an archive like Debian 12's, and one like Ubuntu 22.04's).
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A copy of the script in a tree of its own, where there is no program to start.
+mkdir -p "$work/bin" "$work/repo/tools"
+cp "$repo/tools/dev.sh" "$work/repo/tools/"
+# dpkg-query: the packages in $work/installed are installed.
+cat >"$work/bin/dpkg-query" <<'FAKE'
+#!/usr/bin/env bash
+name=${*: -1}
+grep -qx -- "$name" "$FAKE_WORK/installed" && { echo 'install ok installed'; exit 0; }
+exit 1
+FAKE
+# apt-cache policy: the archive offers the packages in $work/offered.
+cat >"$work/bin/apt-cache" <<'FAKE'
+#!/usr/bin/env bash
+grep -qx -- "$2" "$FAKE_WORK/offered" && printf '%s:\n  Installed: (none)\n  Candidate: 1.0\n' "$2"
+exit 0
+FAKE
+for tool in apt-get cmake ctest; do
+    printf '#!/usr/bin/env bash\necho "%s $*" >>"$FAKE_WORK/log"\n' "$tool" >"$work/bin/$tool"
+done
+printf '#!/usr/bin/env bash\nexec "$@"\n' >"$work/bin/sudo"
+chmod +x "$work"/bin/*
+export FAKE_WORK=$work PATH="$work/bin:$PATH"
+
+dev() { # args...: runs dev.sh with a fresh log
+    : >"$work/log"
+    bash "$work/repo/tools/dev.sh" "$@" >"$work/out" 2>"$work/err"
+}
+
+# The usage, and nothing else done.
+: >"$work/installed"
+: >"$work/offered"
+dev --help || fail "--help failed"
+grep -q '^usage: bash tools/dev.sh' "$work/out" || fail "--help shows no usage"
+[ ! -s "$work/log" ] || fail "--help ran: $(cat "$work/log")"
+status=0
+dev bogus || status=$?
+[ "$status" -eq 2 ] || fail "an unknown mode gave status $status"
+grep -q "unknown mode 'bogus'" "$work/err" && grep -q '^usage:' "$work/err" ||
+    fail "an unknown mode: $(cat "$work/err")"
+[ ! -s "$work/log" ] || fail "an unknown mode ran: $(cat "$work/log")"
+
+installs() { sed -n 's/^apt-get .*install -y --no-install-recommends //p' "$work/log" | tr ' ' '\n'; }
+all="build-essential cmake ninja-build pkg-config libsdl1.2-compat-dev libsdl1.2-dev libpng-dev
+libgif-dev libgtest-dev libbenchmark-dev xvfb openbox wmctrl xdotool imagemagick faketime
+x11-utils clang libclang-rt-dev libclang-rt-14-dev valgrind desktop-file-utils python3
+console-data shellcheck"
+
+# An archive like Debian 12's offers both SDL 1.2 packages and the unversioned runtime.
+tr ' ' '\n' <<<"$all" | sed '/^$/d' >"$work/offered"
+dev test -L unit || fail "test mode failed: $(cat "$work/err")"
+for wanted in libsdl1.2-compat-dev libclang-rt-dev libgif-dev shellcheck; do
+    installs | grep -qx "$wanted" || fail "Debian-like: $wanted not installed: $(installs | xargs)"
+done
+for unwanted in libsdl1.2-dev libclang-rt-14-dev; do
+    installs | grep -qx "$unwanted" && fail "Debian-like: $unwanted installed"
+done
+grep -q '^apt-get update' "$work/log" || fail "no apt-get update"
+grep -q '^ctest --test-dir build --output-on-failure -j [0-9]* -L unit$' "$work/log" ||
+    fail "ctest not run with the arguments: $(cat "$work/log")"
+
+# One like Ubuntu 22.04's has neither the compatibility layer nor the unversioned runtime.
+grep -vx -e libsdl1.2-compat-dev -e libclang-rt-dev <<<"$(tr ' ' '\n' <<<"$all")" >"$work/offered"
+dev test || fail "test mode failed: $(cat "$work/err")"
+for wanted in libsdl1.2-dev libclang-rt-14-dev; do
+    installs | grep -qx "$wanted" || fail "Ubuntu-like: $wanted not installed: $(installs | xargs)"
+done
+
+# The build alone needs no test packages; with everything installed nothing is installed.
+dev run || true # the program to start is not there
+installs | grep -qx xvfb && fail "run mode installs the test packages"
+cp "$work/offered" "$work/installed"
+dev test || fail "test mode failed: $(cat "$work/err")"
+grep -q '^apt-get' "$work/log" && fail "apt-get ran with everything installed: $(cat "$work/log")"
+grep -q '^cmake --build build' "$work/log" || fail "nothing was built"
+echo "dev.sh: ok"

@@ -1,0 +1,108 @@
+#include "window/page_gif.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Frame {
+    int left, top, width, height;
+    int delay;
+};
+
+struct Reading {
+    const std::vector<uint8_t>* bytes;
+    size_t at = 0;
+};
+
+int readFromBuffer(GifFileType* file, GifByteType* data, int length) {
+    auto* reading = static_cast<Reading*>(file->UserData);
+    const size_t left = reading->bytes->size() - reading->at;
+    const size_t taken = std::min(left, static_cast<size_t>(length));
+    std::memcpy(data, reading->bytes->data() + reading->at, taken);
+    reading->at += taken;
+    return static_cast<int>(taken);
+}
+
+// The frames of a GIF file as giflib reads them back.
+std::vector<Frame> framesOf(const std::vector<uint8_t>& bytes) {
+    Reading reading{&bytes};
+    int error = 0;
+    GifFileType* file = DGifOpen(&reading, readFromBuffer, &error);
+    EXPECT_NE(file, nullptr);
+    std::vector<Frame> frames;
+    if (file == nullptr) {
+        return frames;
+    }
+    EXPECT_EQ(DGifSlurp(file), GIF_OK);
+    EXPECT_EQ(file->SColorMap->ColorCount, 16);
+    for (int i = 0; i < file->ImageCount; ++i) {
+        const GifImageDesc& place = file->SavedImages[i].ImageDesc;
+        GraphicsControlBlock control{};
+        EXPECT_EQ(DGifSavedExtensionToGCB(file, i, &control), GIF_OK);
+        frames.push_back({place.Left, place.Top, place.Width, place.Height, control.DelayTime});
+    }
+    DGifCloseFile(file, &error);
+    return frames;
+}
+
+TEST(PageGif, EachFrameHoldsOnlyTheRectangleThatChanged) {
+    const auto page = std::make_unique<ScreenPage>();
+    GifRecording gif;
+    startGif(gif, *page, 10, 300);
+    putPagePixel(*page, 100, 50, 4);
+    addGifFrame(gif, *page);
+    putPagePixel(*page, 20, 400, 7);
+    putPagePixel(*page, 630, 30, 7);
+    addGifFrame(gif, *page);
+    putPagePixel(*page, 639, 479, 15);
+    const std::vector<Frame> frames = framesOf(finishGif(gif, *page));
+    ASSERT_EQ(frames.size(), 4u);
+    const Frame expected[] = {
+        {0, 0, 640, 480, 10}, {100, 50, 1, 1, 10}, {20, 30, 611, 371, 10}, {639, 479, 1, 1, 300}};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].left, expected[i].left) << i;
+        EXPECT_EQ(frames[i].top, expected[i].top) << i;
+        EXPECT_EQ(frames[i].width, expected[i].width) << i;
+        EXPECT_EQ(frames[i].height, expected[i].height) << i;
+        EXPECT_EQ(frames[i].delay, expected[i].delay) << i;
+    }
+}
+
+// A frame like the one before only lengthens it; a last page like the newest frame makes that
+// frame the last one, held in place of its own time.
+TEST(PageGif, AlikeFramesMergeAndTheLastIsHeld) {
+    const auto page = std::make_unique<ScreenPage>();
+    GifRecording gif;
+    startGif(gif, *page, 10, 300);
+    addGifFrame(gif, *page);
+    putPagePixel(*page, 5, 5, 2);
+    addGifFrame(gif, *page);
+    addGifFrame(gif, *page);
+    addGifFrame(gif, *page);
+    const std::vector<Frame> frames = framesOf(finishGif(gif, *page));
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].delay, 20);
+    EXPECT_EQ(frames[1].delay, 320);
+    EXPECT_EQ(frames[1].width, 1);
+}
+
+TEST(PageGif, AnUnchangedRunIsOneHeldFrameAndDelaysStopAtTheLongest) {
+    const auto page = std::make_unique<ScreenPage>();
+    GifRecording gif;
+    startGif(gif, *page, 30000, 30000);
+    addGifFrame(gif, *page);
+    addGifFrame(gif, *page);
+    const std::vector<Frame> frames = framesOf(finishGif(gif, *page));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].delay, longestGifDelay);
+
+    GifRecording never;
+    EXPECT_TRUE(finishGif(never, *page).empty());
+}
+
+} // namespace
