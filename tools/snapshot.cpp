@@ -12,6 +12,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -300,6 +303,11 @@ bool writeOutputs(const std::vector<Output>& outputs) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Messages and usage byte for byte as on other systems: no 13 before every 10.
+    _setmode(_fileno(stdout), O_BINARY);
+    _setmode(_fileno(stderr), O_BINARY);
+#endif
     Options options;
     try {
         options = parseOptions(argc, argv);

@@ -55,7 +55,7 @@ trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked"
 folder=$unpacked/climate-map-windows-x64
 for file in climate-map.exe climate-snapshot.exe README.txt licences/SDL-1.2.txt \
-    licences/libpng.txt licences/zlib.txt licences/mingw-w64-runtime.txt licences/gcc-runtime.txt; do
+    licences/libpng.txt licences/giflib.txt licences/zlib.txt licences/mingw-w64-runtime.txt licences/gcc-runtime.txt; do
     [ -s "$folder/$file" ] || { echo "FAIL: the zip has no $file" >&2; exit 1; }
 done
 bash tests/windows/imports.sh x86_64-w64-mingw32-objdump "$folder/climate-map.exe" \

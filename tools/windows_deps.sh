@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # bash tools/windows_deps.sh PREFIX: the libraries the Windows build links, cross-built from
 # Debian's own source packages into PREFIX (static libraries, headers, pkg-config files):
-#   SDL 1.2 (libsdl1.2), libpng (libpng1.6, over MinGW's zlib) and GoogleTest (libgtest-dev).
+#   SDL 1.2 (libsdl1.2), libpng (libpng1.6, over MinGW's zlib), giflib and GoogleTest
+#   (libgtest-dev).
 # Installs the cross compilers and Wine first (as root directly, otherwise through sudo), and
 # lets apt fetch source packages from the archive it already uses. A PREFIX that holds a
 # finished build is reused as it is; remove it to build again.
@@ -47,7 +48,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 stamp=$prefix/.complete
-if [ -f "$stamp" ]; then
+# A prefix from before a library was added is built again.
+if [ -f "$stamp" ] && grep -q '^giflib ' "$stamp"; then
     echo "Windows libraries: reusing $prefix ($(tr '\n' ' ' <"$stamp"))"
     exit 0
 fi
@@ -95,9 +97,12 @@ fetch_source() {
 }
 fetch_source libsdl1.2
 fetch_source libpng1.6
+fetch_source giflib
 sdl_source=$(find . -maxdepth 1 -type d -name 'libsdl1.2-*' | head -n1)
 png_source=$(find . -maxdepth 1 -type d -name 'libpng1.6-*' | head -n1)
-[ -n "$sdl_source" ] && [ -n "$png_source" ] || { cat fetch.log >&2; exit 1; }
+gif_source=$(find . -maxdepth 1 -type d -name 'giflib-*' | head -n1)
+[ -n "$sdl_source" ] && [ -n "$png_source" ] && [ -n "$gif_source" ] ||
+    { cat fetch.log >&2; exit 1; }
 
 # SDL 1.2: the classic library (its stdio redirection into files off, as the program's start
 # failures go to standard error), static only.
@@ -127,12 +132,28 @@ cmake_build() { # name source [options...]
 # libpng over MinGW's zlib; no shared library, tests or tools.
 cmake_build png "$png_source" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF
+# giflib: its library sources alone, into a static library (its Makefile builds the tools and
+# a shared library for the host as well).
+(
+    cd "$gif_source"
+    objects=()
+    for source in dgif_lib.c egif_lib.c gifalloc.c gif_err.c gif_font.c gif_hash.c \
+        openbsd-reallocarray.c; do
+        $triplet-gcc-posix -O2 -c "$source" -o "${source%.c}.o" >>"$work/gif-build.log" 2>&1 ||
+            { cat "$work/gif-build.log" >&2; exit 1; }
+        objects+=("${source%.c}.o")
+    done
+    mkdir -p "$prefix/lib" "$prefix/include"
+    $triplet-ar rcs "$prefix/lib/libgif.a" "${objects[@]}"
+    cp gif_lib.h "$prefix/include/"
+)
 cmake_build gtest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 
 # The licence texts the programs' users receive with them.
 mkdir -p "$prefix/licences"
 cp "$sdl_source/COPYING" "$prefix/licences/SDL-1.2.txt"
 cp "$png_source/LICENSE" "$prefix/licences/libpng.txt"
+cp "$gif_source/COPYING" "$prefix/licences/giflib.txt"
 {
     cat versions
     echo "googletest $(dpkg-query -W -f='${Version}' libgtest-dev)"

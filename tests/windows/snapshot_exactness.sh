@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build computes what the Linux build computes: climate-snapshot.exe under Wine and
-# the Linux climate-snapshot write byte-identical pages, PNGs, icons and grids, and end with the
+# the Linux climate-snapshot write byte-identical pages, PNGs, icons, GIFs, colour keys, grids,
+# standard output and error, and end with the
 # same status, over a table of runs. Another compiler and C library bring their own floor, sine,
 # cosine, number parsing and printing: a difference in any of them shows here first.
 #   bash tests/windows/snapshot_exactness.sh WINDOWS_SNAPSHOT LINUX_SNAPSHOT
@@ -16,8 +17,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # One run a line: clock (ms since midnight) | the typed answers (month, map, 32 line, dots,
-# size) | display-loop passes | further options. Passes 10000 end a full reveal at the last
-# cell; 10001 start the next round; an altitude pass is a whole sweep.
+# size) | display-loop passes | further options (@NAME: an output file of each side's own).
+# Passes 10000 end a full reveal at the last cell; 10001 start the next round; an altitude
+# pass is a whole sweep.
 table() {
     cat <<'EOF'
 0|1\r0\r0\r0\r1\r|10000|
@@ -44,6 +46,8 @@ table() {
 77777777|7\r2\r1\r1\r1\r|50|--key 10:T
 10000000|8\r0\r1\r1\r1\r|0|
 10000000|8\r0\r1\r1\r1.25E0\r|6000|--icon 400:icon --icon 7:icon2
+43203000|7\r0\r1\r1\r2\r|3000|--gif @gif --frame-cells 250 --legend @legend
+54321000|9\r1\r0\r0\r1\r|3|--gif @gif
 EOF
 }
 
@@ -58,9 +62,11 @@ while IFS='|' read -r clock keys passes more; do
         options=(--clock-ms "$clock" --type "$keys" --passes "$passes"
                  --page "$work/$side.page" --png "$work/$side.png" --grids "$work/$side.grids")
         for option in "${extra[@]}"; do
-            # An icon's SIZE:NAME becomes SIZE:FILE, a file of each side's own.
+            # An icon's SIZE:NAME becomes SIZE:FILE, and @NAME FILE, files of each side's own.
             if [[ "$option" =~ ^([0-9]+):(icon[0-9]*)$ ]]; then
                 option="${BASH_REMATCH[1]}:$work/$side.${BASH_REMATCH[2]}"
+            elif [[ "$option" =~ ^@([a-z]+)$ ]]; then
+                option="$work/$side.${BASH_REMATCH[1]}"
             fi
             options+=("$option")
         done
@@ -71,7 +77,8 @@ while IFS='|' read -r clock keys passes more; do
     what="run $runs (--clock-ms $clock --type '$keys' --passes $passes${more:+ $more})"
     files=(status out err "${outputs[@]}")
     for option in "${extra[@]}"; do
-        [[ "$option" =~ ^[0-9]+:(icon[0-9]*)$ ]] && files+=("${BASH_REMATCH[1]}")
+        [[ "$option" =~ ^[0-9]+:(icon[0-9]*)$ || "$option" =~ ^@([a-z]+)$ ]] &&
+            files+=("${BASH_REMATCH[1]}")
     done
     [ "$(cat "$work/linux.status")" = 0 ] || {
         echo "FAIL: $what: the Linux build ended with status $(cat "$work/linux.status")"
@@ -92,4 +99,4 @@ if [ "$differ" -gt 0 ]; then
     echo "FAIL: $differ outputs differ over $runs runs"
     exit 1
 fi
-echo "snapshot exactness: $runs runs, pages, PNGs, icons, grids and statuses byte-identical"
+echo "snapshot exactness: $runs runs, every output and status byte-identical"
