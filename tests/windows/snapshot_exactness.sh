@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows build computes what the Linux build computes: climate-snapshot.exe under Wine and
 # the Linux climate-snapshot write byte-identical pages, PNGs, icons, GIFs, colour keys, grids,
-# standard output and error, and end with the same status, over a table of runs. Another compiler and C library bring their own floor, sine,
-# cosine, number parsing and printing: a difference in any of them shows here first.
+# standard output and error, and end with the same status, over a table of runs. Another
+# compiler and C library bring their own floor, sine, cosine, number parsing and printing: a
+# difference in any of them shows here first.
 #   bash tests/windows/snapshot_exactness.sh WINDOWS_SNAPSHOT LINUX_SNAPSHOT
 set -euo pipefail
 # shellcheck disable=SC2034 # read as ${!side}
