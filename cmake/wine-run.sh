@@ -22,13 +22,18 @@ if [ ! -f "$ready" ]; then
     (
         flock 9
         if [ ! -f "$ready" ]; then
-            env -u LD_PRELOAD wineboot --init >/dev/null 2>&1
+            env -u LD_PRELOAD wineboot --init >/dev/null 2>&1 9>&-
             touch "$ready"
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
 # The Wine server starts apart from the program, outside what is preloaded into it: under
-# libfaketime Wine's own start-up would pass on the program's faked clock. Once its first
-# client has gone it lingers for 3 s, long enough for the next program of a test.
-env -u LD_PRELOAD wineserver -p3 </dev/null >/dev/null 2>&1 || true # 2: one runs already
+# libfaketime Wine's own start-up would pass on the program's faked clock. Once its last
+# client has gone it lingers for 10 s, long enough for the next program of a test. One start
+# at a time: a program that reached a server losing the race to another start would see its
+# connection reset. (The servers that start here keep running: they must not keep the lock.)
+(
+    flock 9
+    env -u LD_PRELOAD wineserver -p10 </dev/null >/dev/null 2>&1 9>&- || true # 2: one runs already
+) 9>"$WINEPREFIX.lock"
 exec wine "$@"
