@@ -30,17 +30,7 @@ WID=""
 
 e2e_cleanup() {
     local status=$?
-    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
-        # A program stuck before its event loop never sees the polite request.
-        kill "$APP_PID" 2>/dev/null || true
-        if ! retry 5 program_gone; then
-            echo "--- the program did not end when asked; where its threads were:"
-            command -v gdb >/dev/null &&
-                timeout 30 gdb -batch -p "$APP_PID" -ex 'thread apply all bt' 2>&1 | grep '^#' | head -60
-            kill -KILL "$APP_PID" 2>/dev/null || true
-        fi
-        wait "$APP_PID" 2>/dev/null || true
-    fi
+    [ -z "$APP_PID" ] || end_program_now
     stop_x
     if [ "$status" -ne 0 ] && [ -z "${E2E_KEEP:-}" ]; then
         echo "--- program stderr:"
@@ -53,6 +43,20 @@ e2e_cleanup() {
     exit "$status"
 }
 program_gone() { ! kill -0 "$APP_PID" 2>/dev/null; }
+
+# end_program_now: ends the program under test: a polite request, then a kill after 5 s (a
+# program stuck before its event loop never sees the request), showing where its threads were.
+end_program_now() {
+    kill "$APP_PID" 2>/dev/null || true
+    if ! retry 5 program_gone; then
+        echo "--- the program did not end when asked; where its threads were:" >&2
+        command -v gdb >/dev/null &&
+            timeout 30 gdb -batch -p "$APP_PID" -ex 'thread apply all bt' 2>&1 | grep '^#' | head -60 >&2
+        kill -KILL "$APP_PID" 2>/dev/null || true
+    fi
+    wait "$APP_PID" 2>/dev/null || true
+    APP_PID=""
+}
 trap e2e_cleanup EXIT
 # A fail in a command substitution or a pipeline ends the test too, not only that subshell.
 trap 'exit 1' USR1
@@ -211,15 +215,22 @@ start_program() {
     # It starts in the core directory: a relative path would no longer lead to it.
     [[ "$program" != */* || "$program" = /* ]] || program=$PWD/$program
     mkdir -p "$E2E_WORK/run"
-    env "${env[@]}" "$@" CORE_DIR="$E2E_WORK/run" PROGRAM="$program" CLOSED_STREAMS="$closed" \
-        "$E2E_HERE/run_with_cores.sh" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
-    APP_PID=$!
-    WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) || true
-    if [ -z "$WID" ]; then
-        root_shot "$E2E_WORK/no-window.png" || true
-        fail "no window titled Untitled appeared; windows: $(wmctrl -l 2>&1 | head -c 300)" \
-            "; threads: $(ls "/proc/$APP_PID/task" 2>/dev/null | wc -l)"
-    fi
+    local attempt
+    for attempt in 1 2 3; do
+        env "${env[@]}" "$@" CORE_DIR="$E2E_WORK/run" PROGRAM="$program" CLOSED_STREAMS="$closed" \
+            "$E2E_HERE/run_with_cores.sh" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+        APP_PID=$!
+        WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) || true
+        [ -z "$WID" ] || return 0
+        root_shot "$E2E_WORK/no-window-$attempt.png" || true
+        program_gone && fail "the program ended without showing its window"
+        # Seen on a loaded machine: the program waits inside SDL for the window manager to map
+        # its window, which never happens; a new start is mapped at once.
+        echo "no window titled Untitled appeared within 30 s (attempt $attempt; managed:" \
+            "$(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
+        end_program_now
+    done
+    fail "no window titled Untitled appeared"
 }
 
 # start_dialogue [start_program arguments]: starts the program, waits for the 640x480 screen of
