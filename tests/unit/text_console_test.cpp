@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -357,6 +358,17 @@ TEST(TextConsole, NumberText) {
         {1.0f, " 1"},
         {100.0f, " 100"},
         {-1.0f, "-1"},
+        // Values the logic never prints: seven significant digits, no leading zero.
+        {0.5f, " .5"},
+        {-0.25f, "-.25"},
+        {1.5f, " 1.5"},
+        {10000000.0f, " 1E+07"},
+        {12345678.0f, " 1.234568E+07"},
+        {-3.4028235e38f, "-3.402823E+38"},
+        {1.0e-45f, " 1.401298E-45"},
+        {std::numeric_limits<float>::infinity(), " Inf"},
+        {-std::numeric_limits<float>::infinity(), "-Inf"},
+        {std::numeric_limits<float>::quiet_NaN(), " NaN"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(numberText(c.value), c.text) << c.value;
