@@ -4,6 +4,7 @@
 #include "number_entry.h"
 #include "numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -27,21 +28,26 @@ constexpr std::array<uint64_t, 256> makeGlyphExpansion() {
 }
 constexpr std::array<uint64_t, 256> glyphExpansion = makeGlyphExpansion();
 
+constexpr int zoneWidth = 14;
+
+constexpr std::array<char, textColumns> blankChars = [] {
+    std::array<char, textColumns> blanks{};
+    blanks.fill(' ');
+    return blanks;
+}();
+constexpr std::string_view blankRow(blankChars.data(), blankChars.size());
+
 int cellWordIndex(int row, int column, int line) {
     return ((row - 1) * 16 + line) * wordsPerRow + (column - 1);
 }
 
 } // namespace
 
-void paintCharacter(ScreenPage& page, int row, int column, uint8_t character) {
-    // The panel and the status line reprint mostly the same characters every pass.
-    CellContent& known = page.cells[(row - 1) * textColumns + (column - 1)];
-    const CellContent content =
-        cellContent(character, page.foregroundColour, page.backgroundColour);
-    if (known == content) {
-        return;
-    }
-    const Glyph& glyph = vgaFont[character];
+namespace {
+
+// Paints a glyph in the page's colours and records it as what the cell shows.
+void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
+    const Glyph& glyph = vgaFont[content & 0xFF];
     const uint64_t foreground = page.foregroundColour & 15;
     const uint64_t background = page.backgroundColour & 15;
     for (int line = 0; line < 16; ++line) {
@@ -50,7 +56,33 @@ void paintCharacter(ScreenPage& page, int row, int column, uint8_t character) {
                               glyphExpansion[static_cast<uint8_t>(~bits)] * background;
         storePageWord(page, cellWordIndex(row, column, line), word);
     }
-    known = content;
+    page.cells[(row - 1) * textColumns + (column - 1)] = content;
+}
+
+// Prints a text that ends before column 81 on the cursor's row. The panel and the status line
+// reprint mostly the characters their cells already show, and those cost a compare each.
+void printOnRow(ScreenPage& page, std::string_view text) {
+    const int row = page.cursorRow;
+    const int column = page.cursorColumn;
+    const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
+    const CellContent* known = &page.cells[(row - 1) * textColumns + (column - 1)];
+    for (size_t i = 0; i < text.size(); ++i) {
+        const CellContent content = colours | static_cast<uint8_t>(text[i]);
+        if (known[i] != content) {
+            paintGlyph(page, row, column + static_cast<int>(i), content);
+        }
+    }
+    page.cursorColumn = static_cast<int16_t>(column + static_cast<int>(text.size()));
+}
+
+} // namespace
+
+void paintCharacter(ScreenPage& page, int row, int column, uint8_t character) {
+    const CellContent content =
+        cellContent(character, page.foregroundColour, page.backgroundColour);
+    if (page.cells[(row - 1) * textColumns + (column - 1)] != content) {
+        paintGlyph(page, row, column, content);
+    }
 }
 
 void invertCell(ScreenPage& page, int row, int column) {
@@ -82,6 +114,14 @@ void newLine(ScreenPage& page) {
 }
 
 void printText(ScreenPage& page, std::string_view text, bool lineEnd) {
+    // What the logic prints always stays on its row: no hold, no wrap.
+    if (!page.cursorHeld && text.size() <= static_cast<size_t>(textColumns - page.cursorColumn)) {
+        printOnRow(page, text);
+        if (lineEnd) {
+            newLine(page);
+        }
+        return;
+    }
     if (page.cursorHeld) {
         if (!text.empty()) {
             page.cursorHeld = false;
@@ -178,9 +218,10 @@ void printNumberItem(Console& console, float value) {
     if (pendingError(console) != 0) {
         return;
     }
-    const Text item = numberText(value) + ' ';
-    breakIfNoRoom(console.page, item);
-    printText(console.page, item, false);
+    NumberChars item = numberChars(value);
+    item.chars[item.length++] = ' ';
+    breakIfNoRoom(console.page, item.view());
+    printText(console.page, item.view(), false);
 }
 
 void advanceToZone(Console& console) {
@@ -193,63 +234,84 @@ void advanceToZone(Console& console) {
         newLine(page);
         return;
     }
-    for (;;) {
-        printText(page, " ", false);
-        const int column = page.cursorColumn;
-        if (column == 1 || ((column - 1) % 14 == 0 && column <= textColumns - 13) ||
-            column >= textColumns) {
-            return;
+    // Blanks up to the next zone start that has 14 columns after it, else up to column 80; from
+    // column 80 itself one blank, which holds the cursor there. No blank wraps to the next row,
+    // so all of them are one print.
+    const int column = page.cursorColumn;
+    int target = textColumns;
+    for (int start = 1 + zoneWidth; start <= textColumns - (zoneWidth - 1); start += zoneWidth) {
+        if (start > column) {
+            target = start;
+            break;
         }
     }
+    printText(page, blankRow.substr(0, std::max(target - column, 1)), false);
 }
 
 void endLine(Console& console) {
     printText(console, "", true);
 }
 
-Text numberText(float value) {
+NumberChars numberChars(float value) {
+    NumberChars text;
     const double v = value;
-    const char sign = std::signbit(v) && v != 0.0 ? '-' : ' ';
+    text.chars[0] = std::signbit(v) && v != 0.0 ? '-' : ' ';
     const double magnitude = std::fabs(v);
-    if (magnitude < 1e7 && magnitude == std::floor(magnitude)) {
-        // Every number the logic prints: a sign and at most seven digits, built by hand
-        // because the panel and the status line print eleven of them a swept cell.
-        char digits[8];
-        char* end = digits + sizeof digits;
-        char* at = end;
+    if (magnitude < 1e7 && static_cast<uint32_t>(magnitude) == magnitude) {
+        // Every number the logic prints: a sign and at most seven digits.
         auto whole = static_cast<uint32_t>(magnitude);
-        do {
-            *--at = static_cast<char>('0' + whole % 10);
+        int digits = 1;
+        for (uint32_t power = 10; power <= whole && digits < 7; power *= 10) {
+            ++digits;
+        }
+        text.length = static_cast<uint8_t>(1 + digits);
+        for (int i = digits; i > 0; --i) {
+            text.chars[i] = static_cast<char>('0' + whole % 10);
             whole /= 10;
-        } while (whole != 0);
-        Text text(1, sign);
-        text.append(at, end);
+        }
         return text;
     }
-    char digits[48];
+    const auto append = [&text](std::string_view part) {
+        for (const char c : part) {
+            text.chars[text.length++] = c;
+        }
+    };
+    text.length = 1;
     if (std::isnan(v)) {
-        return Text(" NaN");
+        text.chars[0] = ' ';
+        append("NaN");
+        return text;
     }
     if (std::isinf(v)) {
-        return Text(1, sign) + "Inf";
+        append("Inf");
+        return text;
     }
     // Values the logic never prints: seven significant digits, trailing zeros dropped.
-    std::snprintf(digits, sizeof digits, "%.7G", magnitude);
-    Text text = digits;
-    const size_t exponent = text.find('E');
-    Text mantissa = text.substr(0, exponent);
-    if (mantissa.find('.') != Text::npos) {
+    char printed[24];
+    const int length = std::snprintf(printed, sizeof printed, "%.7G", magnitude);
+    const std::string_view all(printed, static_cast<size_t>(std::max(length, 0)));
+    const size_t exponent = all.find('E');
+    std::string_view mantissa = all.substr(0, exponent);
+    if (mantissa.find('.') != std::string_view::npos) {
         while (mantissa.back() == '0') {
-            mantissa.pop_back();
+            mantissa.remove_suffix(1);
         }
         if (mantissa.back() == '.') {
-            mantissa.pop_back();
+            mantissa.remove_suffix(1);
         }
     }
     if (mantissa.size() > 1 && mantissa[0] == '0') {
-        mantissa.erase(0, 1); // .5 rather than 0.5
+        mantissa.remove_prefix(1); // .5 rather than 0.5
     }
-    return Text(1, sign) + mantissa + (exponent == Text::npos ? Text() : text.substr(exponent));
+    append(mantissa);
+    if (exponent != std::string_view::npos) {
+        append(all.substr(exponent));
+    }
+    return text;
+}
+
+Text numberText(float value) {
+    return Text(numberChars(value).view());
 }
 
 bool textEquals(std::string_view a, std::string_view b) {

@@ -5,6 +5,8 @@
 
 #include "console.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,13 @@ void endLine(Console& console);
 
 // A sign character (blank or "-") and the decimal digits of a whole number.
 Text numberText(float value);
+// The same text in a fixed buffer, with room left for a character after it.
+struct NumberChars {
+    std::array<char, 16> chars;
+    uint8_t length = 0;
+    std::string_view view() const { return {chars.data(), length}; }
+};
+NumberChars numberChars(float value);
 bool textEquals(std::string_view a, std::string_view b);
 
 // Takes one key without waiting: the empty text, one character, or a zero byte and the
