@@ -59,20 +59,34 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     page.cells[(row - 1) * textColumns + (column - 1)] = content;
 }
 
-// Prints a text that ends before column 81 on the cursor's row. The panel and the status line
-// reprint mostly the characters their cells already show, and those cost a compare each.
-void printOnRow(ScreenPage& page, std::string_view text) {
+// Paints the characters of a text on the cursor's row, from the first one whose cell does not
+// show it already. Kept apart so that the compare loop below needs no registers saved.
+[[gnu::noinline]] void paintChangedCharacters(ScreenPage& page, std::string_view text,
+                                              size_t first) {
     const int row = page.cursorRow;
     const int column = page.cursorColumn;
     const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
-    const CellContent* known = &page.cells[(row - 1) * textColumns + (column - 1)];
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = first; i < text.size(); ++i) {
         const CellContent content = colours | static_cast<uint8_t>(text[i]);
-        if (known[i] != content) {
+        if (page.cells[(row - 1) * textColumns + column - 1 + i] != content) {
             paintGlyph(page, row, column + static_cast<int>(i), content);
         }
     }
-    page.cursorColumn = static_cast<int16_t>(column + static_cast<int>(text.size()));
+}
+
+// Prints a text that ends before column 81 on the cursor's row. The panel and the status line
+// reprint mostly the characters their cells already show, and those cost a compare each.
+void printOnRow(ScreenPage& page, std::string_view text) {
+    const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
+    const CellContent* known =
+        &page.cells[(page.cursorRow - 1) * textColumns + (page.cursorColumn - 1)];
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (known[i] != (colours | static_cast<uint8_t>(text[i]))) {
+            paintChangedCharacters(page, text, i);
+            break;
+        }
+    }
+    page.cursorColumn = static_cast<int16_t>(page.cursorColumn + static_cast<int>(text.size()));
 }
 
 } // namespace
