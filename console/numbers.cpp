@@ -47,14 +47,6 @@ double integerPart(double value) {
     return std::floor(value);
 }
 
-int32_t roundToIndex(double value) {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= -2147483648.0 && rounded < 2147483648.0)) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(rounded);
-}
-
 void raiseError(Console& console, int32_t code) {
     if (console.numbers.pendingError != 0) {
         return;

@@ -4,6 +4,7 @@
 
 #include "console.h"
 
+#include <cmath>
 #include <cstdint>
 
 // Run-time error codes the logic can raise.
@@ -45,7 +46,13 @@ float clockSeconds(Console& console);
 double integerPart(double value);
 // Nearest integer, ties to even. Values beyond 32 bits (and NaN) give INT32_MIN, which no
 // bound test passes.
-int32_t roundToIndex(double value);
+inline int32_t roundToIndex(double value) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -2147483648.0 && rounded < 2147483648.0)) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(rounded);
+}
 // Records the first error of a step and asks for the step's end.
 void raiseError(Console& console, int32_t code);
 
