@@ -59,34 +59,55 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     page.cells[(row - 1) * textColumns + (column - 1)] = content;
 }
 
-// Paints the characters of a text on the cursor's row, from the first one whose cell does not
-// show it already. Kept apart so that the compare loop below needs no registers saved.
-[[gnu::noinline]] void paintChangedCharacters(ScreenPage& page, std::string_view text,
-                                              size_t first) {
+// Prints on the cursor's row a text that ends before column 81, from its first character
+// whose cell does not show it already, and moves the cursor past it.
+[[gnu::noinline]] void printChangedOnRow(ScreenPage& page, std::string_view text, size_t first,
+                                         bool lineEnd) {
     const int row = page.cursorRow;
     const int column = page.cursorColumn;
     const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
+    const int cell = (row - 1) * textColumns + (column - 1);
     for (size_t i = first; i < text.size(); ++i) {
         const CellContent content = colours | static_cast<uint8_t>(text[i]);
-        if (page.cells[(row - 1) * textColumns + column - 1 + i] != content) {
+        if (page.cells[cell + i] != content) {
             paintGlyph(page, row, column + static_cast<int>(i), content);
         }
     }
+    page.cursorColumn = static_cast<int16_t>(column + static_cast<int>(text.size()));
+    if (lineEnd) {
+        newLine(page);
+    }
 }
 
-// Prints a text that ends before column 81 on the cursor's row. The panel and the status line
-// reprint mostly the characters their cells already show, and those cost a compare each.
-void printOnRow(ScreenPage& page, std::string_view text) {
-    const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
-    const CellContent* known =
-        &page.cells[(page.cursorRow - 1) * textColumns + (page.cursorColumn - 1)];
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (known[i] != (colours | static_cast<uint8_t>(text[i]))) {
-            paintChangedCharacters(page, text, i);
-            break;
+// Prints a text from a held cursor or one that reaches column 80: it holds the cursor there
+// or goes on at column 1 of the next row.
+[[gnu::noinline]] void printAcrossRows(ScreenPage& page, std::string_view text, bool lineEnd) {
+    if (page.cursorHeld) {
+        if (!text.empty()) {
+            page.cursorHeld = false;
+            newLine(page);
+        } else if (lineEnd) {
+            page.cursorHeld = false;
         }
     }
-    page.cursorColumn = static_cast<int16_t>(page.cursorColumn + static_cast<int>(text.size()));
+    bool lastEndedLine = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        paintCharacter(page, page.cursorRow, page.cursorColumn, static_cast<uint8_t>(text[i]));
+        ++page.cursorColumn;
+        lastEndedLine = false;
+        if (page.cursorColumn == textColumns + 1) {
+            if (lineEnd || i + 1 != text.size()) {
+                newLine(page);
+                lastEndedLine = true;
+            } else {
+                page.cursorColumn = textColumns;
+                page.cursorHeld = true;
+            }
+        }
+    }
+    if (lineEnd && !lastEndedLine) {
+        newLine(page);
+    }
 }
 
 } // namespace
@@ -128,38 +149,24 @@ void newLine(ScreenPage& page) {
 }
 
 void printText(ScreenPage& page, std::string_view text, bool lineEnd) {
-    // What the logic prints always stays on its row: no hold, no wrap.
-    if (!page.cursorHeld && text.size() <= static_cast<size_t>(textColumns - page.cursorColumn)) {
-        printOnRow(page, text);
-        if (lineEnd) {
-            newLine(page);
-        }
+    const int column = page.cursorColumn;
+    if (page.cursorHeld || text.size() > static_cast<size_t>(textColumns - column)) {
+        printAcrossRows(page, text, lineEnd);
         return;
     }
-    if (page.cursorHeld) {
-        if (!text.empty()) {
-            page.cursorHeld = false;
-            newLine(page);
-        } else if (lineEnd) {
-            page.cursorHeld = false;
-        }
-    }
-    bool lastEndedLine = false;
+    // What the logic prints stays on its row, and mostly its cells show it already: the panel
+    // and the status line reprint about a hundred characters a pass, of which about one
+    // changes. Those cost a compare each.
+    const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
+    const CellContent* known = &page.cells[(page.cursorRow - 1) * textColumns + (column - 1)];
     for (size_t i = 0; i < text.size(); ++i) {
-        paintCharacter(page, page.cursorRow, page.cursorColumn, static_cast<uint8_t>(text[i]));
-        ++page.cursorColumn;
-        lastEndedLine = false;
-        if (page.cursorColumn == textColumns + 1) {
-            if (lineEnd || i + 1 != text.size()) {
-                newLine(page);
-                lastEndedLine = true;
-            } else {
-                page.cursorColumn = textColumns;
-                page.cursorHeld = true;
-            }
+        if (known[i] != (colours | static_cast<uint8_t>(text[i]))) {
+            printChangedOnRow(page, text, i, lineEnd);
+            return;
         }
     }
-    if (lineEnd && !lastEndedLine) {
+    page.cursorColumn = static_cast<int16_t>(column + static_cast<int>(text.size()));
+    if (lineEnd) {
         newLine(page);
     }
 }
@@ -233,7 +240,7 @@ void printNumberItem(Console& console, float value) {
         return;
     }
     NumberChars item = numberChars(value);
-    item.chars[item.length++] = ' ';
+    item.append(' ');
     breakIfNoRoom(console.page, item.view());
     printText(console.page, item.view(), false);
 }
@@ -268,21 +275,19 @@ void endLine(Console& console) {
 
 NumberChars numberChars(float value) {
     NumberChars text;
-    const double v = value;
-    text.chars[0] = std::signbit(v) && v != 0.0 ? '-' : ' ';
-    const double magnitude = std::fabs(v);
-    if (magnitude < 1e7 && static_cast<uint32_t>(magnitude) == magnitude) {
-        // Every number the logic prints: a sign and at most seven digits.
+    const float magnitude = std::fabs(value);
+    // Every number the logic prints: a sign and at most seven digits, written from the last
+    // digit back. Whole numbers below 10^7 are exact in single precision.
+    if (magnitude < 1e7f && static_cast<float>(static_cast<uint32_t>(magnitude)) == magnitude) {
         auto whole = static_cast<uint32_t>(magnitude);
-        int digits = 1;
-        for (uint32_t power = 10; power <= whole && digits < 7; power *= 10) {
-            ++digits;
-        }
-        text.length = static_cast<uint8_t>(1 + digits);
-        for (int i = digits; i > 0; --i) {
-            text.chars[i] = static_cast<char>('0' + whole % 10);
+        int at = NumberChars::wholeEnd;
+        do {
+            text.chars[--at] = static_cast<char>('0' + whole % 10);
             whole /= 10;
-        }
+        } while (whole != 0);
+        text.chars[--at] = value < 0 ? '-' : ' '; // -0 prints as 0
+        text.start = static_cast<uint8_t>(at);
+        text.length = static_cast<uint8_t>(NumberChars::wholeEnd - at);
         return text;
     }
     const auto append = [&text](std::string_view part) {
@@ -290,19 +295,19 @@ NumberChars numberChars(float value) {
             text.chars[text.length++] = c;
         }
     };
-    text.length = 1;
-    if (std::isnan(v)) {
-        text.chars[0] = ' ';
-        append("NaN");
+    if (std::isnan(value)) {
+        append(" NaN");
         return text;
     }
-    if (std::isinf(v)) {
+    append(value < 0 ? "-" : " ");
+    if (std::isinf(value)) {
         append("Inf");
         return text;
     }
     // Values the logic never prints: seven significant digits, trailing zeros dropped.
     char printed[24];
-    const int length = std::snprintf(printed, sizeof printed, "%.7G", magnitude);
+    const int length =
+        std::snprintf(printed, sizeof printed, "%.7G", static_cast<double>(magnitude));
     const std::string_view all(printed, static_cast<size_t>(std::max(length, 0)));
     const size_t exponent = all.find('E');
     std::string_view mantissa = all.substr(0, exponent);

@@ -34,9 +34,14 @@ void endLine(Console& console);
 Text numberText(float value);
 // The same text in a fixed buffer, with room left for a character after it.
 struct NumberChars {
+    // Where a whole number's text ends; the longest other text (a sign, seven digits with a
+    // point and an exponent) and one more character fit from the start.
+    static constexpr int wholeEnd = 9;
     std::array<char, 16> chars;
+    uint8_t start = 0;
     uint8_t length = 0;
-    std::string_view view() const { return {chars.data(), length}; }
+    std::string_view view() const { return {chars.data() + start, length}; }
+    void append(char c) { chars[start + length++] = c; }
 };
 NumberChars numberChars(float value);
 bool textEquals(std::string_view a, std::string_view b);
