@@ -34,17 +34,37 @@ bool samePalette(const std::array<Rgb, 16>& a, const std::array<Rgb, 16>& b) {
 } // namespace
 
 void fillPageSpan(ScreenPage& page, int x1, int x2, int y, uint8_t colour) {
+    fillPageRectangle(page, x1, y, x2, y, colour);
+}
+
+void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t colour) {
     const uint64_t solid = spreadColour(colour);
-    const int rowStart = y * wordsPerRow;
     const int firstWord = x1 / 8;
     const int lastWord = x2 / 8;
-    for (int w = firstWord; w <= lastWord; ++w) {
-        const int from = w == firstWord ? x1 % 8 : 0;
-        const int to = w == lastWord ? x2 % 8 : 7;
-        // Bytes from..to of the word belong to the span.
-        const uint64_t mask = (~0ull >> (8 * (7 - to))) & (~0ull << (8 * from));
-        const uint64_t old = pageWord(page, rowStart + w);
-        putPageWord(page, rowStart + w, (old & ~mask) | (solid & mask));
+    // Bytes x1 % 8.. of the first word and ..x2 % 8 of the last belong to the rectangle.
+    const uint64_t firstMask = ~0ull << (8 * (x1 % 8));
+    const uint64_t lastMask = ~0ull >> (8 * (7 - x2 % 8));
+    bool changed = false;
+    for (int y = y1; y <= y2; ++y) {
+        const int rowStart = y * wordsPerRow;
+        CellContent* cells = &page.cells[y / 16 * textColumns];
+        for (int w = firstWord; w <= lastWord; ++w) {
+            uint64_t mask = ~0ull;
+            if (w == firstWord) {
+                mask &= firstMask;
+            }
+            if (w == lastWord) {
+                mask &= lastMask;
+            }
+            const uint64_t old = pageWord(page, rowStart + w);
+            if (replacePageWord(page, rowStart + w, (old & ~mask) | (solid & mask))) {
+                cells[w] = unknownCell;
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        markPageChanged(page);
     }
 }
 

@@ -50,11 +50,15 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     const Glyph& glyph = vgaFont[content & 0xFF];
     const uint64_t foreground = page.foregroundColour & 15;
     const uint64_t background = page.backgroundColour & 15;
+    bool changed = false;
     for (int line = 0; line < 16; ++line) {
         const uint8_t bits = glyph[line];
         const uint64_t word = glyphExpansion[bits] * foreground +
                               glyphExpansion[static_cast<uint8_t>(~bits)] * background;
-        storePageWord(page, cellWordIndex(row, column, line), word);
+        changed |= replacePageWord(page, cellWordIndex(row, column, line), word);
+    }
+    if (changed) {
+        markPageChanged(page);
     }
     page.cells[(row - 1) * textColumns + (column - 1)] = content;
 }
