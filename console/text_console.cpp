@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -27,6 +28,16 @@ constexpr std::array<uint64_t, 256> makeGlyphExpansion() {
     return table;
 }
 constexpr std::array<uint64_t, 256> glyphExpansion = makeGlyphExpansion();
+
+// "00" to "99": number text two digits at a time.
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
 
 constexpr int zoneWidth = 14;
 
@@ -285,10 +296,16 @@ NumberChars numberChars(float value) {
     if (magnitude < 1e7f && static_cast<float>(static_cast<uint32_t>(magnitude)) == magnitude) {
         auto whole = static_cast<uint32_t>(magnitude);
         int at = NumberChars::wholeEnd;
-        do {
-            text.chars[--at] = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        } while (whole != 0);
+        for (; whole >= 100; whole /= 100) {
+            at -= 2;
+            std::memcpy(&text.chars[at], &digitPairs[2 * (whole % 100)], 2);
+        }
+        if (whole >= 10) {
+            at -= 2;
+            std::memcpy(&text.chars[at], &digitPairs[2 * whole], 2);
+        } else {
+            text.chars[--at] = static_cast<char>('0' + whole);
+        }
         text.chars[--at] = value < 0 ? '-' : ' '; // -0 prints as 0
         text.start = static_cast<uint8_t>(at);
         text.length = static_cast<uint8_t>(NumberChars::wholeEnd - at);

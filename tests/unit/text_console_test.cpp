@@ -358,6 +358,11 @@ TEST(TextConsole, NumberText) {
         {1.0f, " 1"},
         {100.0f, " 100"},
         {-1.0f, "-1"},
+        {10.0f, " 10"},
+        {99.0f, " 99"},
+        {999.0f, " 999"},
+        {4321.0f, " 4321"},
+        {-654321.0f, "-654321"},
         // Values the logic never prints: seven significant digits, no leading zero.
         {0.5f, " .5"},
         {-0.25f, "-.25"},
