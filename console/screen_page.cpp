@@ -42,25 +42,28 @@ void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t
     const int firstWord = x1 / 8;
     const int lastWord = x2 / 8;
     // Bytes x1 % 8.. of the first word and ..x2 % 8 of the last belong to the rectangle.
-    const uint64_t firstMask = ~0ull << (8 * (x1 % 8));
+    uint64_t firstMask = ~0ull << (8 * (x1 % 8));
     const uint64_t lastMask = ~0ull >> (8 * (7 - x2 % 8));
+    if (firstWord == lastWord) {
+        firstMask &= lastMask;
+    }
     bool changed = false;
+    const auto fill = [&](int index, CellContent& cell, uint64_t mask) {
+        const uint64_t old = pageWord(page, index);
+        if (replacePageWord(page, index, (old & ~mask) | (solid & mask))) {
+            cell = unknownCell;
+            changed = true;
+        }
+    };
     for (int y = y1; y <= y2; ++y) {
         const int rowStart = y * wordsPerRow;
         CellContent* cells = &page.cells[y / 16 * textColumns];
-        for (int w = firstWord; w <= lastWord; ++w) {
-            uint64_t mask = ~0ull;
-            if (w == firstWord) {
-                mask &= firstMask;
-            }
-            if (w == lastWord) {
-                mask &= lastMask;
-            }
-            const uint64_t old = pageWord(page, rowStart + w);
-            if (replacePageWord(page, rowStart + w, (old & ~mask) | (solid & mask))) {
-                cells[w] = unknownCell;
-                changed = true;
-            }
+        fill(rowStart + firstWord, cells[firstWord], firstMask);
+        for (int w = firstWord + 1; w < lastWord; ++w) {
+            fill(rowStart + w, cells[w], ~0ull);
+        }
+        if (lastWord != firstWord) {
+            fill(rowStart + lastWord, cells[lastWord], lastMask);
         }
     }
     if (changed) {

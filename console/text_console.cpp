@@ -59,16 +59,19 @@ namespace {
 // Paints a glyph in the page's colours and records it as what the cell shows.
 void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     const Glyph& glyph = vgaFont[content & 0xFF];
-    const uint64_t foreground = page.foregroundColour & 15;
-    const uint64_t background = page.backgroundColour & 15;
-    bool changed = false;
+    // Each byte of an expanded row is 0 or 1, so the byte is the background colour flipped
+    // to the foreground where it is 1.
+    const uint64_t background = spreadColour(page.backgroundColour & 15);
+    const uint64_t flip = (page.foregroundColour ^ page.backgroundColour) & 15;
+    std::atomic<uint64_t>* words = &page.pixels[cellWordIndex(row, column, 0)];
+    uint64_t difference = 0;
     for (int line = 0; line < 16; ++line) {
-        const uint8_t bits = glyph[line];
-        const uint64_t word = glyphExpansion[bits] * foreground +
-                              glyphExpansion[static_cast<uint8_t>(~bits)] * background;
-        changed |= replacePageWord(page, cellWordIndex(row, column, line), word);
+        const uint64_t word = background ^ glyphExpansion[glyph[line]] * flip;
+        std::atomic<uint64_t>& slot = words[line * wordsPerRow];
+        difference |= slot.load(std::memory_order_relaxed) ^ word;
+        slot.store(word, std::memory_order_relaxed);
     }
-    if (changed) {
+    if (difference != 0) {
         markPageChanged(page);
     }
     page.cells[(row - 1) * textColumns + (column - 1)] = content;
