@@ -77,10 +77,9 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     page.cells[(row - 1) * textColumns + (column - 1)] = content;
 }
 
-// Prints on the cursor's row a text that ends before column 81, from its first character
-// whose cell does not show it already, and moves the cursor past it.
-[[gnu::noinline]] void printChangedOnRow(ScreenPage& page, std::string_view text, size_t first,
-                                         bool lineEnd) {
+} // namespace
+
+void printChangedOnRow(ScreenPage& page, std::string_view text, size_t first, bool lineEnd) {
     const int row = page.cursorRow;
     const int column = page.cursorColumn;
     const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
@@ -97,9 +96,9 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     }
 }
 
-// Prints a text from a held cursor or one that reaches column 80: it holds the cursor there
-// or goes on at column 1 of the next row.
-[[gnu::noinline]] void printAcrossRows(ScreenPage& page, std::string_view text, bool lineEnd) {
+// A text from a held cursor goes on at column 1 of the next row; one that reaches column 80
+// holds the cursor there or goes on at column 1 of the next row.
+void printAcrossRows(ScreenPage& page, std::string_view text, bool lineEnd) {
     if (page.cursorHeld) {
         if (!text.empty()) {
             page.cursorHeld = false;
@@ -128,8 +127,6 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     }
 }
 
-} // namespace
-
 void paintCharacter(ScreenPage& page, int row, int column, uint8_t character) {
     const CellContent content =
         cellContent(character, page.foregroundColour, page.backgroundColour);
@@ -146,13 +143,8 @@ void invertCell(ScreenPage& page, int row, int column) {
     }
 }
 
-void newLine(ScreenPage& page) {
-    ++page.cursorRow;
-    page.cursorColumn = 1;
-    if (page.cursorRow <= page.scrollBottom) {
-        return;
-    }
-    // Scroll the region up one text row; the rows below it stay as they are.
+void scrollUp(ScreenPage& page) {
+    // The region moves up one text row; the rows below it stay as they are.
     const int firstWord = (page.scrollTop - 1) * 16 * wordsPerRow;
     const int lastRowWord = (page.scrollBottom - 1) * 16 * wordsPerRow;
     const int textRowWords = 16 * wordsPerRow;
@@ -164,38 +156,6 @@ void newLine(ScreenPage& page) {
         putPageWord(page, i, background);
     }
     page.cursorRow = page.scrollBottom;
-}
-
-void printText(ScreenPage& page, std::string_view text, bool lineEnd) {
-    const int column = page.cursorColumn;
-    if (page.cursorHeld || text.size() > static_cast<size_t>(textColumns - column)) {
-        printAcrossRows(page, text, lineEnd);
-        return;
-    }
-    // What the logic prints stays on its row, and mostly its cells show it already: the panel
-    // and the status line reprint about a hundred characters a pass, of which about one
-    // changes. Those cost a compare each.
-    const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
-    const CellContent* known = &page.cells[(page.cursorRow - 1) * textColumns + (column - 1)];
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (known[i] != (colours | static_cast<uint8_t>(text[i]))) {
-            printChangedOnRow(page, text, i, lineEnd);
-            return;
-        }
-    }
-    page.cursorColumn = static_cast<int16_t>(column + static_cast<int>(text.size()));
-    if (lineEnd) {
-        newLine(page);
-    }
-}
-
-void breakIfNoRoom(ScreenPage& page, std::string_view text) {
-    if (page.cursorHeld || page.cursorColumn == 1) {
-        return;
-    }
-    if (page.cursorColumn - 1 + static_cast<int>(text.size()) > textColumns) {
-        newLine(page);
-    }
 }
 
 void setGraphicsScreen(Console& console) {
@@ -224,43 +184,11 @@ void clearScreen(Console& console) {
     page.cursorHeld = false;
 }
 
-void setTextCursor(Console& console, int row, int column) {
-    if (pendingError(console) != 0) {
-        return;
-    }
-    if (row < 1 || row > textRows || column < 1 || column > textColumns) {
-        raiseError(console, illegalFunctionCall);
-        return;
-    }
-    ScreenPage& page = console.page;
-    page.cursorRow = static_cast<int16_t>(row);
-    page.cursorColumn = static_cast<int16_t>(column);
-    page.cursorHeld = false;
-}
-
 void printText(Console& console, std::string_view text, bool lineEnd) {
     if (pendingError(console) != 0) {
         return;
     }
     printText(console.page, text, lineEnd);
-}
-
-void printTextItem(Console& console, std::string_view text) {
-    if (pendingError(console) != 0) {
-        return;
-    }
-    breakIfNoRoom(console.page, text);
-    printText(console.page, text, false);
-}
-
-void printNumberItem(Console& console, float value) {
-    if (pendingError(console) != 0) {
-        return;
-    }
-    NumberChars item = numberChars(value);
-    item.append(' ');
-    breakIfNoRoom(console.page, item.view());
-    printText(console.page, item.view(), false);
 }
 
 void advanceToZone(Console& console) {
@@ -287,33 +215,11 @@ void advanceToZone(Console& console) {
     printText(page, blankRow.substr(0, std::max(target - column, 1)), false);
 }
 
-void endLine(Console& console) {
-    printText(console, "", true);
-}
+namespace {
 
-NumberChars numberChars(float value) {
+// Values the logic never prints: seven significant digits, trailing zeros dropped.
+[[gnu::noinline]] NumberChars otherNumberChars(float value) {
     NumberChars text;
-    const float magnitude = std::fabs(value);
-    // Every number the logic prints: a sign and at most seven digits, written from the last
-    // digit back. Whole numbers below 10^7 are exact in single precision.
-    if (magnitude < 1e7f && static_cast<float>(static_cast<uint32_t>(magnitude)) == magnitude) {
-        auto whole = static_cast<uint32_t>(magnitude);
-        int at = NumberChars::wholeEnd;
-        for (; whole >= 100; whole /= 100) {
-            at -= 2;
-            std::memcpy(&text.chars[at], &digitPairs[2 * (whole % 100)], 2);
-        }
-        if (whole >= 10) {
-            at -= 2;
-            std::memcpy(&text.chars[at], &digitPairs[2 * whole], 2);
-        } else {
-            text.chars[--at] = static_cast<char>('0' + whole);
-        }
-        text.chars[--at] = value < 0 ? '-' : ' '; // -0 prints as 0
-        text.start = static_cast<uint8_t>(at);
-        text.length = static_cast<uint8_t>(NumberChars::wholeEnd - at);
-        return text;
-    }
     const auto append = [&text](std::string_view part) {
         for (const char c : part) {
             text.chars[text.length++] = c;
@@ -328,10 +234,9 @@ NumberChars numberChars(float value) {
         append("Inf");
         return text;
     }
-    // Values the logic never prints: seven significant digits, trailing zeros dropped.
     char printed[24];
     const int length =
-        std::snprintf(printed, sizeof printed, "%.7G", static_cast<double>(magnitude));
+        std::snprintf(printed, sizeof printed, "%.7G", static_cast<double>(std::fabs(value)));
     const std::string_view all(printed, static_cast<size_t>(std::max(length, 0)));
     const size_t exponent = all.find('E');
     std::string_view mantissa = all.substr(0, exponent);
@@ -350,6 +255,35 @@ NumberChars numberChars(float value) {
     if (exponent != std::string_view::npos) {
         append(all.substr(exponent));
     }
+    return text;
+}
+
+} // namespace
+
+NumberChars numberChars(float value) {
+    // Every number the logic prints is a sign and at most seven digits. Whole numbers below
+    // 10^7 are exact in single precision.
+    const float magnitude = std::fabs(value);
+    if (!(magnitude < 1e7f && static_cast<float>(static_cast<uint32_t>(magnitude)) == magnitude)) {
+        return otherNumberChars(value);
+    }
+    // Written from the last digit back, two at a time.
+    NumberChars text;
+    auto whole = static_cast<uint32_t>(magnitude);
+    int at = NumberChars::wholeEnd;
+    for (; whole >= 100; whole /= 100) {
+        at -= 2;
+        std::memcpy(&text.chars[at], &digitPairs[2 * (whole % 100)], 2);
+    }
+    if (whole >= 10) {
+        at -= 2;
+        std::memcpy(&text.chars[at], &digitPairs[2 * whole], 2);
+    } else {
+        text.chars[--at] = static_cast<char>('0' + whole);
+    }
+    text.chars[--at] = value < 0 ? '-' : ' '; // -0 prints as 0
+    text.start = static_cast<uint8_t>(at);
+    text.length = static_cast<uint8_t>(NumberChars::wholeEnd - at);
     return text;
 }
 

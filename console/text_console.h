@@ -4,6 +4,7 @@
 // entry. Texts are byte strings, one code page 437 character a byte.
 
 #include "console.h"
+#include "numbers.h"
 
 #include <array>
 #include <cstdint>
@@ -14,21 +15,21 @@ using Text = std::string;
 
 // Page-level printing, for any page (the visible one or one composed off screen).
 void paintCharacter(ScreenPage& page, int row, int column, uint8_t character);
-void printText(ScreenPage& page, std::string_view text, bool lineEnd);
-void newLine(ScreenPage& page);
-void breakIfNoRoom(ScreenPage& page, std::string_view text);
+inline void printText(ScreenPage& page, std::string_view text, bool lineEnd);
+inline void newLine(ScreenPage& page);
+inline void breakIfNoRoom(ScreenPage& page, std::string_view text);
 // XORs every pixel of a character cell with the foreground colour (the input cursor).
 void invertCell(ScreenPage& page, int row, int column);
 
 // The console services the logic calls. While a run-time error is pending they do nothing.
 void setGraphicsScreen(Console& console);
 void clearScreen(Console& console);
-void setTextCursor(Console& console, int row, int column);
+inline void setTextCursor(Console& console, int row, int column);
 void printText(Console& console, std::string_view text, bool lineEnd);
-void printTextItem(Console& console, std::string_view text);
-void printNumberItem(Console& console, float value);
+inline void printTextItem(Console& console, std::string_view text);
+inline void printNumberItem(Console& console, float value);
 void advanceToZone(Console& console);
-void endLine(Console& console);
+inline void endLine(Console& console);
 
 // A sign character (blank or "-") and the decimal digits of a whole number.
 Text numberText(float value);
@@ -53,3 +54,91 @@ Text readKey(Console& console);
 // Reads one number typed at the cursor, checking every keystroke. Returns early (the value
 // is then meaningless) when a stop is requested while it waits.
 float readNumber(Console& console);
+
+// --- The printing the display loop does on every drawn cell, inline: the panel and the status
+// line reprint about a hundred characters a cell, and mostly their cells show them already.
+// Such a character costs a compare; the rest of printing is out of line.
+
+// Prints from the first character of a text whose cell does not show it (on the cursor's row,
+// ending before column 81) and moves the cursor past the text.
+void printChangedOnRow(ScreenPage& page, std::string_view text, size_t first, bool lineEnd);
+// Prints a text from a held cursor or one that reaches column 80.
+void printAcrossRows(ScreenPage& page, std::string_view text, bool lineEnd);
+// Moves rows 2 to 29 up a row once newLine has passed the scrolling region.
+void scrollUp(ScreenPage& page);
+
+inline void newLine(ScreenPage& page) {
+    ++page.cursorRow;
+    page.cursorColumn = 1;
+    if (page.cursorRow > page.scrollBottom) [[unlikely]] {
+        scrollUp(page);
+    }
+}
+
+inline void printText(ScreenPage& page, std::string_view text, bool lineEnd) {
+    const int column = page.cursorColumn;
+    if (page.cursorHeld || text.size() > static_cast<size_t>(textColumns - column)) [[unlikely]] {
+        printAcrossRows(page, text, lineEnd);
+        return;
+    }
+    const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
+    const CellContent* known = &page.cells[(page.cursorRow - 1) * textColumns + (column - 1)];
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (known[i] != (colours | static_cast<uint8_t>(text[i]))) {
+            printChangedOnRow(page, text, i, lineEnd);
+            return;
+        }
+    }
+    page.cursorColumn = static_cast<int16_t>(column + static_cast<int>(text.size()));
+    if (lineEnd) {
+        newLine(page);
+    }
+}
+
+inline void breakIfNoRoom(ScreenPage& page, std::string_view text) {
+    if (page.cursorHeld || page.cursorColumn == 1) {
+        return;
+    }
+    if (page.cursorColumn - 1 + static_cast<int>(text.size()) > textColumns) {
+        newLine(page);
+    }
+}
+
+inline void setTextCursor(Console& console, int row, int column) {
+    if (pendingError(console) != 0) {
+        return;
+    }
+    if (row < 1 || row > textRows || column < 1 || column > textColumns) [[unlikely]] {
+        raiseError(console, illegalFunctionCall);
+        return;
+    }
+    ScreenPage& page = console.page;
+    page.cursorRow = static_cast<int16_t>(row);
+    page.cursorColumn = static_cast<int16_t>(column);
+    page.cursorHeld = false;
+}
+
+inline void printTextItem(Console& console, std::string_view text) {
+    if (pendingError(console) != 0) {
+        return;
+    }
+    breakIfNoRoom(console.page, text);
+    printText(console.page, text, false);
+}
+
+inline void printNumberItem(Console& console, float value) {
+    if (pendingError(console) != 0) {
+        return;
+    }
+    NumberChars item = numberChars(value);
+    item.append(' ');
+    breakIfNoRoom(console.page, item.view());
+    printText(console.page, item.view(), false);
+}
+
+inline void endLine(Console& console) {
+    if (pendingError(console) != 0) {
+        return;
+    }
+    printText(console.page, {}, true);
+}
