@@ -75,24 +75,46 @@ inline void newLine(ScreenPage& page) {
     }
 }
 
-inline void printText(ScreenPage& page, std::string_view text, bool lineEnd) {
+// Whether a text stays on the cursor's row: no hold to end first, no column 80 to reach.
+inline bool staysOnRow(const ScreenPage& page, std::string_view text) {
+    return !page.cursorHeld &&
+           text.size() < static_cast<size_t>(textColumns + 1 - page.cursorColumn);
+}
+
+// printText for a text that stays on the cursor's row.
+inline void printOnRow(ScreenPage& page, std::string_view text, bool lineEnd) {
     const int column = page.cursorColumn;
-    if (page.cursorHeld || text.size() > static_cast<size_t>(textColumns - column)) [[unlikely]] {
-        printAcrossRows(page, text, lineEnd);
-        return;
-    }
     const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
     const CellContent* known = &page.cells[(page.cursorRow - 1) * textColumns + (column - 1)];
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (known[i] != (colours | static_cast<uint8_t>(text[i]))) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const size_t length = text.size();
+    size_t i = 0;
+    // Four cells a step while they all show their characters, then one at a time.
+    for (; i + 4 <= length; i += 4) {
+        if (((known[i] ^ (colours | bytes[i])) | (known[i + 1] ^ (colours | bytes[i + 1])) |
+             (known[i + 2] ^ (colours | bytes[i + 2])) |
+             (known[i + 3] ^ (colours | bytes[i + 3]))) != 0) {
+            break;
+        }
+    }
+    for (; i < length; ++i) {
+        if (known[i] != (colours | bytes[i])) {
             printChangedOnRow(page, text, i, lineEnd);
             return;
         }
     }
-    page.cursorColumn = static_cast<int16_t>(column + static_cast<int>(text.size()));
+    page.cursorColumn = static_cast<int16_t>(column + static_cast<int>(length));
     if (lineEnd) {
         newLine(page);
     }
+}
+
+inline void printText(ScreenPage& page, std::string_view text, bool lineEnd) {
+    if (!staysOnRow(page, text)) [[unlikely]] {
+        printAcrossRows(page, text, lineEnd);
+        return;
+    }
+    printOnRow(page, text, lineEnd);
 }
 
 inline void breakIfNoRoom(ScreenPage& page, std::string_view text) {
@@ -122,8 +144,13 @@ inline void printTextItem(Console& console, std::string_view text) {
     if (pendingError(console) != 0) {
         return;
     }
-    breakIfNoRoom(console.page, text);
-    printText(console.page, text, false);
+    // A text that stays on the row needs no room made for it.
+    if (!staysOnRow(console.page, text)) [[unlikely]] {
+        breakIfNoRoom(console.page, text);
+        printText(console.page, text, false);
+        return;
+    }
+    printOnRow(console.page, text, false);
 }
 
 inline void printNumberItem(Console& console, float value) {
@@ -132,8 +159,12 @@ inline void printNumberItem(Console& console, float value) {
     }
     NumberChars item = numberChars(value);
     item.append(' ');
-    breakIfNoRoom(console.page, item.view());
-    printText(console.page, item.view(), false);
+    if (!staysOnRow(console.page, item.view())) [[unlikely]] {
+        breakIfNoRoom(console.page, item.view());
+        printText(console.page, item.view(), false);
+        return;
+    }
+    printOnRow(console.page, item.view(), false);
 }
 
 inline void endLine(Console& console) {
