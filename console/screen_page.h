@@ -31,8 +31,11 @@ extern const std::array<Rgb, 16> defaultPalette;
 // What a character cell is known to show: its character and colours, or unknownCell.
 using CellContent = uint32_t;
 constexpr CellContent unknownCell = 0xFFFFFFFF;
+// The colours are kept as given: painting uses their low four bits, so two contents may
+// show the same pixels, but one content never stands for two pictures.
 constexpr CellContent cellContent(uint8_t character, uint8_t foreground, uint8_t background) {
-    return character | (foreground & 15u) << 8 | (background & 15u) << 12;
+    return character | static_cast<uint32_t>(foreground) << 8 |
+           static_cast<uint32_t>(background) << 16;
 }
 
 struct ScreenPage {

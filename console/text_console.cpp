@@ -65,6 +65,7 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     const uint64_t flip = (page.foregroundColour ^ page.backgroundColour) & 15;
     std::atomic<uint64_t>* words = &page.pixels[cellWordIndex(row, column, 0)];
     uint64_t difference = 0;
+#pragma GCC unroll 16
     for (int line = 0; line < 16; ++line) {
         const uint64_t word = background ^ glyphExpansion[glyph[line]] * flip;
         std::atomic<uint64_t>& slot = words[line * wordsPerRow];
