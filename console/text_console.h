@@ -7,6 +7,7 @@
 #include "numbers.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,17 +34,7 @@ inline void endLine(Console& console);
 
 // A sign character (blank or "-") and the decimal digits of a whole number.
 Text numberText(float value);
-// The same text in a fixed buffer, with room left for a character after it.
-struct NumberChars {
-    // Where a whole number's text ends; the longest other text (a sign, seven digits with a
-    // point and an exponent) and one more character fit from the start.
-    static constexpr int wholeEnd = 9;
-    std::array<char, 16> chars;
-    uint8_t start = 0;
-    uint8_t length = 0;
-    std::string_view view() const { return {chars.data() + start, length}; }
-    void append(char c) { chars[start + length++] = c; }
-};
+// The same text in a fixed buffer.
 NumberChars numberChars(float value);
 bool textEquals(std::string_view a, std::string_view b);
 
@@ -157,7 +148,13 @@ inline void printNumberItem(Console& console, float value) {
     if (pendingError(console) != 0) {
         return;
     }
-    NumberChars item = numberChars(value);
+    NumberTextMemo::Entry& known = console.numberTexts.rows[console.page.cursorRow - 1];
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    if (known.valueBits != bits) {
+        known.text = numberChars(value);
+        known.valueBits = bits;
+    }
+    NumberChars item = known.text;
     item.append(' ');
     if (!staysOnRow(console.page, item.view())) [[unlikely]] {
         breakIfNoRoom(console.page, item.view());
