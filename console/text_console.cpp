@@ -56,7 +56,8 @@ int cellWordIndex(int row, int column, int line) {
 
 namespace {
 
-// Paints a glyph in the page's colours and records it as what the cell shows.
+// Paints a glyph in the page's colours and records it as what the cell shows. It is painted
+// only when the cell is not known to show it, so the page is marked without comparing words.
 void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     const Glyph& glyph = vgaFont[content & 0xFF];
     // Each byte of an expanded row is 0 or 1, so the byte is the background colour flipped
@@ -64,17 +65,12 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     const uint64_t background = spreadColour(page.backgroundColour & 15);
     const uint64_t flip = (page.foregroundColour ^ page.backgroundColour) & 15;
     std::atomic<uint64_t>* words = &page.pixels[cellWordIndex(row, column, 0)];
-    uint64_t difference = 0;
 #pragma GCC unroll 16
     for (int line = 0; line < 16; ++line) {
-        const uint64_t word = background ^ glyphExpansion[glyph[line]] * flip;
-        std::atomic<uint64_t>& slot = words[line * wordsPerRow];
-        difference |= slot.load(std::memory_order_relaxed) ^ word;
-        slot.store(word, std::memory_order_relaxed);
+        words[line * wordsPerRow].store(background ^ glyphExpansion[glyph[line]] * flip,
+                                        std::memory_order_relaxed);
     }
-    if (difference != 0) {
-        markPageChanged(page);
-    }
+    markPageChanged(page);
     page.cells[(row - 1) * textColumns + (column - 1)] = content;
 }
 
