@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen_page.h"
+
 // A number's text with room left for a character after it.
 struct NumberChars {
     // Where a whole number's text ends; the longest other text (a sign, seven digits with a
@@ -25,5 +27,5 @@ struct NumberTextMemo {
         uint64_t valueBits = uint64_t{1} << 32; // no float has these bits
         NumberChars text;
     };
-    std::array<Entry, 30> rows;
+    std::array<Entry, textRows> rows;
 };
