@@ -1,4 +1,5 @@
-// Benchmarks of the console services the map calls most: printing, boxes, number entry checks.
+// Benchmarks of the console services the map calls most (printing, boxes, number entry checks)
+// and of the number entry's answer to a refused key.
 
 #include "console/drawing.h"
 #include "console/number_entry.h"
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -46,5 +48,40 @@ void checkTwelveCharacterEntry(benchmark::State& run) {
     }
 }
 BENCHMARK(checkTwelveCharacterEntry);
+
+// One key refused by readNumber, or one Tab (each of its blanks refused), with the entry
+// already typed; the prompt stands where the dialogue's first or last question leaves it.
+// Every benchmark iteration is one key taken from the queue.
+void typeIntoEntry(benchmark::State& run, int promptColumn, std::string_view typed, char key) {
+    auto console = graphicsConsole();
+    setTextCursor(*console, 5, promptColumn);
+    size_t next = 0;
+    console->platform.waitForKey = [&] {
+        char stored = '\r';
+        if (next < typed.size()) {
+            stored = typed[next++];
+        } else if (run.KeepRunning()) {
+            stored = key;
+        }
+        storeKey(console->keys, KeyPress{static_cast<uint8_t>(stored), 0});
+    };
+    benchmark::DoNotOptimize(readNumber(*console));
+}
+
+void refusedKeyShortEntry(benchmark::State& run) {
+    typeIntoEntry(run, 11, "7", '+');
+}
+BENCHMARK(refusedKeyShortEntry);
+
+// 45 characters from column 58: the entry wraps onto the next row.
+void refusedKeyWrappedEntry(benchmark::State& run) {
+    typeIntoEntry(run, 58, "-.0000000000000000000000000000000000001234567", '+');
+}
+BENCHMARK(refusedKeyWrappedEntry);
+
+void tabKeyShortEntry(benchmark::State& run) {
+    typeIntoEntry(run, 11, "7", '\t');
+}
+BENCHMARK(tabKeyShortEntry);
 
 } // namespace

@@ -32,6 +32,21 @@ for size in 1 2 4 10; do
     echo "size $size: altitude sweep: $(( (two - one) / cells )) instructions a swept cell"
 done
 
+# Number entry: 1000 refused keys (or Tabs, each feeding blanks that are refused) in an answer,
+# against the same answers without them. The first answer is "7"; the fifth answer begins at
+# column 58, after its question, so 45 characters wrap onto the next row.
+# shellcheck disable=SC2046 # one argument for each repetition
+repeated() { printf "$1%.0s" $(seq "$2"); }
+plus=$(repeated '+' 1000)
+tabs=$(repeated '\\t' 1000) # the snapshot tool's escape for Tab
+wrapped='-.0000000000000000000000000000000000001234567'
+entry() { instructions --questions-only --type "$1"; }
+plain=$(entry '7\r0\r1\r1\r1\r')
+echo "refused key, short answer: $(( ($(entry "7$plus"'\r0\r1\r1\r1\r') - plain) / 1000 )) instructions"
+echo "Tab, short answer: $(( ($(entry "7$tabs"'\r0\r1\r1\r1\r') - plain) / 1000 )) instructions"
+plain=$(entry '7\r0\r1\r1\r'"$wrapped"'\r')
+echo "refused key, wrapped answer: $(( ($(entry '7\r0\r1\r1\r'"$wrapped$plus"'\r') - plain) / 1000 )) instructions"
+
 # The refresh of a changed page: only what runs inside convertPage is counted, over as many
 # calls as the benchmark made.
 if [ -x "$bench" ]; then

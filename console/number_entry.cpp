@@ -281,3 +281,55 @@ EntryCheck checkEntry(std::string_view entry) {
     // do not name.
     return checkNumber(number);
 }
+
+EntryKey entryKeyOf(uint8_t code) {
+    switch (code) {
+    case 13:
+        return EntryKey::enter;
+    case 8:
+        return EntryKey::erase;
+    case 9:
+        return EntryKey::tab;
+    case 7:
+        return EntryKey::bell;
+    case 10:
+    case 11:
+    case 12:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+        return EntryKey::ignored;
+    default:
+        return EntryKey::character;
+    }
+}
+
+Typed typeEntryCharacter(NumberEntry& entry, char character) {
+    if (entry.text.size() >= maxEntryLength) {
+        return Typed::ignored;
+    }
+    entry.text += character;
+    const EntryCheck check = checkEntry(entry.text);
+    if (!check.valid) {
+        entry.text.pop_back();
+        return Typed::refused;
+    }
+    entry.value = check.value;
+    return Typed::kept;
+}
+
+bool eraseEntryCharacter(NumberEntry& entry) {
+    if (entry.text.empty()) {
+        return false;
+    }
+    entry.text.pop_back();
+    // Every prefix of an accepted entry is accepted: what remains on screen is what Enter gives.
+    const EntryCheck check = checkEntry(entry.text);
+    entry.value = check.valid ? check.value : 0.0f;
+    return true;
+}
+
+size_t tabBlanks(const NumberEntry& entry) {
+    return 8 - entry.text.size() % 8;
+}

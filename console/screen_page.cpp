@@ -1,5 +1,6 @@
 #include "screen_page.h"
 
+#include <algorithm>
 #include <cstring>
 
 // The standard 16 colours of the PC colour text modes; index 6 is brown, not dark yellow.
@@ -112,4 +113,21 @@ void copyPage(const ScreenPage& from, ScreenPage& to) {
     to.cursorHeld = from.cursorHeld;
     to.scrollTop = from.scrollTop;
     to.scrollBottom = from.scrollBottom;
+}
+
+void copyPageCells(const ScreenPage& from, ScreenPage& to, int first, int last) {
+    for (int cell = first; cell <= last;) {
+        // The cells of one text row are adjacent words in each of its 16 pixel rows.
+        const int row = cell / textColumns;
+        const int rowLast = std::min(last, row * textColumns + textColumns - 1);
+        for (int line = 0; line < 16; ++line) {
+            const int base = (row * 16 + line) * wordsPerRow - row * textColumns;
+            for (int i = base + cell; i <= base + rowLast; ++i) {
+                storePageWord(to, i, pageWord(from, i));
+            }
+        }
+        std::copy(from.cells.begin() + cell, from.cells.begin() + rowLast + 1,
+                  to.cells.begin() + cell);
+        cell = rowLast + 1;
+    }
 }

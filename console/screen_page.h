@@ -138,3 +138,8 @@ void resetPage(ScreenPage& page);
 // Copies pixels, palette and cursor state; `to` is marked changed only where its pixels or
 // palette change.
 void copyPage(const ScreenPage& from, ScreenPage& to);
+
+// Copies the pixels of character cells `first` to `last` (numbered row by row from 0 at the top
+// left, so cell (row - 1) * 80 + column - 1) and what is known of them; `to` is marked changed
+// only where its pixels change.
+void copyPageCells(const ScreenPage& from, ScreenPage& to, int first, int last);

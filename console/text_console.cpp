@@ -155,6 +155,27 @@ void scrollUp(ScreenPage& page) {
     page.cursorRow = page.scrollBottom;
 }
 
+CellSpan cellsReachedByPrint(const ScreenPage& page, size_t length) {
+    const int row = page.cursorRow;
+    const int start = (row - 1) * textColumns + page.cursorColumn - 1;
+    if (length == 0) {
+        return {start, start};
+    }
+    // Where the characters would land on an endless page: a held cursor first moves to the
+    // next row, and each character that fills column 80 ends its row.
+    const int firstRow = page.cursorHeld ? row + 1 : row;
+    const int firstColumn = page.cursorHeld ? 1 : page.cursorColumn;
+    const int offset = firstColumn - 1 + static_cast<int>(length) - 1;
+    const int lastRow = firstRow + offset / textColumns;
+    // A row ended on the region's last row (or below it) scrolls the whole region.
+    if (lastRow > std::max(row, static_cast<int>(page.scrollBottom))) {
+        const int top = std::min(row, static_cast<int>(page.scrollTop));
+        const int bottom = std::max(row, static_cast<int>(page.scrollBottom));
+        return {(top - 1) * textColumns, bottom * textColumns - 1};
+    }
+    return {start, (lastRow - 1) * textColumns + offset % textColumns};
+}
+
 void setGraphicsScreen(Console& console) {
     if (pendingError(console) != 0) {
         return;
@@ -309,37 +330,59 @@ Text readKey(Console& console) {
 
 namespace {
 
-constexpr size_t maxEntryLength = 255;
-
-struct NumberEntry {
+// The page under an entry: what it showed where the entry can reach when the entry began, and a
+// page on which each redraw is composed before it is shown.
+struct EntryScreen {
     Console& console;
-    std::unique_ptr<ScreenPage> before; // the page as it was when the entry began
-    std::unique_ptr<ScreenPage> composed;
-    Text entry;
-    float result = 0.0f;
+    int16_t row;
+    int16_t column;
+    bool held;
+    std::unique_ptr<ScreenPage> before = std::make_unique<ScreenPage>();
+    std::unique_ptr<ScreenPage> composed = std::make_unique<ScreenPage>();
 };
 
-// Puts back the page as it was before the entry and prints the entry again from its start,
-// composed off screen so that the window never sees it half done.
-void redrawEntry(NumberEntry& state) {
-    copyPage(*state.before, *state.composed);
-    printText(*state.composed, state.entry, false);
-    copyPage(*state.composed, state.console.page);
+EntryScreen keepPageUnderEntry(Console& console) {
+    const ScreenPage& page = console.page;
+    EntryScreen screen{console, page.cursorRow, page.cursorColumn, page.cursorHeld};
+    for (ScreenPage* copy : {screen.before.get(), screen.composed.get()}) {
+        copy->foregroundColour = page.foregroundColour;
+        copy->backgroundColour = page.backgroundColour;
+        copy->scrollTop = page.scrollTop;
+        copy->scrollBottom = page.scrollBottom;
+    }
+    const CellSpan reach = cellsReachedByPrint(page, maxEntryLength);
+    copyPageCells(page, *screen.before, reach.first, reach.last);
+    return screen;
 }
 
-void typeCharacter(NumberEntry& state, char character) {
-    if (state.entry.size() >= maxEntryLength) {
+// Puts back the page as it was before the entry and prints the entry again from its start,
+// composed off screen so that the window never sees it half done. The page now shows the first
+// `shown` characters of the entry's text and perhaps one more, which were printed from the
+// entry's start: outside the cells those reach, the page is as it was and stays so.
+void redrawEntry(EntryScreen& screen, const NumberEntry& entry, size_t shown) {
+    ScreenPage& composed = *screen.composed;
+    composed.cursorRow = screen.row;
+    composed.cursorColumn = screen.column;
+    composed.cursorHeld = screen.held;
+    const CellSpan span = cellsReachedByPrint(composed, shown);
+    copyPageCells(*screen.before, composed, span.first, span.last);
+    printText(composed, entry.text, false);
+    ScreenPage& page = screen.console.page;
+    copyPageCells(composed, page, span.first, span.last);
+    page.cursorRow = composed.cursorRow;
+    page.cursorColumn = composed.cursorColumn;
+    page.cursorHeld = composed.cursorHeld;
+}
+
+void typeCharacter(EntryScreen& screen, NumberEntry& entry, char character) {
+    const Typed typed = typeEntryCharacter(entry, character);
+    if (typed == Typed::ignored) {
         return;
     }
-    state.entry += character;
-    printText(state.console.page, std::string_view(&character, 1), false);
-    const EntryCheck check = checkEntry(state.entry);
-    if (check.valid) {
-        state.result = check.value;
-        return;
+    printText(screen.console.page, std::string_view(&character, 1), false);
+    if (typed == Typed::refused) {
+        redrawEntry(screen, entry, entry.text.size() + 1);
     }
-    state.entry.pop_back();
-    redrawEntry(state);
 }
 
 // Waits for a one-character key with the input cursor shown; nothing on a stop request.
@@ -367,46 +410,35 @@ float readNumber(Console& console) {
     if (pendingError(console) != 0) {
         return 0.0f;
     }
-    NumberEntry state{
-        console, std::make_unique<ScreenPage>(), std::make_unique<ScreenPage>(), {}, 0.0f};
-    copyPage(console.page, *state.before);
+    EntryScreen screen = keepPageUnderEntry(console);
+    NumberEntry entry;
     for (;;) {
         const std::optional<uint8_t> key = waitForCharacter(console);
         if (!key) {
-            return state.result;
+            return entry.value;
         }
-        switch (*key) {
-        case 13:
+        switch (entryKeyOf(*key)) {
+        case EntryKey::enter:
             endLine(console);
-            return state.result;
-        case 8:
-            if (!state.entry.empty()) {
-                state.entry.pop_back();
-                // What remains on screen is what Enter will give.
-                const EntryCheck check = checkEntry(state.entry);
-                state.result = check.valid ? check.value : 0.0f;
-                redrawEntry(state);
+            return entry.value;
+        case EntryKey::erase:
+            if (eraseEntryCharacter(entry)) {
+                redrawEntry(screen, entry, entry.text.size() + 1);
             }
             break;
-        case 9:
-            for (size_t blanks = 8 - state.entry.size() % 8; blanks > 0; --blanks) {
-                typeCharacter(state, ' ');
+        case EntryKey::tab:
+            for (size_t blanks = tabBlanks(entry); blanks > 0; --blanks) {
+                typeCharacter(screen, entry, ' ');
             }
             break;
-        case 7:
+        case EntryKey::bell:
             console.platform.playTone(783.99, 0.2);
             console.platform.sleepMilliseconds(250);
             break;
-        case 10:
-        case 11:
-        case 12:
-        case 28:
-        case 29:
-        case 30:
-        case 31:
+        case EntryKey::ignored:
             break;
-        default:
-            typeCharacter(state, static_cast<char>(*key));
+        case EntryKey::character:
+            typeCharacter(screen, entry, static_cast<char>(*key));
             break;
         }
     }

@@ -22,6 +22,15 @@ inline void breakIfNoRoom(ScreenPage& page, std::string_view text);
 // XORs every pixel of a character cell with the foreground colour (the input cursor).
 void invertCell(ScreenPage& page, int row, int column);
 
+// The character cells (numbered as copyPageCells does) that printing `length` characters
+// without line end from the page's cursor can change: from the cursor's cell to the last
+// character's, or, once the print scrolls, every row of the scrolling region and the cursor's.
+struct CellSpan {
+    int first;
+    int last;
+};
+CellSpan cellsReachedByPrint(const ScreenPage& page, size_t length);
+
 // The console services the logic calls. While a run-time error is pending they do nothing.
 void setGraphicsScreen(Console& console);
 void clearScreen(Console& console);

@@ -2,7 +2,7 @@
 # The suites beyond the README's test command, each in a build directory of its own:
 #   bash tools/check.sh asan     unit and snapshot tests under AddressSanitizer + UBSan
 #   bash tools/check.sh tsan     unit and snapshot tests under ThreadSanitizer
-#   bash tools/check.sh fuzz [S] the number entry fuzzer for S seconds (default 60)
+#   bash tools/check.sh fuzz [S] both number entry fuzzers, S seconds each (default 60)
 #   bash tools/check.sh bench    every benchmark once, briefly, so they keep building and running
 #   bash tools/check.sh window-tsan, window-asan
 #                                the real program under ThreadSanitizer, or AddressSanitizer and

@@ -9,6 +9,7 @@
 #include "console/number_entry.h"
 #include "console/numbers.h"
 #include "console/text_console.h"
+#include "entry_reference.h"
 #include "page_compare.h"
 
 #include <cmath>
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr size_t maxEntryLength = 255;
 
 [[noreturn]] void fail(const char* what, const std::string& entry) {
     std::fprintf(stderr, "number-entry-fuzz: %s (entry \"", what);
@@ -46,39 +45,6 @@ uint32_t bitsOf(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
-}
-
-// The value of an acceptable entry worked out another way: the C library for decimal text,
-// an exact wider conversion for hexadecimal and octal.
-float referenceValue(std::string_view entry) {
-    std::string text(entry);
-    if (!text.empty() && text[0] == '"') {
-        text.erase(0, 1);
-        if (!text.empty() && text.back() == '"') {
-            text.pop_back();
-        }
-    }
-    if (!text.empty() && text[0] == '&') {
-        const int base = text.size() > 1 && (text[1] == 'H' || text[1] == 'h') ? 16 : 8;
-        const unsigned long long whole =
-            text.size() > 2 ? std::strtoull(text.c_str() + 2, nullptr, base) : 0;
-        return static_cast<float>(static_cast<long double>(whole));
-    }
-    while (!text.empty() &&
-           (text.back() == 'E' || text.back() == 'e' || text.back() == '-' || text.back() == '+')) {
-        if (text.back() == '-' && text.size() == 1) {
-            break;
-        }
-        text.pop_back();
-    }
-    if (text.find_first_of("0123456789") == std::string::npos) {
-        return 0.0f;
-    }
-    const float value = std::strtof(text.c_str(), nullptr);
-    if (std::isinf(value)) {
-        return std::copysign(std::numeric_limits<float>::max(), value);
-    }
-    return value;
 }
 
 void checkValue(std::string_view entry, float value) {
@@ -117,7 +83,7 @@ struct Run {
 const ScreenPage& compose(const Run& run, bool lineEnd) {
     Pages& p = pages();
     if (p.composedEntry != run.entry || p.composedLineEnd != lineEnd) {
-        copyPage(p.before, p.composed);
+        copyWholePage(p.before, p.composed);
         printText(p.composed, run.entry, lineEnd);
         p.composedEntry = run.entry;
         p.composedLineEnd = lineEnd;
@@ -156,8 +122,9 @@ void applyKey(Run& run, KeyPress key) {
         return; // ignored
     default:
         if (run.entry.size() < maxEntryLength) {
+            // The entry is acceptable, so the longer one is when its whole form is.
             const std::string longer = run.entry + static_cast<char>(key.character);
-            if (checkEntry(longer).valid) {
+            if (formAllowed(longer)) {
                 run.entry = longer;
             }
         }
@@ -234,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setTextCursor(console, row, column);
     printText(console, "? ", false);
     Pages& p = pages();
-    copyPage(console.page, p.before);
+    copyWholePage(console.page, p.before);
     p.composedEntry.assign(1, '?'); // never an entry: compose afresh
 
     const float value = readNumber(console);

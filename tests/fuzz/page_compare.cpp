@@ -27,3 +27,18 @@ bool samePage(const ScreenPage& page, const ScreenPage& wanted, bool cursor) {
     return page.cursorRow == wanted.cursorRow && page.cursorColumn == wanted.cursorColumn &&
            page.cursorHeld == wanted.cursorHeld;
 }
+
+void copyWholePage(const ScreenPage& from, ScreenPage& to) {
+    for (int i = 0; i < pageWords; ++i) {
+        storePageWord(to, i, pageWord(from, i));
+    }
+    to.cells = from.cells;
+    to.palette = from.palette;
+    to.foregroundColour = from.foregroundColour;
+    to.backgroundColour = from.backgroundColour;
+    to.cursorRow = from.cursorRow;
+    to.cursorColumn = from.cursorColumn;
+    to.cursorHeld = from.cursorHeld;
+    to.scrollTop = from.scrollTop;
+    to.scrollBottom = from.scrollBottom;
+}

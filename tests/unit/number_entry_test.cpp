@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -277,6 +278,79 @@ TEST(NumberEntry, ShortEntriesHaveAcceptedPrefixesAndAgreeWithTheLibrary) {
         }
     }
     EXPECT_GT(accepted, 1000u); // the alphabet really does reach every form
+}
+
+TEST(NumberEntryKeys, EachCodeHasItsAction) {
+    const std::pair<uint8_t, EntryKey> named[] = {
+        {13, EntryKey::enter},   {8, EntryKey::erase},    {9, EntryKey::tab},
+        {7, EntryKey::bell},     {10, EntryKey::ignored}, {11, EntryKey::ignored},
+        {12, EntryKey::ignored}, {28, EntryKey::ignored}, {29, EntryKey::ignored},
+        {30, EntryKey::ignored}, {31, EntryKey::ignored},
+    };
+    for (int code = 0; code < 256; ++code) {
+        EntryKey wanted = EntryKey::character;
+        for (const auto& [c, key] : named) {
+            if (c == code) {
+                wanted = key;
+            }
+        }
+        EXPECT_EQ(entryKeyOf(static_cast<uint8_t>(code)), wanted) << code;
+    }
+}
+
+TEST(NumberEntryKeys, TypingKeepsAcceptableCharactersAndTheirValue) {
+    NumberEntry entry;
+    EXPECT_EQ(typeEntryCharacter(entry, '1'), Typed::kept);
+    EXPECT_EQ(typeEntryCharacter(entry, '.'), Typed::kept);
+    EXPECT_EQ(typeEntryCharacter(entry, '5'), Typed::kept);
+    EXPECT_EQ(entry.text, "1.5");
+    EXPECT_EQ(entry.value, 1.5f);
+    // A refused character leaves text and value alone.
+    for (char c : {'.', '+', ' ', ',', 'D', '"', '\0'}) {
+        EXPECT_EQ(typeEntryCharacter(entry, c), Typed::refused) << int(c);
+        EXPECT_EQ(entry.text, "1.5");
+        EXPECT_EQ(entry.value, 1.5f);
+    }
+    EXPECT_EQ(typeEntryCharacter(entry, 'E'), Typed::kept);
+    EXPECT_EQ(entry.value, 1.5f) << "nothing after the marker yet";
+    EXPECT_EQ(typeEntryCharacter(entry, '2'), Typed::kept);
+    EXPECT_EQ(entry.value, 150.0f);
+}
+
+TEST(NumberEntryKeys, EraseTakesTheLastCharacterAndTheValueOfWhatRemains) {
+    NumberEntry entry;
+    EXPECT_FALSE(eraseEntryCharacter(entry)) << "nothing to erase";
+    for (char c : std::string_view("-25E1")) {
+        ASSERT_EQ(typeEntryCharacter(entry, c), Typed::kept);
+    }
+    EXPECT_EQ(entry.value, -250.0f);
+    const std::pair<std::string_view, float> steps[] = {
+        {"-25E", -25.0f}, {"-25", -25.0f}, {"-2", -2.0f}, {"-", 0.0f}, {"", 0.0f}};
+    for (const auto& [text, value] : steps) {
+        EXPECT_TRUE(eraseEntryCharacter(entry));
+        EXPECT_EQ(entry.text, text);
+        EXPECT_EQ(std::bit_cast<uint32_t>(entry.value), std::bit_cast<uint32_t>(value)) << text;
+    }
+    EXPECT_FALSE(eraseEntryCharacter(entry));
+}
+
+TEST(NumberEntryKeys, TabFeedsBlanksToTheNextMultipleOfEight) {
+    const std::pair<size_t, size_t> lengths[] = {{0, 8}, {1, 7}, {7, 1}, {8, 8}, {9, 7}, {15, 1}};
+    for (const auto& [length, blanks] : lengths) {
+        NumberEntry entry{spelled("", '1', static_cast<int>(length)), 0.0f};
+        EXPECT_EQ(tabBlanks(entry), blanks) << length;
+    }
+}
+
+TEST(NumberEntryKeys, AFullEntryIgnoresWhatIsTyped) {
+    // No number reaches 255 characters; the limit holds whatever the entry is.
+    NumberEntry entry{spelled("", '1', static_cast<int>(maxEntryLength) - 1), 5.0f};
+    EXPECT_EQ(typeEntryCharacter(entry, '1'), Typed::refused);
+    entry.text += '1';
+    EXPECT_EQ(typeEntryCharacter(entry, '1'), Typed::ignored);
+    EXPECT_EQ(typeEntryCharacter(entry, 'x'), Typed::ignored);
+    EXPECT_EQ(entry.text.size(), maxEntryLength);
+    EXPECT_EQ(entry.value, 5.0f);
 }
 
 TEST(NearestFloat, RoundsWholeNumbersToNearestTiesToEven) {

@@ -265,6 +265,41 @@ TEST(ReadNumber, RedrawAfterAScrollingEntryComposesFromThePageBeforeIt) {
     EXPECT_TRUE(erased.console->page.cursorHeld);
 }
 
+// Letters in every cell, different from row to row, so that a redraw that put back too little,
+// or the wrong rows, shows.
+void fillWithLetters(Console& console) {
+    for (int row = 1; row <= textRows; ++row) {
+        std::string letters;
+        for (int column = 1; column <= textColumns; ++column) {
+            letters += static_cast<char>('a' + (row * 7 + column) % 26);
+        }
+        setTextCursor(console, row, 1);
+        printText(console, letters, false);
+    }
+}
+
+TEST(ReadNumber, RedrawsOnAFullPageGiveTheAnswerAsIfTypedWithoutAMistake) {
+    // 23 digits with refusals, Backspace back to three, a Tab, a refused sign and one more digit:
+    // the entry wraps (and scrolls the page, near the bottom) and comes back.
+    const std::string keys = "1234567x8901234567890123x" + std::string(20, '\b') + "\t+5\r";
+    const std::pair<int, int> starts[] = {{1, 1}, {5, 70}, {29, 75}, {30, 60}, {30, 79}};
+    for (const auto& [row, column] : starts) {
+        SCOPED_TRACE(testing::Message() << row << "," << column);
+        ScriptedConsole typing(keysOf(keys));
+        fillWithLetters(*typing.console);
+        EXPECT_EQ(typing.read(row, column, "? "), 1235.0f);
+
+        auto wanted = std::make_unique<Console>();
+        wanted->platform = stillPlatform(0);
+        setGraphicsScreen(*wanted);
+        fillWithLetters(*wanted);
+        setTextCursor(*wanted, row, column);
+        printText(*wanted, "? ", false);
+        printText(*wanted, "1235", true);
+        expectSamePage(typing.console->page, wanted->page);
+    }
+}
+
 TEST(ReadNumber, StopRequestEndsTheWaitAtOnce) {
     ScriptedConsole typing(keysOf("12"));
     typing.read(1, 1, "? ");

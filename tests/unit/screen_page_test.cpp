@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -148,6 +149,57 @@ TEST(ScreenPage, CopyMarksTheTargetOnlyWhereItDiffers) {
     copyPage(*from, *to);
     EXPECT_TRUE(to->changed.load()) << "a palette change must reach the refresh";
     EXPECT_EQ(to->palette[0].red, 1);
+}
+
+// A word of its own for every position, different for every salt from 0 to 15, so that a word
+// copied from the wrong place or the wrong page shows.
+uint64_t patternWord(int index, int salt) {
+    return spreadColour(static_cast<uint8_t>((index * 7 + salt) & 15)) ^
+           static_cast<uint64_t>(index);
+}
+
+void fillWithPattern(ScreenPage& page, int salt) {
+    for (int i = 0; i < pageWords; ++i) {
+        putPageWord(page, i, patternWord(i, salt));
+    }
+}
+
+TEST(ScreenPage, CellCopyTakesExactlyTheNamedCellsAndWhatIsKnownOfThem) {
+    struct Span {
+        int first, last;
+    };
+    // One cell, part of a row, a span across rows, whole rows, the last cell of the page.
+    const Span spans[] = {{0, 0}, {85, 90}, {150, 330}, {800, 959}, {2399, 2399}, {0, 2399}};
+    for (const Span& span : spans) {
+        SCOPED_TRACE(std::to_string(span.first) + ".." + std::to_string(span.last));
+        auto from = blankPage();
+        auto to = blankPage();
+        fillWithPattern(*from, 3);
+        fillWithPattern(*to, 9);
+        for (int cell = 0; cell < textRows * textColumns; ++cell) {
+            from->cells[cell] = cellContent('a', 1, 2);
+            to->cells[cell] = cellContent('b', 3, 4);
+        }
+        to->cursorRow = 4;
+        to->changed.store(false);
+        copyPageCells(*from, *to, span.first, span.last);
+        for (int i = 0; i < pageWords; ++i) {
+            const int cell = cellOfWord(i);
+            const bool inside = cell >= span.first && cell <= span.last;
+            ASSERT_EQ(pageWord(*to, i), patternWord(i, inside ? 3 : 9)) << "word " << i;
+        }
+        for (int cell = 0; cell < textRows * textColumns; ++cell) {
+            const bool inside = cell >= span.first && cell <= span.last;
+            ASSERT_EQ(to->cells[cell], inside ? cellContent('a', 1, 2) : cellContent('b', 3, 4))
+                << "cell " << cell;
+        }
+        EXPECT_TRUE(to->changed.load());
+        EXPECT_EQ(to->cursorRow, 4) << "the cursor is not the cells'";
+
+        to->changed.store(false);
+        copyPageCells(*from, *to, span.first, span.last);
+        EXPECT_FALSE(to->changed.load()) << "copying the same pixels again";
+    }
 }
 
 } // namespace

@@ -203,6 +203,88 @@ TEST(TextConsole, EndLineOnRows29And30ScrollsRowsTwoTo29) {
     }
 }
 
+struct ReachCase {
+    Cursor start;
+    size_t length;
+    int first, last; // cells, (row - 1) * 80 + column - 1
+};
+
+const ReachCase reachCases[] = {
+    {{1, 1, false}, 0, 0, 0},
+    {{1, 1, false}, 1, 0, 0},
+    {{1, 1, false}, 80, 0, 79},
+    {{1, 1, false}, 81, 0, 80},
+    {{1, 80, true}, 1, 79, 80},
+    {{28, 75, false}, 8, 2234, 2241},
+    {{29, 75, false}, 6, 2314, 2319},
+    {{29, 75, false}, 7, 0, 2319},    // the seventh ends row 29: the region scrolls
+    {{29, 80, true}, 1, 0, 2319},     // the held cursor moves down first
+    {{30, 1, false}, 80, 2320, 2399}, // below the region, within its row
+    {{30, 1, false}, 81, 0, 2399},    // ...and past it: row 30 and the whole region
+};
+
+TEST(TextConsole, CellsReachedByPrintFromEachStart) {
+    for (const ReachCase& c : reachCases) {
+        SCOPED_TRACE(testing::Message() << c.start << " length " << c.length);
+        auto console = graphicsConsole();
+        console->page.cursorRow = static_cast<int16_t>(c.start.row);
+        console->page.cursorColumn = static_cast<int16_t>(c.start.column);
+        console->page.cursorHeld = c.start.held;
+        const CellSpan span = cellsReachedByPrint(console->page, c.length);
+        EXPECT_EQ(span.first, c.first);
+        EXPECT_EQ(span.last, c.last);
+    }
+}
+
+// Printing from anywhere, held or not, leaves every cell outside the span as it was, even where
+// it scrolls; and the span ends at the last character's cell unless the print scrolled.
+TEST(TextConsole, PrintChangesNothingOutsideTheCellsItReaches) {
+    auto original = std::make_unique<ScreenPage>();
+    for (int i = 0; i < pageWords; ++i) {
+        // Unlike any glyph and different in every text row, so that a scroll shows.
+        putPageWord(*original, i, 0x0F0E0D0C0B0A0908ull ^ static_cast<uint64_t>(i / 1280 + 1));
+    }
+    auto page = std::make_unique<ScreenPage>();
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        text += static_cast<char>('!' + i % 90);
+    }
+    for (int row : {1, 2, 27, 28, 29, 30}) {
+        for (int column : {1, 2, 40, 79, 80}) {
+            for (bool held : {false, true}) {
+                if (held && column != 80) {
+                    continue;
+                }
+                for (size_t length : {0, 1, 2, 79, 80, 81, 159, 160, 161, 255}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << (Cursor{row, column, held}) << " length " << length);
+                    copyPage(*original, *page);
+                    page->cursorRow = static_cast<int16_t>(row);
+                    page->cursorColumn = static_cast<int16_t>(column);
+                    page->cursorHeld = held;
+                    const CellSpan span = cellsReachedByPrint(*page, length);
+                    printText(*page, std::string_view(text).substr(0, length), false);
+                    for (int i = 0; i < pageWords; ++i) {
+                        const int cell = cellOfWord(i);
+                        if (cell < span.first || cell > span.last) {
+                            ASSERT_EQ(pageWord(*page, i), pageWord(*original, i))
+                                << "cell " << cell;
+                        }
+                    }
+                    const bool scrolled = span.last - span.first + 1 >= 29 * textColumns;
+                    if (length > 0 && !scrolled) {
+                        const int lastCell =
+                            page->cursorHeld
+                                ? (page->cursorRow - 1) * textColumns + 79
+                                : (page->cursorRow - 1) * textColumns + page->cursorColumn - 2;
+                        EXPECT_EQ(span.last, lastCell);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(TextConsole, ItemsBreakOnlyWhenTheyWouldPassColumn80) {
     struct Case {
         int column;
