@@ -2,8 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -160,19 +160,22 @@ float decimalValue(std::string_view number, const DecimalScan& scan) {
     if (scan.integerDigits == 0 && scan.fractionDigits == 0 && !scan.loneZero) {
         return 0.0f; // "", "-", "." and "-." alone
     }
+    // Digits and a decimal exponent only, with the point moved into the exponent: strtof then
+    // reads the same in every locale (from_chars for floats is not in every standard library).
     // Without exponent digits the marker and sign add nothing: 1E- is worth 1.
-    std::string text(number.substr(0, number.find_first_of("Ee")));
-    if (scan.exponentDigits > 0) {
-        text += 'e';
-        text += scan.exponentNegative ? '-' : '+';
-        text += std::to_string(scan.exponent);
+    std::string text;
+    for (char c : number.substr(0, number.find_first_of("Ee"))) {
+        if (c != '.') {
+            text += c;
+        }
     }
-    float value = 0.0f;
-    const std::from_chars_result read =
-        std::from_chars(text.data(), text.data() + text.size(), value);
-    if (read.ec == std::errc::result_out_of_range) {
-        value = magnitude(scan) > 0 ? std::numeric_limits<float>::max() : 0.0f;
-        return scan.negative ? -value : value;
+    const int exponent = scan.exponentNegative ? -scan.exponent : scan.exponent;
+    text += 'e';
+    text += std::to_string(exponent - scan.fractionDigits);
+    const float value = std::strtof(text.c_str(), nullptr);
+    if (std::isinf(value)) {
+        return scan.negative ? -std::numeric_limits<float>::max()
+                             : std::numeric_limits<float>::max();
     }
     return value;
 }

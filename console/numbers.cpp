@@ -1,14 +1,17 @@
 #include "numbers.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 void seedRandom(Console& console, double value) {
     if (pendingError(console) != 0) {
         return;
     }
-    const auto high = static_cast<uint32_t>(std::bit_cast<uint64_t>(value) >> 32);
+    // The bits through memcpy: std::bit_cast is not in every standard library yet.
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto high = static_cast<uint32_t>(bits >> 32);
     const uint32_t key = (high ^ (high >> 16)) & 0xFFFF;
     uint32_t& state = console.numbers.randomState;
     state = key * 256 + (state & 0xFF);

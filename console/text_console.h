@@ -7,8 +7,8 @@
 #include "numbers.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -158,7 +158,9 @@ inline void printNumberItem(Console& console, float value) {
         return;
     }
     NumberTextMemo::Entry& known = console.numberTexts.rows[console.page.cursorRow - 1];
-    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    // The bits through memcpy: std::bit_cast is not in every standard library yet.
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
     if (known.valueBits != bits) {
         known.text = numberChars(value);
         known.valueBits = bits;

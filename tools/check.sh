@@ -65,6 +65,7 @@ window-asan)
 bench)
     [ -x build/climate-bench ] || { echo "no build/climate-bench: run bash tools/dev.sh test" >&2; exit 2; }
     build/climate-bench --benchmark_min_time=0.01
+    bash bench/browser.sh build build/web
     ;;
 *)
     echo "usage: bash tools/check.sh asan|tsan|fuzz|bench|window-tsan|window-asan" >&2

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds the project and then starts the program (run) or runs every test (test), installing
-# the Debian/Ubuntu packages it needs first (as root directly, otherwise through sudo). Works on
-# Debian 12 and 13 and Ubuntu 22.04 and 24.04.
+# Builds the project and then starts the program (run), runs every test (test), or serves the
+# browser build on http://127.0.0.1:8000/ until Ctrl+C (web), installing the Debian/Ubuntu
+# packages it needs first (as root directly, otherwise through sudo) and, for test and web, the
+# npm packages of package-lock.json (npm ci). Works on Debian 12 and 13 and Ubuntu 22.04 and
+# 24.04.
 #   bash tools/dev.sh run
 #   bash tools/dev.sh test [ctest arguments...]
+#   bash tools/dev.sh web
 set -euo pipefail
 
 usage() {
     cat <<'USAGE'
-usage: bash tools/dev.sh [run | test [ctest arguments...] | --help]
+usage: bash tools/dev.sh [run | test [ctest arguments...] | web | --help]
   run    install the packages the build needs, build in build/, start the program (default)
   test   install the packages the tests need too, build, run every test under CTest
+  web    build the browser build in build-web/ and serve it on http://127.0.0.1:8000/
 USAGE
 }
 
@@ -20,7 +24,7 @@ case "$mode" in
     usage
     exit 0
     ;;
-run | test) ;;
+run | test | web) ;;
 *)
     echo "dev.sh: unknown mode '$mode'" >&2
     usage >&2
@@ -38,6 +42,12 @@ if [ "$mode" = test ]; then
     packages+=(xvfb openbox wmctrl xdotool imagemagick faketime x11-utils clang
                'libclang-rt-dev|libclang-rt-14-dev' valgrind desktop-file-utils python3
                console-data shellcheck)
+fi
+if [ "$mode" = test ] || [ "$mode" = web ]; then
+    # Ubuntu names its Chromium chromium-browser.
+    packages+=(emscripten 'chromium|chromium-browser' python3)
+    # Node.js with its npm; a machine may have it from elsewhere already.
+    command -v npm >/dev/null || packages+=(nodejs)
 fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
@@ -73,6 +83,18 @@ if [ ${#missing[@]} -gt 0 ]; then
     done
     echo "Installing: ${chosen[*]}"
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${chosen[@]}"
+fi
+
+if [ "$mode" = test ] || [ "$mode" = web ]; then
+    npm ci --no-audit --no-fund
+fi
+
+if [ "$mode" = web ]; then
+    # The README's commands, so that either may have made build-web before.
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
+    cmake --build build-web --parallel "$(nproc)"
+    echo "Serving build-web/ on http://127.0.0.1:8000/ (Ctrl+C ends)"
+    exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -60,8 +60,10 @@ KeyName keyName(SDLKey sym) {
     case SDLK_LALT:
     case SDLK_RMETA:
     case SDLK_LMETA:
-    case SDLK_LSUPER:
+#ifndef __EMSCRIPTEN__
+    case SDLK_LSUPER: // the browser's layer gives these the values of the two above
     case SDLK_RSUPER:
+#endif
     case SDLK_MODE:
     case SDLK_COMPOSE:
         return KeyName::modifier;
@@ -71,18 +73,78 @@ KeyName keyName(SDLKey sym) {
     if (sym >= SDLK_F1 && sym <= SDLK_F12) {
         return static_cast<KeyName>(static_cast<int>(KeyName::f1) + (sym - SDLK_F1));
     }
-    if (sym >= SDLK_KP0 && sym <= SDLK_KP9) {
-        return static_cast<KeyName>(static_cast<int>(KeyName::keypad0) + (sym - SDLK_KP0));
+    // One by one: the browser's layer does not number the keypad digits in a row.
+    static constexpr SDLKey keypadDigits[] = {SDLK_KP0, SDLK_KP1, SDLK_KP2, SDLK_KP3, SDLK_KP4,
+                                              SDLK_KP5, SDLK_KP6, SDLK_KP7, SDLK_KP8, SDLK_KP9};
+    for (int digit = 0; digit < 10; ++digit) {
+        if (sym == keypadDigits[digit]) {
+            return static_cast<KeyName>(static_cast<int>(KeyName::keypad0) + digit);
+        }
     }
-    if ((sym >= SDLK_SPACE && sym < SDLK_DELETE) || (sym >= SDLK_WORLD_0 && sym <= SDLK_WORLD_95)) {
+    if (sym >= SDLK_SPACE && sym < SDLK_DELETE) {
         return KeyName::printable;
     }
+#ifndef __EMSCRIPTEN__
+    if (sym >= SDLK_WORLD_0 && sym <= SDLK_WORLD_95) {
+        return KeyName::printable;
+    }
+#endif
     return KeyName::other;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's layer reports keys in its own terms: a key without a character as 1024 plus
+// its scan code, some keys as the page's key code, and such a key's `unicode` as that same
+// number. Brought to the key symbols and characters the desktop gets.
+SDL_keysym normalKeysym(SDL_keysym keysym) {
+    constexpr int scanCodeKeys = 1024;
+    const int reported = keysym.sym;
+    if (keysym.unicode == static_cast<Uint32>(reported) && reported >= scanCodeKeys) {
+        keysym.unicode = 0; // no character
+    }
+    if (reported >= scanCodeKeys && reported < 2 * scanCodeKeys) {
+        keysym.sym = static_cast<SDLKey>(
+            SDL_SCANCODE_TO_KEYCODE(static_cast<SDL_Scancode>(reported - scanCodeKeys)));
+        return keysym;
+    }
+    // Page key codes the layer passes on as they are.
+    switch (reported) {
+    case 3: // Ctrl+Pause arrives as its own key, Cancel
+        keysym.sym = SDLK_BREAK;
+        break;
+    case 19:
+        keysym.sym = SDLK_PAUSE;
+        break;
+    case 145:
+        keysym.sym = SDLK_SCROLLOCK;
+        break;
+    case 186:
+        keysym.sym = SDLK_SEMICOLON;
+        break;
+    case 187:
+        keysym.sym = SDLK_EQUALS;
+        break;
+    case 189:
+        keysym.sym = SDLK_MINUS;
+        break;
+    default:
+        break;
+    }
+    if (keysym.unicode == static_cast<Uint32>(reported) && keysym.sym != reported) {
+        keysym.unicode = 0; // the key code stood in for a character
+    }
+    return keysym;
+}
+#else
+SDL_keysym normalKeysym(const SDL_keysym& keysym) {
+    return keysym;
+}
+#endif
+
 } // namespace
 
-KeyEvent describeKey(const SDL_keysym& keysym) {
+KeyEvent describeKey(const SDL_keysym& reported) {
+    const SDL_keysym keysym = normalKeysym(reported);
     KeyEvent key;
     key.name = keyName(keysym.sym);
     if (key.name == KeyName::printable && keysym.sym < SDLK_DELETE) {

@@ -3,15 +3,30 @@
 #include <cmath>
 #include <numbers>
 
-bool askThroughWindow(YesNoMailbox& mailbox, const std::string& title, const std::string& text) {
+namespace {
+
+// Waits while the mailbox holds `waiting`; gives the state that ended the wait.
+int waitWhile(const std::atomic<int>& state, int waiting, const WindowWait& wait) {
+    int seen = state.load(std::memory_order_acquire);
+    while (seen == waiting) {
+        if (wait) {
+            wait();
+        } else {
+            state.wait(seen, std::memory_order_acquire);
+        }
+        seen = state.load(std::memory_order_acquire);
+    }
+    return seen;
+}
+
+} // namespace
+
+bool askThroughWindow(YesNoMailbox& mailbox, const std::string& title, const std::string& text,
+                      const WindowWait& wait) {
     mailbox.title = title;
     mailbox.text = text;
     mailbox.state.store(YesNoMailbox::asked, std::memory_order_release);
-    int state = YesNoMailbox::asked;
-    while (state == YesNoMailbox::asked) {
-        mailbox.state.wait(state, std::memory_order_acquire);
-        state = mailbox.state.load(std::memory_order_acquire);
-    }
+    const int state = waitWhile(mailbox.state, YesNoMailbox::asked, wait);
     mailbox.state.store(YesNoMailbox::idle, std::memory_order_relaxed);
     return state == YesNoMailbox::answeredYes;
 }
@@ -32,15 +47,11 @@ void answerQuestion(YesNoMailbox& mailbox, bool yes) {
     }
 }
 
-void requestTone(ToneMailbox& mailbox, double hertz, double seconds) {
+void requestTone(ToneMailbox& mailbox, double hertz, double seconds, const WindowWait& wait) {
     mailbox.hertz.store(hertz, std::memory_order_relaxed);
     mailbox.seconds.store(seconds, std::memory_order_relaxed);
     mailbox.state.store(ToneMailbox::requested, std::memory_order_release);
-    int state = ToneMailbox::requested;
-    while (state == ToneMailbox::requested) {
-        mailbox.state.wait(state, std::memory_order_acquire);
-        state = mailbox.state.load(std::memory_order_acquire);
-    }
+    waitWhile(mailbox.state, ToneMailbox::requested, wait);
     mailbox.state.store(ToneMailbox::idle, std::memory_order_relaxed);
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,14 @@ struct YesNoQuestion {
     std::string text;
 };
 
-// Logic side: posts the question and blocks until the window answers. True means Yes.
-bool askThroughWindow(YesNoMailbox& mailbox, const std::string& title, const std::string& text);
+// How the logic waits for the window. Empty: it blocks until the window's thread wakes it.
+// Otherwise it looks again after each call, which must let the window run meanwhile (a front
+// end where both run on one thread sleeps there, handing the thread to the window).
+using WindowWait = std::function<void()>;
+
+// Logic side: posts the question and waits until the window answers. True means Yes.
+bool askThroughWindow(YesNoMailbox& mailbox, const std::string& title, const std::string& text,
+                      const WindowWait& wait = {});
 // Window side: the question waiting for an answer, if one was posted since the last answer.
 std::optional<YesNoQuestion> takeQuestion(const YesNoMailbox& mailbox);
 // Window side: answers the waiting question (nothing happens when none waits).
@@ -40,9 +47,9 @@ struct ToneRequest {
     double seconds;
 };
 
-// Logic side: asks for the tone and blocks until the window has started it (or found that
+// Logic side: asks for the tone and waits until the window has started it (or found that
 // there is no sound); the caller then waits out the tone's length on its own thread.
-void requestTone(ToneMailbox& mailbox, double hertz, double seconds);
+void requestTone(ToneMailbox& mailbox, double hertz, double seconds, const WindowWait& wait = {});
 std::optional<ToneRequest> takeToneRequest(const ToneMailbox& mailbox);
 void confirmToneStarted(ToneMailbox& mailbox);
 

@@ -1,7 +1,12 @@
 #include "video.h"
 
+#ifdef __EMSCRIPTEN__
+#include "browser_page.h"
+#else
 #include "built_icon.h"
+#endif
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +46,7 @@ void paintSurface(Video& video, const ScreenPage& page, const ErrorBoxLayout* bo
 
 } // namespace
 
+#ifndef __EMSCRIPTEN__ // a page has no window icon
 SDL_Surface* createIconSurface() {
     const BuiltIcon icon = builtIcon();
     SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, icon.width, icon.height, 32,
@@ -65,6 +71,7 @@ SDL_Surface* createIconSurface() {
     }
     return surface;
 }
+#endif
 
 void chooseRendering() {
     // Full screen scales the picture; ask for whole pixels unless the user chose otherwise.
@@ -79,7 +86,11 @@ void chooseRendering() {
 }
 
 bool setVideoMode(Video& video, int height) {
+#ifdef __EMSCRIPTEN__
+    const Uint32 flags = SDL_SWSURFACE; // full screen is the page's (browser_page.h)
+#else
     const Uint32 flags = SDL_SWSURFACE | (video.fullScreen ? SDL_FULLSCREEN : 0);
+#endif
     SDL_Surface* screen = SDL_SetVideoMode(screenWidth, height, 32, flags);
     if (screen == nullptr || screen->format->BytesPerPixel != 4) {
         return false;
@@ -88,7 +99,9 @@ bool setVideoMode(Video& video, int height) {
     video.shownHeight = height;
     video.redrawNeeded = true;
     const SDL_PixelFormat& format = *screen->format;
-    const ChannelLayout layout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+    // From the masks: the browser's layer leaves the shifts 0.
+    const ChannelLayout layout{std::countr_zero(format.Rmask), std::countr_zero(format.Gmask),
+                               std::countr_zero(format.Bmask), format.Amask};
     if (std::memcmp(&layout, &video.tableLayout, sizeof layout) != 0) {
         video.tableLayout = layout;
         video.table.reset();
@@ -125,8 +138,14 @@ void refreshVideo(Video& video, Console& console, const ErrorBoxLayout* box) {
 }
 
 void toggleFullScreen(Video& video) {
+#ifdef __EMSCRIPTEN__
+    // The layer's switch does nothing in a browser; the page's Fullscreen API does it.
+    togglePageFullScreen();
+    video.fullScreen = pageIsFullScreen();
+#else
     if (SDL_WM_ToggleFullScreen(video.screen) != 0) {
         video.fullScreen = !video.fullScreen;
         video.redrawNeeded = true;
     }
+#endif
 }

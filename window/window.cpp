@@ -51,8 +51,7 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
 void serveRequests(Window& window) {
     if (!window.box) {
         if (const std::optional<YesNoQuestion> question = takeQuestion(window.yesNo)) {
-            window.box =
-                layoutErrorBox(question->title, question->text, window.video.shownHeight);
+            window.box = layoutErrorBox(question->title, question->text, window.video.shownHeight);
             window.video.redrawNeeded = true;
         }
     }
@@ -64,11 +63,11 @@ void serveRequests(Window& window) {
 void connectPlatform(Window& window) {
     Platform& platform = window.console.platform;
     platform.askYesNo = [&window](const std::string& title, const std::string& text) {
-        return askThroughWindow(window.yesNo, title, text);
+        return askThroughWindow(window.yesNo, title, text, window.logicWait);
     };
     platform.playTone = [&window, sleep = platform.sleepMilliseconds](double hertz,
                                                                       double seconds) {
-        requestTone(window.audio.requests, hertz, seconds);
+        requestTone(window.audio.requests, hertz, seconds, window.logicWait);
         sleep(static_cast<unsigned>(seconds * 1000.0 + 0.5)); // the tone plays meanwhile
     };
 }

@@ -24,6 +24,9 @@ struct Window {
     YesNoMailbox yesNo;
     std::optional<ErrorBoxLayout> box;
     bool closed = false;
+    // How the logic waits for this window's answers (request_mailboxes.h); empty where the
+    // window has a thread of its own.
+    WindowWait logicWait;
 };
 
 // Points the console's Yes/No box and tone at this window; the logic waits out a tone with

@@ -2,7 +2,8 @@
 # tools/dev.sh with the package tools, CMake and CTest replaced by stand-ins that log their
 # calls: --help and an unknown mode print the usage before anything is installed or built, and
 # the packages asked for are those the archive offers, without version numbers where it has
-# such a name (an archive like Debian 12's, and one like Ubuntu 22.04's).
+# such a name (an archive like Debian 12's, and one like Ubuntu 22.04's); test and web mode
+# install the npm packages, and web mode builds the browser build and serves it.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -25,7 +26,7 @@ cat >"$work/bin/apt-cache" <<'FAKE'
 grep -qx -- "$2" "$FAKE_WORK/offered" && printf '%s:\n  Installed: (none)\n  Candidate: 1.0\n' "$2"
 exit 0
 FAKE
-for tool in apt-get cmake ctest; do
+for tool in apt-get cmake ctest npm emcmake python3; do
     printf '#!/usr/bin/env bash\necho "%s $*" >>"$FAKE_WORK/log"\n' "$tool" >"$work/bin/$tool"
 done
 printf '#!/usr/bin/env bash\nexec "$@"\n' >"$work/bin/sudo"
@@ -54,7 +55,7 @@ installs() { sed -n 's/^apt-get .*install -y --no-install-recommends //p' "$work
 all="build-essential cmake ninja-build pkg-config libsdl1.2-compat-dev libsdl1.2-dev libpng-dev
 libgif-dev libgtest-dev libbenchmark-dev xvfb openbox wmctrl xdotool imagemagick faketime
 x11-utils clang libclang-rt-dev libclang-rt-14-dev valgrind desktop-file-utils python3
-console-data shellcheck"
+console-data shellcheck emscripten chromium"
 
 # An archive like Debian 12's offers both SDL 1.2 packages and the unversioned runtime.
 tr ' ' '\n' <<<"$all" | sed '/^$/d' >"$work/offered"
@@ -68,6 +69,7 @@ done
 grep -q '^apt-get update' "$work/log" || fail "no apt-get update"
 grep -q '^ctest --test-dir build --output-on-failure -j [0-9]* -L unit$' "$work/log" ||
     fail "ctest not run with the arguments: $(cat "$work/log")"
+grep -q '^npm ci' "$work/log" || fail "test mode did not install the npm packages"
 
 # One like Ubuntu 22.04's has neither the compatibility layer nor the unversioned runtime.
 grep -vx -e libsdl1.2-compat-dev -e libclang-rt-dev <<<"$(tr ' ' '\n' <<<"$all")" >"$work/offered"
@@ -83,4 +85,19 @@ cp "$work/offered" "$work/installed"
 dev test || fail "test mode failed: $(cat "$work/err")"
 grep -q '^apt-get' "$work/log" && fail "apt-get ran with everything installed: $(cat "$work/log")"
 grep -q '^cmake --build build' "$work/log" || fail "nothing was built"
+
+# Web mode: the browser packages but not the window tests', the npm packages, the browser build
+# with the README's commands, then the server; no native build.
+: >"$work/installed"
+dev web || fail "web mode failed: $(cat "$work/err")"
+for wanted in emscripten chromium cmake; do
+    installs | grep -qx "$wanted" || fail "web mode: $wanted not installed: $(installs | xargs)"
+done
+installs | grep -qx xvfb && fail "web mode installs the window tests' packages"
+grep -q '^npm ci' "$work/log" || fail "web mode did not install the npm packages"
+grep -qx 'emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release' "$work/log" &&
+    grep -q '^cmake --build build-web' "$work/log" || fail "web mode: $(cat "$work/log")"
+tail -n 1 "$work/log" | grep -qx 'python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web' ||
+    fail "web mode does not end serving build-web: $(cat "$work/log")"
+grep -q '^cmake --build build$' "$work/log" && fail "web mode built the native build"
 echo "dev.sh: ok"

@@ -80,6 +80,38 @@ TEST(ToneMailbox, TheLogicWaitsUntilTheWindowHasStartedTheTone) {
     EXPECT_FALSE(takeToneRequest(mailbox));
 }
 
+// One thread for both sides, as in the browser: the logic's wait is where the window runs.
+TEST(WindowWait, OnOneThreadTheWindowAnswersInsideTheLogicsWait) {
+    for (const bool yes : {true, false}) {
+        YesNoMailbox mailbox;
+        int waits = 0;
+        YesNoQuestion seen;
+        const bool answer = askThroughWindow(mailbox, "Unhandled Error #5", "x", [&] {
+            // The first look finds the question unanswered; the window answers on the third.
+            if (++waits == 3) {
+                seen = takeQuestion(mailbox).value();
+                answerQuestion(mailbox, yes);
+            }
+        });
+        EXPECT_EQ(answer, yes);
+        EXPECT_EQ(waits, 3);
+        EXPECT_EQ(seen.title, "Unhandled Error #5");
+        EXPECT_FALSE(takeQuestion(mailbox));
+    }
+
+    ToneMailbox tone;
+    int waits = 0;
+    requestTone(tone, 783.99, 0.2, [&] {
+        ++waits;
+        if (const auto request = takeToneRequest(tone)) {
+            EXPECT_DOUBLE_EQ(request->hertz, 783.99);
+            confirmToneStarted(tone);
+        }
+    });
+    EXPECT_EQ(waits, 1);
+    EXPECT_FALSE(takeToneRequest(tone));
+}
+
 TEST(ToneGenerator, PlaysThePitchForItsLengthThenSilence) {
     constexpr int rate = 22050;
     ToneGenerator generator;

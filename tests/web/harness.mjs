@@ -1,0 +1,429 @@
+// What the browser tests share: a plain static file server, headless Chromium with a pinned
+// clock, the exact pixels of the page's canvas, climate-snapshot's pictures to compare them
+// with, and the picture checks of the window tests (tests/e2e/picture.py).
+//
+// Settings come from the environment, which the CTest hook fills in:
+//   CLIMATE_WEB_DIR   the browser build's folder (index.html, climate-map.js, climate-map.wasm)
+//   CLIMATE_SNAPSHOT  the native climate-snapshot, the oracle
+//   CLIMATE_WORK      where a test leaves its pictures (default: a fresh temporary folder)
+//   CHROMIUM          the browser to drive (default: chromium, chromium-browser or
+//                     google-chrome, the first found on PATH)
+import { execFile } from 'node:child_process';
+import { existsSync, mkdtempSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { delimiter, dirname, extname, join, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { chromium } from 'playwright-core';
+import { PNG } from 'pngjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const run = promisify(execFile);
+
+export const WIDTH = 640;
+export const HEIGHT = 480;
+
+export function setting(name) {
+    const value = process.env[name];
+    if (!value) {
+        throw new Error(`${name} is not set (the CTest hook sets it; see tests/web/CMakeLists.txt)`);
+    }
+    return value;
+}
+
+let work = null;
+// The folder for this run's pictures: CLIMATE_WORK, or a fresh one under the system's temporary
+// folder.
+export function workFolder() {
+    if (!work) {
+        work = process.env.CLIMATE_WORK || mkdtempSync(join(tmpdir(), 'climate-web-'));
+        mkdirSync(work, { recursive: true });
+    }
+    return work;
+}
+
+// --- The static server ----------------------------------------------------------------------
+// Serves one folder to 127.0.0.1 on a free port, the way any static host would: GET and HEAD,
+// a content type and a length, and no other header (no cross-origin isolation, no caching
+// rules), so the page is tested as it meets the plainest host.
+
+const contentTypes = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.wasm': 'application/wasm',
+    '.png': 'image/png',
+    '.css': 'text/css; charset=utf-8',
+};
+
+export async function startServer(folder) {
+    const root = resolve(folder);
+    const requests = [];
+    const server = createServer((request, response) => {
+        const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        requests.push({ method: request.method, path });
+        let file = resolve(root, '.' + path);
+        const inside = file === root || file.startsWith(root + sep);
+        if (inside && existsSync(file) && statSync(file).isDirectory()) {
+            file = join(file, 'index.html');
+        }
+        if (request.method !== 'GET' && request.method !== 'HEAD') {
+            response.writeHead(405, { 'Content-Type': 'text/plain' }).end();
+        } else if (!inside || !existsSync(file) || !statSync(file).isFile()) {
+            response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+        } else {
+            const body = readFileSync(file);
+            response.writeHead(200, {
+                'Content-Type': contentTypes[extname(file)] || 'application/octet-stream',
+                'Content-Length': body.length,
+            });
+            response.end(request.method === 'HEAD' ? undefined : body);
+        }
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    return {
+        origin,
+        url: origin + '/',
+        requests,
+        close: () => new Promise((done) => server.close(done)),
+    };
+}
+
+// --- The browser ----------------------------------------------------------------------------
+
+export function findChromium() {
+    if (process.env.CHROMIUM) {
+        return process.env.CHROMIUM;
+    }
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+        for (const folder of (process.env.PATH || '').split(delimiter)) {
+            const candidate = join(folder, name);
+            if (folder && existsSync(candidate)) {
+                return candidate;
+            }
+        }
+    }
+    throw new Error('no Chromium on PATH: install chromium or set CHROMIUM');
+}
+
+// Headless Chromium. Its sandbox needs an unprivileged user: only root goes without it. The
+// background services stay off, since they would try to reach the internet.
+export function launchBrowser(extraArgs = []) {
+    return chromium.launch({
+        executablePath: findChromium(),
+        headless: true,
+        chromiumSandbox: process.getuid?.() !== 0,
+        args: [
+            '--disable-gpu',
+            '--disable-quic',
+            '--no-first-run',
+            '--disable-background-networking',
+            '--disable-component-update',
+            '--disable-sync',
+            ...extraArgs,
+        ],
+    });
+}
+
+// Opens the site in a new page with the clock pinned: the page's Date starts at `time` (an
+// ISO date-time in UTC), local time is UTC, and from there time flows at the real rate. Every
+// console error, uncaught exception, failed request and request outside the site is recorded
+// in `problems`; requests outside the site are also refused, so a test never reaches the
+// network.
+export async function openPage(browser, site,
+    { time, timeZone = 'UTC', viewport, deviceScaleFactor = 1 } = {}) {
+    const context = await browser.newContext({
+        timezoneId: timeZone,
+        viewport: viewport || { width: 1280, height: 960 },
+        deviceScaleFactor,
+    });
+    const problems = [];
+    await context.route('**/*', (route) => {
+        const url = route.request().url();
+        if (url.startsWith(site.origin + '/')) {
+            return route.continue();
+        }
+        problems.push(`request outside the site: ${url}`);
+        return route.abort();
+    });
+    if (time) {
+        // Installed at the chosen time and left to flow at the real rate.
+        await context.clock.install({ time: new Date(time) });
+        await context.clock.resume();
+    }
+    const page = await context.newPage();
+    const messages = [];
+    page.on('console', (message) => {
+        messages.push(`${message.type()}: ${message.text()}`);
+        if (message.type() === 'error') {
+            problems.push(`console error: ${message.text()}`);
+        }
+    });
+    page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+    page.on('requestfailed', (request) => {
+        if (request.url().startsWith(site.origin + '/')) {
+            problems.push(`request failed: ${request.url()} ${request.failure()?.errorText}`);
+        }
+    });
+    page.on('response', (response) => {
+        if (response.status() >= 400) {
+            problems.push(`HTTP ${response.status()}: ${response.url()}`);
+        }
+    });
+    return { context, page, problems, messages };
+}
+
+// The canvas as the program drew it, 640x480 RGB: drawn onto a fresh 2D canvas and read back
+// there, which gives the palette's exact colours whatever the page's own canvas context is.
+export async function readCanvas(page, selector = '#canvas') {
+    const { width, height, data } = await page.$eval(selector, (canvas) => {
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const context = copy.getContext('2d');
+        context.drawImage(canvas, 0, 0);
+        const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+        let text = '';
+        for (let i = 0; i < pixels.length; i += 4) {
+            text += String.fromCharCode(pixels[i], pixels[i + 1], pixels[i + 2]);
+        }
+        return { width: copy.width, height: copy.height, data: btoa(text) };
+    });
+    return { width, height, rgb: Buffer.from(data, 'base64') };
+}
+
+// --- Pictures -------------------------------------------------------------------------------
+
+export function writePng(path, image) {
+    const png = new PNG({ width: image.width, height: image.height, colorType: 2 });
+    for (let i = 0, j = 0; j < image.rgb.length; i += 4, j += 3) {
+        png.data[i] = image.rgb[j];
+        png.data[i + 1] = image.rgb[j + 1];
+        png.data[i + 2] = image.rgb[j + 2];
+        png.data[i + 3] = 255;
+    }
+    writeFileSync(path, PNG.sync.write(png, { colorType: 2 }));
+    return path;
+}
+
+// Where two pictures first differ, or null when they hold the same pixels.
+export function firstDifference(a, b) {
+    if (a.width !== b.width || a.height !== b.height) {
+        return `sizes differ: ${a.width}x${a.height} and ${b.width}x${b.height}`;
+    }
+    const at = a.rgb.compare(b.rgb) === 0 ? -1 : a.rgb.findIndex((value, i) => value !== b.rgb[i]);
+    if (at < 0) {
+        return null;
+    }
+    const pixel = Math.floor(at / 3);
+    const colour = (image) => Array.from(image.rgb.subarray(pixel * 3, pixel * 3 + 3)).join(',');
+    return `first difference at ${pixel % a.width},${Math.floor(pixel / a.width)}: ` +
+        `${colour(a)} and ${colour(b)}`;
+}
+
+// climate-snapshot's picture for the given arguments (without --png), in the work folder.
+export async function snapshotPicture(name, args) {
+    const path = join(workFolder(), `${name}.png`);
+    await run(setting('CLIMATE_SNAPSHOT'), [...args, '--png', path]);
+    return path;
+}
+
+// Runs tests/e2e/picture.py, the window tests' picture checks, on picture files. Resolves
+// with its standard output when the statements hold, rejects with its reason when not.
+export async function picture(...args) {
+    const script = join(here, '..', 'e2e', 'picture.py');
+    try {
+        const { stdout } = await run('python3', [script, ...args]);
+        return stdout.trim();
+    } catch (error) {
+        const reason = (error.stderr || '').trim() || error.message;
+        throw Object.assign(new Error(`picture.py ${args.join(' ')}: ${reason}`), {
+            stdout: (error.stdout || '').trim(),
+        });
+    }
+}
+
+// Saves the canvas as a PNG in the work folder, for picture() and for looking at after a
+// failure; resolves with its path.
+export async function saveCanvas(page, name) {
+    return writePng(join(workFolder(), `${name}.png`), await readCanvas(page));
+}
+
+// --- The program ----------------------------------------------------------------------------
+// The helpers of the window tests (tests/e2e/e2e_lib.sh), for the page.
+
+// clock_ms: the seed's reading for climate-snapshot's --clock-ms, for a start at HH:MM:SS. The
+// start waits for the next wall-clock second, so the second of the day must be 2 mod 5.
+export function clockMs(start) {
+    const [h, m, s] = start.split(':').map(Number);
+    const second = h * 3600 + m * 60 + s;
+    if (second % 5 !== 2) {
+        throw new Error(`start time ${start}: the second of the day is not 2 mod 5`);
+    }
+    return (second + 1) * 1000;
+}
+
+// The readings of a start too slow for that pin: the seed a tick late, the alignment a second
+// late, or both.
+export function lateClockMs(start) {
+    const ms = clockMs(start);
+    return [ms + 55, ms + 1000, ms + 1055];
+}
+
+// Opens the program with the clock pinned to HH:MM:SS UTC (or running from now without
+// `clock`) and waits for the 640x480 screen of the first question.
+// With `listen`, every sound buffer the page creates is kept in window.heardBuffers, with the
+// state of its audio context when it was made.
+export async function startProgram(browser, site, { clock, viewport, path = '', listen } = {}) {
+    const opened = await openPage(browser, site, {
+        time: clock ? `2026-12-21T${clock}Z` : undefined,
+        viewport,
+    });
+    if (listen) {
+        await opened.page.addInitScript(() => {
+            window.heardBuffers = [];
+            const create = AudioContext.prototype.createBuffer;
+            AudioContext.prototype.createBuffer = function (...args) {
+                const buffer = create.apply(this, args);
+                buffer.heardState = this.state; // 'running' once the browser lets it sound
+                window.heardBuffers.push(buffer);
+                return buffer;
+            };
+        });
+    }
+    opened.loadedAt = Date.now();
+    await opened.page.goto(site.url + path);
+    await opened.page.waitForFunction(() => document.getElementById('canvas').height === 480,
+        null, { timeout: 15000 });
+    return opened;
+}
+
+// Keys as Playwright names them ('7', 'Enter', 'Control+g'), pressed one after the other.
+export async function press(page, ...keys) {
+    for (const key of keys) {
+        await page.keyboard.press(key);
+        await new Promise((done) => setTimeout(done, 30));
+    }
+}
+
+// Types each answer and Enter.
+export async function answerQuestions(page, ...answers) {
+    for (const answer of answers) {
+        await press(page, ...String(answer).split(''), 'Enter');
+    }
+}
+
+// The snapshots of a start too slow for the pin, NAME-late-N.png.
+export async function lateSnapshots(start, name, args) {
+    const files = [];
+    for (const [n, ms] of lateClockMs(start).entries()) {
+        files.push(await snapshotPicture(`${name}-late-${n + 1}`, ['--clock-ms', ms, ...args]));
+    }
+    return files;
+}
+
+// Saves the canvas as window.png and checks it with picture.py until it holds. Resolves with
+// what picture.py printed, or rejects with its last reason after `seconds`.
+export async function awaitPicture(page, seconds, ...args) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+        const shot = await saveCanvas(page, 'window');
+        try {
+            return await picture(...args.map((a) => (a === '@' ? shot : a)));
+        } catch (error) {
+            if (Date.now() >= deadline) {
+                throw error;
+            }
+        }
+        await new Promise((done) => setTimeout(done, 200));
+    }
+}
+
+// await_map: canvas shots until one shows the map of EXPECTED as `picture KIND` compares them
+// (resolves 0 with what was found), or the map of one of LATE: the program started too slowly
+// for its pinned clock (resolves 2). Rejects when SECONDS pass without progress, a temperature
+// map with fewer box centres left to reveal counting as progress (at most three times SECONDS).
+export async function awaitMap(page, seconds, kind, scale, expected, late = []) {
+    const start = Date.now();
+    let deadline = start + seconds * 1000;
+    const cap = start + 3 * seconds * 1000;
+    let fewest = Infinity;
+    for (;;) {
+        const shot = await saveCanvas(page, 'window');
+        try {
+            const place = await picture(kind, shot, String(scale), expected, ...late);
+            if (place === '1') {
+                return { status: 0, compared: place };
+            }
+            return { status: 2, compared: `the map of ${late[Number(place) - 2]}` };
+        } catch (error) {
+            const differ = /^differ (\d+)$/.exec(error.stdout || '');
+            if (differ && Number(differ[1]) < fewest) {
+                fewest = Number(differ[1]);
+                deadline = Math.min(Date.now() + seconds * 1000, cap);
+            }
+            if (Date.now() >= deadline) {
+                throw new Error(`the canvas does not show the snapshot's map: ${error.message}`);
+            }
+        }
+        await new Promise((done) => setTimeout(done, 200));
+    }
+}
+
+// pinned_attempts: runs `attempt` (one run of the program with a pinned clock) again, up to
+// three times in all, while it resolves 2: its first map was not that of the pinned clock.
+export async function pinnedAttempts(name, attempt) {
+    for (let n = 1; n <= 3; ++n) {
+        if ((await attempt()) !== 2) {
+            return;
+        }
+        console.log(`attempt ${n} of ${name}: the first map is not that of the pinned clock`);
+    }
+    throw new Error(`${name} missed the pinned clock's map three times`);
+}
+
+// What the page shows instead of the canvas, or null while the canvas is shown.
+export async function pageMessage(page) {
+    return page.evaluate(() => {
+        const message = document.getElementById('message');
+        return message.hidden ? null : message.textContent;
+    });
+}
+
+export function fail(message) {
+    throw new Error(message);
+}
+
+// Runs one test script: a static server for the site, one headless Chromium, then `body`.
+// Prints PASS, or FAIL with the reason and exits 1. Problems the page reported (console
+// errors, failed requests, requests outside the site) fail the test too.
+export async function browserTest(body) {
+    const site = await startServer(setting('CLIMATE_WEB_DIR'));
+    const browser = await launchBrowser();
+    const pages = [];
+    const open = async (options) => {
+        const opened = await startProgram(browser, site, options);
+        pages.push(opened);
+        return opened;
+    };
+    let failure = null;
+    try {
+        await body({ site, browser, open });
+        for (const { problems } of pages) {
+            if (problems.length > 0) {
+                failure = `the page reported: ${problems.join('; ')}`;
+            }
+        }
+    } catch (error) {
+        failure = error.stack || String(error);
+    }
+    await browser.close();
+    await site.close();
+    if (failure) {
+        console.log(`FAIL: ${failure}`);
+        console.log(`pictures in ${workFolder()}`);
+        process.exit(1);
+    }
+    console.log('PASS');
+}

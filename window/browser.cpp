@@ -1,0 +1,123 @@
+// The browser front end: one thread. The logic runs as the main routine; each of its sleeps
+// suspends it (ASYNCIFY) and hands the thread to the browser, which meanwhile runs the window's
+// refresh and event passes in a per-frame callback.
+
+#include "program.h"
+
+#include "browser_page.h"
+#include "system_platform.h"
+#include "window.h"
+
+#include "console/numbers.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int startFailureStatus = 100;
+// The logic keeps the thread this long at most before the browser gets a turn: a yield
+// (a sleep of 0) returns at once until then. A turn on every pass would cost most of the
+// logic's speed: each one unwinds and rebuilds the logic's stack, and the browser may draw a
+// frame in it.
+constexpr double yieldMilliseconds = 10;
+
+struct Frames {
+    Window& window;
+    long request = 0;
+    // Refresh and event passes take turns, one a frame, as the desktop loop's do.
+    bool refreshTurn = true;
+};
+
+EM_BOOL runFrame(double, void* data) {
+    Frames& frames = *static_cast<Frames*>(data);
+    Window& window = frames.window;
+    // The user may leave full screen with the browser's own keys.
+    window.video.fullScreen = pageIsFullScreen();
+    if (frames.refreshTurn) {
+        refreshWindow(window);
+    } else {
+        handleWindowEvents(window);
+    }
+    frames.refreshTurn = !frames.refreshTurn;
+    if (window.video.failed) {
+        closeWindow(window);
+    }
+    frames.request = emscripten_request_animation_frame(runFrame, &frames);
+    return EM_FALSE; // each frame asks for the next itself, so the last one can be taken back
+}
+
+// A turn for the browser that ends as soon as the browser has nothing else to do: the logic
+// resumes on a message it posts to itself. A timer (emscripten_sleep(0)) would do too, but a
+// timer set from a timer waits at least 4 ms, which would cost the logic a third of its time.
+EM_ASYNC_JS(void, yieldToBrowser, (), {
+    if (!Module.turns) {
+        Module.turns = new MessageChannel();
+    }
+    await new Promise(function(resume) {
+        Module.turns.port1.onmessage = resume;
+        Module.turns.port2.postMessage(0);
+    });
+});
+
+// The operating system's clock; the sleeps give the browser its turns.
+Platform browserPlatform() {
+    Platform platform = systemPlatform();
+    platform.sleepMilliseconds = [lastTurn = emscripten_get_now()](unsigned milliseconds) mutable {
+        if (milliseconds == 0) {
+            if (emscripten_get_now() - lastTurn < yieldMilliseconds) {
+                return;
+            }
+            yieldToBrowser();
+        } else {
+            emscripten_sleep(milliseconds);
+        }
+        lastTurn = emscripten_get_now();
+    };
+    platform.waitForKey = [sleep = platform.sleepMilliseconds] { sleep(10); };
+    return platform;
+}
+
+// As on the desktop on the standard error stream (the browser's console), and on the page.
+int reportStartFailure() {
+    std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
+    showStartFailure(SDL_GetError());
+    return startFailureStatus;
+}
+
+} // namespace
+
+int runWindowProgram(const std::function<void(Console&)>& logic) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        return reportStartFailure();
+    }
+    const auto console = std::make_unique<Console>();
+    const auto window = std::make_unique<Window>(*console);
+    console->platform = browserPlatform();
+    window->logicWait = [sleep = console->platform.sleepMilliseconds] { sleep(10); };
+    connectPlatform(*window);
+
+    SDL_WM_SetCaption("Untitled", "Untitled");
+    if (!setVideoMode(window->video, textScreenHeight)) {
+        const int status = reportStartFailure();
+        SDL_Quit();
+        return status;
+    }
+    SDL_EnableUNICODE(1);
+    refreshWindow(*window);
+    attachRefresher(console->control);
+
+    Frames frames{*window};
+    frames.request = emscripten_request_animation_frame(runFrame, &frames);
+    // A stop while the clock aligns takes effect at the logic's first step end.
+    alignClock(*console);
+    const int status = runLogic(console->control, [&] { logic(*console); });
+    emscripten_cancel_animation_frame(frames.request);
+    closeAudio(window->audio);
+    SDL_Quit();
+    showProgramEnded();
+    return status;
+}

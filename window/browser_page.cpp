@@ -1,0 +1,26 @@
+#include "browser_page.h"
+
+#include <emscripten.h>
+
+// climatePage is defined by the page, before the program is loaded.
+EM_JS(void, togglePageFullScreenJs, (), { climatePage.toggleFullScreen(); });
+EM_JS(int, pageIsFullScreenJs, (), { return climatePage.isFullScreen() ? 1 : 0; });
+EM_JS(void, showProgramEndedJs, (), { climatePage.showEnded(); });
+EM_JS(void, showStartFailureJs, (const char* reason),
+      { climatePage.showFailure('The program could not start: ' + UTF8ToString(reason) + '.'); });
+
+void togglePageFullScreen() {
+    togglePageFullScreenJs();
+}
+
+bool pageIsFullScreen() {
+    return pageIsFullScreenJs() != 0;
+}
+
+void showProgramEnded() {
+    showProgramEndedJs();
+}
+
+void showStartFailure(const char* reason) {
+    showStartFailureJs(reason);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The web page around the browser build (window/browser.html): what the program asks of it.
+
+// Full screen through the page's Fullscreen API: into it, or back when already there. The
+// browser grants it only shortly after a key press or a click.
+void togglePageFullScreen();
+bool pageIsFullScreen();
+// The program has ended: the page says so, and how to start it again.
+void showProgramEnded();
+// The program could not start: the page says so, with the reason.
+void showStartFailure(const char* reason);
