@@ -2,6 +2,9 @@
 # over SDL2; elsewhere sdl12-compat or SDL 1.2 itself) and defines the imported target
 # SDL12::SDL12. Tries pkg-config's "sdl" module first, then the sdl-config script.
 #
+# With SDL12_STATIC set (the Windows cross build links everything statically) the libraries a
+# static SDL needs come along.
+#
 # SDLmain is left out: our main() is a plain one (the window code is the only code that
 # includes SDL, so nothing renames main to SDL_main), and SDL runs without it.
 if(TARGET SDL12::SDL12)
@@ -15,7 +18,11 @@ endif()
 
 if(SDL12_PC_FOUND)
   set(SDL12_CFLAGS ${SDL12_PC_CFLAGS})
-  set(SDL12_LIBS ${SDL12_PC_LDFLAGS})
+  if(SDL12_STATIC)
+    set(SDL12_LIBS ${SDL12_PC_STATIC_LDFLAGS})
+  else()
+    set(SDL12_LIBS ${SDL12_PC_LDFLAGS})
+  endif()
   message(STATUS "SDL 1.2 interface ${SDL12_PC_VERSION} (pkg-config)")
 else()
   find_program(SDL_CONFIG sdl-config)
@@ -24,7 +31,13 @@ else()
                         "compatibility package), or set CLIMATE_WINDOW=OFF")
   endif()
   execute_process(COMMAND ${SDL_CONFIG} --cflags OUTPUT_VARIABLE SDL12_CFLAGS OUTPUT_STRIP_TRAILING_WHITESPACE)
-  execute_process(COMMAND ${SDL_CONFIG} --libs OUTPUT_VARIABLE SDL12_LIBS OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(SDL12_STATIC)
+    set(SDL12_LIBS_OPTION --static-libs)
+  else()
+    set(SDL12_LIBS_OPTION --libs)
+  endif()
+  execute_process(COMMAND ${SDL_CONFIG} ${SDL12_LIBS_OPTION} OUTPUT_VARIABLE SDL12_LIBS
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
   separate_arguments(SDL12_CFLAGS UNIX_COMMAND "${SDL12_CFLAGS}")
   separate_arguments(SDL12_LIBS UNIX_COMMAND "${SDL12_LIBS}")
   message(STATUS "SDL 1.2 interface (sdl-config)")

@@ -9,10 +9,12 @@
 #                                UBSan, through one scripted session in a virtual X server; any
 #                                report fails it, bar the third-party ones the suppression files
 #                                in tests/e2e name
+#   bash tools/check.sh windows  the Windows cross build, its tests under Wine and the users' zip
+#                                (installs what it needs itself; see tools/windows_check.sh)
 # Run `bash tools/dev.sh test` first: it installs the packages these need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-suite=${1:?usage: bash tools/check.sh asan|tsan|fuzz|bench|window-tsan|window-asan}
+suite=${1:?usage: bash tools/check.sh asan|tsan|fuzz|bench|window-tsan|window-asan|windows}
 
 sanitized() { # build-dir sanitizers
     cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIMATE_SANITIZE="$2" \
@@ -49,6 +51,9 @@ tsan)
 fuzz)
     bash tests/fuzz/run.sh "${2:-60}"
     ;;
+windows)
+    bash tools/windows_check.sh
+    ;;
 window-tsan)
     sanitized_window build-window-tsan thread
     TSAN_OPTIONS="suppressions=$PWD/tests/e2e/tsan_suppressions.txt:print_suppressions=0" \
@@ -68,7 +73,7 @@ bench)
     bash bench/browser.sh build build/web
     ;;
 *)
-    echo "usage: bash tools/check.sh asan|tsan|fuzz|bench|window-tsan|window-asan" >&2
+    echo "usage: bash tools/check.sh asan|tsan|fuzz|bench|window-tsan|window-asan|windows" >&2
     exit 2
     ;;
 esac

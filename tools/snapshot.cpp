@@ -12,6 +12,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -216,6 +220,22 @@ std::vector<uint8_t> gridLines(const ClimateState& state) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
+#ifndef O_BINARY
+#define O_BINARY 0 // only Windows has a text mode, which would turn every 10 into 13 10
+#endif
+
+// Puts the written temporary file in the place of the final one, replacing what is there
+// (std::rename refuses to replace a file on Windows), and says so when it cannot.
+bool replaceFile(const std::string& temporary, const std::string& file) {
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::fprintf(stderr, "climate-snapshot: cannot replace '%s': %s\n", file.c_str(),
+                     error.message().c_str());
+    }
+    return !error;
+}
+
 struct Output {
     std::string file;
     std::vector<uint8_t> bytes;
@@ -253,8 +273,8 @@ bool writeOutputs(const std::vector<Output>& outputs) {
         }
         const bool direct = !isRegularOrMissing(output.file);
         std::string temporary = output.file + ".XXXXXX";
-        const int descriptor =
-            direct ? ::open(output.file.c_str(), O_WRONLY | O_TRUNC) : ::mkstemp(temporary.data());
+        const int descriptor = direct ? ::open(output.file.c_str(), O_WRONLY | O_TRUNC | O_BINARY)
+                                      : ::mkstemp(temporary.data());
         ok = descriptor >= 0 && !output.bytes.empty() && writeAll(descriptor, output.bytes);
         if (descriptor >= 0) {
             ok = ::close(descriptor) == 0 && ok;
@@ -273,7 +293,7 @@ bool writeOutputs(const std::vector<Output>& outputs) {
             const mode_t mask = ::umask(0);
             ::umask(mask);
             ::chmod(temporary.c_str(), 0666 & ~mask);
-            ok = std::rename(temporary.c_str(), file.c_str()) == 0;
+            ok = replaceFile(temporary, file);
         }
         std::remove(temporary.c_str());
     }
@@ -283,6 +303,11 @@ bool writeOutputs(const std::vector<Output>& outputs) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Messages and usage byte for byte as on other systems: no 13 before every 10.
+    _setmode(_fileno(stdout), O_BINARY);
+    _setmode(_fileno(stderr), O_BINARY);
+#endif
     Options options;
     try {
         options = parseOptions(argc, argv);

@@ -6,6 +6,9 @@
 #include "quiet_stderr.h"
 #include "system_platform.h"
 #include "window.h"
+#ifdef _WIN32
+#include "system_box.h"
+#endif
 
 #include "console/numbers.h"
 
@@ -117,9 +120,21 @@ bool showsNoWindow() {
     return requested == nullptr || strcasecmp(requested, driver) != 0;
 }
 
-void reportStartFailure(const char* format) {
-    std::fprintf(stderr, format, SDL_GetError());
+void reportStartFailure(const char* format, const char* reason) {
+    std::fprintf(stderr, format, reason);
     std::fflush(stderr);
+#ifdef _WIN32
+    // Started from the desktop, the program has no standard error: the line shows in a box.
+    if (!standardErrorAttached()) {
+        char line[512];
+        std::snprintf(line, sizeof line, format, reason);
+        showStartFailureBox(line);
+    }
+#endif
+}
+
+void reportStartFailure(const char* format) {
+    reportStartFailure(format, SDL_GetError());
 }
 
 } // namespace
@@ -132,7 +147,7 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         return startFailureStatus;
     }
     if (showsNoWindow()) {
-        std::fprintf(stderr, "Unable to init SDL: %s\n", "no display to show the window on");
+        reportStartFailure("Unable to init SDL: %s\n", "no display to show the window on");
         SDL_Quit();
         return startFailureStatus;
     }

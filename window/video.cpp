@@ -7,6 +7,11 @@
 #endif
 
 #include <bit>
+
+#ifdef _WIN32
+#include <SDL_syswm.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +147,24 @@ void toggleFullScreen(Video& video) {
     // The layer's switch does nothing in a browser; the page's Fullscreen API does it.
     togglePageFullScreen();
     video.fullScreen = pageIsFullScreen();
+#elif defined(_WIN32)
+    // A full screen that lost the focus (to the error report's box, say) was minimised by
+    // SDL: leaving it brings the window back first, then gives it its size.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (video.fullScreen && SDL_GetWMInfo(&info) > 0 && IsIconic(info.window)) {
+        ShowWindow(info.window, SW_RESTORE);
+    }
+    // Classic SDL 1.2 on Windows cannot switch a surface that is shown: the mode is set again,
+    // and it says whether the display took the full-screen mode.
+    const bool wanted = !video.fullScreen;
+    video.fullScreen = wanted;
+    if (!setVideoMode(video, video.shownHeight)) {
+        video.fullScreen = !wanted;
+        video.failed = !setVideoMode(video, video.shownHeight);
+        return;
+    }
+    video.fullScreen = (video.screen->flags & SDL_FULLSCREEN) != 0;
 #else
     if (SDL_WM_ToggleFullScreen(video.screen) != 0) {
         video.fullScreen = !video.fullScreen;

@@ -49,6 +49,11 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
 }
 
 void serveRequests(Window& window) {
+#ifdef _WIN32
+    if (window.leaveFullScreen.exchange(false) && window.video.fullScreen) {
+        toggleFullScreen(window.video);
+    }
+#endif
     if (!window.box) {
         if (const std::optional<YesNoQuestion> question = takeQuestion(window.yesNo)) {
             window.box = layoutErrorBox(question->title, question->text, window.video.shownHeight);
@@ -62,9 +67,19 @@ void serveRequests(Window& window) {
 
 void connectPlatform(Window& window) {
     Platform& platform = window.console.platform;
+#ifdef _WIN32
+    platform.askYesNo = [&window](const std::string& title, const std::string& text) {
+        const bool yes = askSystemBox(window.systemBox, title, text);
+        if (yes) {
+            window.leaveFullScreen.store(true);
+        }
+        return yes;
+    };
+#else
     platform.askYesNo = [&window](const std::string& title, const std::string& text) {
         return askThroughWindow(window.yesNo, title, text, window.logicWait);
     };
+#endif
     platform.playTone = [&window, sleep = platform.sleepMilliseconds](double hertz,
                                                                       double seconds) {
         requestTone(window.audio.requests, hertz, seconds, window.logicWait);
@@ -133,5 +148,8 @@ void releaseWaitingLogic(Window& window) {
         window.video.redrawNeeded = true;
     }
     answerQuestion(window.yesNo, true);
+#ifdef _WIN32
+    answerSystemBoxYes(window.systemBox);
+#endif
     confirmToneStarted(window.audio.requests);
 }

@@ -31,7 +31,14 @@ WID=""
 e2e_cleanup() {
     local status=$?
     if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+        # A program stuck before its event loop never sees the polite request.
         kill "$APP_PID" 2>/dev/null || true
+        if ! retry 5 program_gone; then
+            echo "--- the program did not end when asked; where its threads were:"
+            command -v gdb >/dev/null &&
+                timeout 30 gdb -batch -p "$APP_PID" -ex 'thread apply all bt' 2>&1 | grep '^#' | head -60
+            kill -KILL "$APP_PID" 2>/dev/null || true
+        fi
         wait "$APP_PID" 2>/dev/null || true
     fi
     stop_x
@@ -45,6 +52,7 @@ e2e_cleanup() {
     rm -rf "$E2E_WORK"
     exit "$status"
 }
+program_gone() { ! kill -0 "$APP_PID" 2>/dev/null; }
 trap e2e_cleanup EXIT
 # A fail in a command substitution or a pipeline ends the test too, not only that subshell.
 trap 'exit 1' USR1
@@ -177,7 +185,8 @@ clock_env() {
 
 # start_program [--program PATH] [--clock HH:MM:SS|still] [--closed "FD..."] [VAR=value...]:
 # starts climate-map (or PATH), without the standard streams FD (0, 1, 2) when asked, and waits
-# for its window (sets APP_PID and WID). It runs where a core dump would be written, with core
+# for its window (sets APP_PID and WID; a window manager busy elsewhere can take many seconds to
+# map it). It runs where a core dump would be written, with core
 # dumps allowed (check_clean_end looks for one).
 start_program() {
     local program=$CLIMATE_MAP env=() lines closed=""
@@ -205,9 +214,12 @@ start_program() {
     env "${env[@]}" "$@" CORE_DIR="$E2E_WORK/run" PROGRAM="$program" CLOSED_STREAMS="$closed" \
         "$E2E_HERE/run_with_cores.sh" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
     APP_PID=$!
-    WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) ||
-        fail "no window titled Untitled appeared"
-    [ -n "$WID" ] || fail "no window titled Untitled appeared"
+    WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) || true
+    if [ -z "$WID" ]; then
+        root_shot "$E2E_WORK/no-window.png" || true
+        fail "no window titled Untitled appeared; windows: $(wmctrl -l 2>&1 | head -c 300)" \
+            "; threads: $(ls "/proc/$APP_PID/task" 2>/dev/null | wc -l)"
+    fi
 }
 
 # start_dialogue [start_program arguments]: starts the program, waits for the 640x480 screen of

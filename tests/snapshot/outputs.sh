@@ -8,15 +8,19 @@ trap 'rm -rf "$work"' EXIT
 run() { "$snapshot" --questions-only --clock-ms 0 "$@"; }
 
 # Standard output and a pipe get the page's 307200 bytes; /dev/stdout stays what it was.
-before=$(stat -c %F /dev/stdout)
-[ "$(run --page /dev/stdout | wc -c)" -eq 307200 ] || { echo "FAIL: page to /dev/stdout"; exit 1; }
-[ "$(stat -c %F /dev/stdout)" = "$before" ] || { echo "FAIL: /dev/stdout was replaced"; exit 1; }
-mkfifo "$work/pipe"
-cat "$work/pipe" >"$work/from-pipe" &
-run --page "$work/pipe"
-wait
-[ "$(wc -c <"$work/from-pipe")" -eq 307200 ] || { echo "FAIL: page through a pipe"; exit 1; }
-[ -p "$work/pipe" ] || { echo "FAIL: the pipe was replaced"; exit 1; }
+if [ "${CLIMATE_SYSTEM:-}" = Windows ]; then
+    echo "skipped: /dev/stdout and named pipes in the file system are not Windows places"
+else
+    before=$(stat -c %F /dev/stdout)
+    [ "$(run --page /dev/stdout | wc -c)" -eq 307200 ] || { echo "FAIL: page to /dev/stdout"; exit 1; }
+    [ "$(stat -c %F /dev/stdout)" = "$before" ] || { echo "FAIL: /dev/stdout was replaced"; exit 1; }
+    mkfifo "$work/pipe"
+    cat "$work/pipe" >"$work/from-pipe" &
+    run --page "$work/pipe"
+    wait
+    [ "$(wc -c <"$work/from-pipe")" -eq 307200 ] || { echo "FAIL: page through a pipe"; exit 1; }
+    [ -p "$work/pipe" ] || { echo "FAIL: the pipe was replaced"; exit 1; }
+fi
 
 # One output that cannot be written: exit status 1, a message naming it, and none of the
 # others appear, nor any temporary file.

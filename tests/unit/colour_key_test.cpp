@@ -15,14 +15,14 @@ namespace {
 
 // The whole numbers a range text names: "90 to 99", "100 and above", "-21 and below".
 struct Range {
-    long lowest;
-    long highest;
+    long long lowest;
+    long long highest;
 };
 
 Range parseRange(const std::string& text) {
-    constexpr long open = 1L << 40;
+    constexpr long long open = 1LL << 40;
     const size_t space = text.find(' ');
-    const long first = std::stol(text.substr(0, space));
+    const long long first = std::stoll(text.substr(0, space));
     const std::string rest = text.substr(space + 1);
     if (rest == "and above") {
         return {first, open};
@@ -31,7 +31,7 @@ Range parseRange(const std::string& text) {
         return {-open, first};
     }
     EXPECT_EQ(rest.substr(0, 3), "to ") << text;
-    return {first, std::stol(rest.substr(3))};
+    return {first, std::stoll(rest.substr(3))};
 }
 
 TEST(ColourBands, RangeTextsNameTheWholeNumbersOfEachTest) {

@@ -5,15 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <ostream>
 #include <string>
+#include <vector>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
+
+#ifdef _WIN32
+// Windows hands a process without standard streams no descriptors that a library could take,
+// and has no quiet to keep: there both are empty, and these child processes have no equivalent.
+constexpr const char* notOnWindows = "descriptors 0 to 2 and fork are POSIX's";
+#else
 
 bool isOpen(int descriptor) {
     return fcntl(descriptor, F_GETFD) >= 0;
@@ -70,6 +78,8 @@ int runChild(const std::vector<int>& closed, bool openMissing) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+#endif
+
 struct ClosedCase {
     const char* name;
     std::vector<int> closed;
@@ -82,7 +92,11 @@ void PrintTo(const ClosedCase& closed, std::ostream* out) {
 class StartWithout : public testing::TestWithParam<ClosedCase> {};
 
 TEST_P(StartWithout, OpensTheMissingStreamsAndKeepsTheConnection) {
+#ifdef _WIN32
+    GTEST_SKIP() << notOnWindows;
+#else
     EXPECT_EQ(runChild(GetParam().closed, true), 0);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(QuietStderr, StartWithout,
@@ -95,13 +109,21 @@ INSTANTIATE_TEST_SUITE_P(QuietStderr, StartWithout,
                          });
 
 TEST(QuietStderr, PutsStandardErrorBackAndLeavesWhatWasOpenedMeanwhile) {
+#ifdef _WIN32
+    GTEST_SKIP() << notOnWindows;
+#else
     EXPECT_EQ(runChild({}, false), 0);
+#endif
 }
 
 TEST(QuietStderr, WithoutStandardErrorLeavesTheDescriptorOpenedMeanwhile) {
     // The descriptor opened while quiet takes number 2 here; the end of the quiet must not
     // replace it with anything.
+#ifdef _WIN32
+    GTEST_SKIP() << notOnWindows;
+#else
     EXPECT_EQ(runChild({2}, false), 0);
+#endif
 }
 
 } // namespace

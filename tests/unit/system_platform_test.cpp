@@ -4,27 +4,36 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace {
 
-TEST(SystemPlatform, LocalSecondOfDayFollowsTheTimeZone) {
-    const char* saved = std::getenv("TZ");
-    const std::string previous = saved ? saved : "";
-    setenv("TZ", "UTC0", 1);
-    tzset();
-    EXPECT_EQ(localSecondOfDay(0), 0);
-    EXPECT_EQ(localSecondOfDay(86400 * 1000 + 3600 + 61), 3661);
-    EXPECT_EQ(localSecondOfDay(86399), 86399);
-    setenv("TZ", "XST-2", 1); // two hours east
-    tzset();
-    EXPECT_EQ(localSecondOfDay(0), 7200);
-    if (saved) {
-        setenv("TZ", previous.c_str(), 1);
+// Sets TZ (or removes it, for nothing) and lets the C library read it again.
+void setTimeZone(const char* zone) {
+#ifdef _WIN32
+    _putenv_s("TZ", zone ? zone : ""); // an empty value removes the variable
+    _tzset();
+#else
+    if (zone) {
+        setenv("TZ", zone, 1);
     } else {
         unsetenv("TZ");
     }
     tzset();
+#endif
+}
+
+TEST(SystemPlatform, LocalSecondOfDayFollowsTheTimeZone) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    setTimeZone("UTC0");
+    EXPECT_EQ(localSecondOfDay(0), 0);
+    EXPECT_EQ(localSecondOfDay(86400 * 1000 + 3600 + 61), 3661);
+    EXPECT_EQ(localSecondOfDay(86399), 86399);
+    setTimeZone("XST-2"); // two hours east
+    EXPECT_EQ(localSecondOfDay(0), 7200);
+    setTimeZone(saved ? previous.c_str() : nullptr);
 }
 
 TEST(SystemPlatform, AlignsTheClockOnTheNextWallClockSecond) {

@@ -103,7 +103,12 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
     for (int i = 0; i < 40; ++i) {
         press(character(i % 2 ? 't' : 'a'));
     }
-    std::this_thread::sleep_for(50ms);
+    // Under a sanitizer on a loaded machine the land takes its time: wait for the map's first
+    // box (pixels are atomics, so reading them here is no race) rather than a fixed while.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (pagePixel(c.page, 11, 11) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
 
     requestStop(c.control);
     logic.join();

@@ -1,0 +1,37 @@
+# Cross-builds for 64-bit Windows with Debian's MinGW-w64 compilers (the posix thread model, for
+# std::thread and std::mutex) and runs what it builds under Wine:
+#   cmake -S . -B build-windows/build --toolchain cmake/mingw-w64-x86_64.cmake \
+#         -DCMAKE_PREFIX_PATH=$PWD/build-windows/prefix
+# The libraries it links (SDL 1.2, libpng, GoogleTest) come from that prefix; see
+# tools/windows_deps.sh. Programs link statically: they import only Windows' own DLLs.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
+
+# Headers and libraries of the target only: the prefix of our own builds and MinGW's root.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET} ${CMAKE_PREFIX_PATH})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Static libraries (MinGW's zlib comes as both), and pkg-config looks in the prefix alone (else
+# it finds the host's SDL).
+set(ZLIB_USE_STATIC_LIBS ON)
+foreach(prefix ${CMAKE_PREFIX_PATH})
+  list(APPEND windows_pkg_config_dirs ${prefix}/lib/pkgconfig)
+endforeach()
+string(REPLACE ";" ":" windows_pkg_config_dirs "${windows_pkg_config_dirs}")
+set(ENV{PKG_CONFIG_LIBDIR} "${windows_pkg_config_dirs}")
+set(ENV{PKG_CONFIG_PATH} "")
+
+# Plain -static: the C++ runtime and winpthreads go into the program, not beside it; SDL comes
+# with the system libraries it needs (see FindSDL12.cmake).
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(SDL12_STATIC ON)
+
+# Tests run the programs under Wine, in a Wine prefix of the build's own (see wine-run.sh).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${CMAKE_BINARY_DIR}/wine)

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# climate-map.exe under Wine, in a virtual X server with openbox, against climate-snapshot.exe
+# for the same input: the window opens titled "Untitled" and becomes 640x480; the typed answers
+# show what the snapshot shows; with the clock pinned by libfaketime the full temperature
+# reveal is the snapshot's map; Alt+Enter fills the screen and a second one brings the window
+# back; Pause holds the picture until the next key; closing the window, Ctrl+Break and Ctrl+Scroll Lock end it with status 0 and nothing
+# on standard error.
+source "$(dirname "$0")/../e2e/e2e_lib.sh"
+source "$(dirname "$0")/wine_lib.sh"
+start_x
+add_break_key
+
+# The answers, a refused character and a Backspace among them.
+start_wine_dialogue
+[ "$(xdotool getwindowname "$WID")" = Untitled ] || fail "title is '$(xdotool getwindowname "$WID")'"
+# The bell has no sound device here; it must not hold anything up.
+type_text "1"
+press ctrl+g
+type_text "x"
+press BackSpace
+type_text "2"
+press Return
+answer_questions 0 1 1
+type_text "2"
+snapshot "$E2E_WORK/expected.png" --questions-only --type '1\ax\b2\r0\r1\r1\r2\r'
+matches() { shot "$E2E_WORK/window.png" && picture cursor "$E2E_WORK/window.png" "$E2E_WORK/expected.png"; }
+retry 10 matches || fail "the window does not show the typed answers as climate-snapshot does"
+show_shot "$E2E_WORK/window.png" answers
+close_program "closing while a question waits"
+echo "answers as climate-snapshot draws them; closed with status 0"
+
+# The map, with the clock pinned: every box centre of the full reveal is the snapshot's, and
+# the panel too; then full screen and back, and the stop the case asks for.
+# map_case START MONTH SCALE LINE DOTS STOP
+map_case() {
+    local start=$1 keys="$2\\r0\\r$4\\r$5\\r$3\\r" scale=$3 how=$6 name="month-$2-scale-$3"
+    start_wine_dialogue --clock "$start"
+    answer_questions "$2" 0 "$4" "$5" "$3"
+    local expected="$E2E_WORK/$name.png" compared status=0
+    snapshot "$expected" --clock-ms "$(clock_ms "$start")" --type "$keys" --passes 10001
+    late_snapshots "$start" "$expected" --type "$keys" --passes 10001
+    compared=$(await_map 30 centres "$scale" "$expected" "$E2E_WORK/$name"-late-*.png) ||
+        status=$?
+    [ "$status" -ne 1 ] || fail "$name: the window does not show the snapshot's map: $compared"
+    [ "$status" -eq 0 ] || return 2
+    echo "$name: $compared"
+    show_shot "$E2E_WORK/window.png" "$name"
+    if [ "$scale" -eq 1 ]; then
+        picture region "$E2E_WORK/window.png" "$expected" 456 0 640 432 ||
+            fail "$name: the panel is not the snapshot's"
+    fi
+
+    # Full screen as classic SDL 1.2 gives it on Windows: the display takes the window's mode,
+    # which Wine shows as the picture in the middle of a window over the whole screen.
+    press alt+Return
+    retry 10 window_has_size 1280x1024 || fail "$name: full screen: the window is $(window_size)"
+    full_screen() {
+        root_shot "$E2E_WORK/screen.png" &&
+            convert "$E2E_WORK/screen.png" -crop 640x480+320+272 +repage "$E2E_WORK/middle.png" &&
+            picture centres "$E2E_WORK/middle.png" "$scale" "$expected" >/dev/null 2>&1
+    }
+    retry 10 full_screen || fail "$name: the full screen does not show the map in its middle"
+    show_shot "$E2E_WORK/screen.png" "$name-full-screen"
+    press alt+Return
+    retry 10 window_has_size 640x480 || fail "$name: back from full screen: $(window_size)"
+    focus_window
+    back() {
+        shot "$E2E_WORK/back.png" &&
+            picture centres "$E2E_WORK/back.png" "$scale" "$expected" >/dev/null 2>&1
+    }
+    retry 10 back || fail "$name: the map is not shown again after full screen"
+    echo "$name: full screen and back"
+
+    # Pause holds the picture still; the next key lets the reveal go on.
+    paused_shot "$E2E_WORK/paused.png"
+    resume
+    retry 5 picture_moving || fail "$name: the reveal does not go on after the pause"
+    echo "$name: paused and resumed"
+
+    local started
+    started=$(now_ms)
+    case "$how" in
+    close) close_window ;;
+    ctrl-break) press ctrl+Break ;;
+    ctrl-scroll-lock) press ctrl+Scroll_Lock ;;
+    esac
+    status=0
+    wait_exit 10 || status=$?
+    check_clean_end "$how while the map runs" "$status"
+    echo "$name: $how: status 0 after $(($(now_ms) - started)) ms"
+}
+pinned_attempts map_case 12:00:02 7 1 1 1 close
+pinned_attempts map_case 06:40:07 1 2 0 0 ctrl-break
+pinned_attempts map_case 21:10:12 10 10 1 0 ctrl-scroll-lock
+echo "PASS"

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Sourced by the tests of the Windows programs under Wine, after ../e2e/e2e_lib.sh: CLIMATE_MAP
+# and CLIMATE_SNAPSHOT are then commands that run the .exe files under Wine (wine-run.sh).
+#
+# WINE_DISPLAYS=FIRST-LAST keeps the X server to that range of display numbers, on a machine
+# where other X servers hold numbers of their own; without it the server picks one.
+
+# start_x_once, keeping to WINE_DISPLAYS when it is set.
+if [ -n "${WINE_DISPLAYS:-}" ]; then
+    start_x_once() {
+        local number first=${WINE_DISPLAYS%-*} last=${WINE_DISPLAYS#*-}
+        for ((number = first; number <= last; number++)); do
+            [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ] || continue
+            Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp 2>"$E2E_WORK/xvfb.log" &
+            local xvfb=$!
+            E2E_SERVICES+=("$xvfb")
+            DISPLAY=":$number"
+            export DISPLAY
+            unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+            # Another server may have taken the number meanwhile (its lock file names it, and
+            # this one gives up): start_x tries again.
+            retry 20 xdpyinfo_ok && [ "$(tr -d ' ' <"/tmp/.X$number-lock")" = "$xvfb" ] &&
+                start_window_manager
+            return
+        done
+        echo "no free display in $WINE_DISPLAYS" >"$E2E_WORK/xvfb.log"
+        return 1
+    }
+    xdpyinfo_ok() { xdpyinfo >/dev/null 2>&1; }
+    start_window_manager() {
+        openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+        local openbox=$! deadline
+        E2E_SERVICES+=("$openbox")
+        deadline=$(($(now_ms) + 20000))
+        while [ "$(now_ms)" -lt "$deadline" ]; do
+            wmctrl -m >/dev/null 2>&1 && return 0
+            kill -0 "$openbox" 2>/dev/null || return 1
+            nap 0.1
+        done
+        return 1
+    }
+fi
+
+# A Wine prefix of this test's own, a copy of the build's (made on the first program run in
+# it), and its Wine server ended with the test.
+: "${CLIMATE_WINE_TEMPLATE:?Wine prefix of the build}"
+"$CLIMATE_SNAPSHOT" --help >/dev/null 2>&1 || true
+cp -a "$CLIMATE_WINE_TEMPLATE" "$E2E_WORK/wine" || fail "cannot copy the Wine prefix"
+export CLIMATE_WINEPREFIX=$E2E_WORK/wine
+wine_cleanup() {
+    local status=$?
+    set +e # e2e_cleanup takes the test's status from $?, which a failing (exit) must not end
+    WINEPREFIX=$CLIMATE_WINEPREFIX wineserver -k 2>/dev/null
+    (exit "$status")
+    e2e_cleanup
+}
+trap wine_cleanup EXIT
+
+# A PC keyboard's Pause key gives Break with Ctrl held, which Windows delivers as its own key
+# (scan code 46 hexadecimal, that of Scroll Lock). Wine's X keyboard driver instead makes Ctrl
+# with the X server's Pause key into Ctrl+Num Lock, the other Pause combination. The X server
+# gets a key of its own for Break, as Wine reads the keyboard when a program starts: press
+# ctrl+Break for Ctrl+Break.
+add_break_key() {
+    xmodmap -e "keycode 93 = Break" || fail "cannot give the X server a Break key"
+}
+
+# window_named NAME: the id of a visible window with that title, waiting up to 10 s for one.
+window_named() {
+    timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+}
+
+# start_wine_dialogue [start_program arguments]: start_dialogue, then the focus again once Wine
+# has taken it up: keys typed while Wine is still activating its window are lost.
+start_wine_dialogue() {
+    start_dialogue "$@"
+    nap 1
+    focus_window
+}
