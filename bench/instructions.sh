@@ -16,17 +16,21 @@ instructions() {
         awk '/Collected :/ { print $NF }'
 }
 
-# Scale 1 with marks and outlines on; 2000..12000 passes span one whole reveal.
-temperature='7\r0\r1\r1\r1\r'
-short=$(instructions --type "$temperature" --passes 2000)
-long=$(instructions --type "$temperature" --passes 12000)
-echo "temperature reveal: $(( (long - short) / 10000 )) instructions a pass"
+# Marks and outlines on, map sizes 1 (the targets), 2, 4 and 10. A reveal always has 10000
+# cells, so 2000..12000 passes span one whole reveal at any size; a sweep paints
+# floor(100 / size)^2 cells, each box (4 x size + 1)^2 pixels.
+for size in 1 2 4 10; do
+    temperature="7\\r0\\r1\\r1\\r$size\\r"
+    short=$(instructions --type "$temperature" --passes 2000)
+    long=$(instructions --type "$temperature" --passes 12000)
+    echo "size $size: temperature reveal: $(( (long - short) / 10000 )) instructions a pass"
 
-# The altitude map at scale 1: one sweep paints 10000 cells.
-altitude='7\r1\r1\r1\r1\r'
-one=$(instructions --type "$altitude" --passes 1)
-two=$(instructions --type "$altitude" --passes 2)
-echo "altitude sweep: $(( (two - one) / 10000 )) instructions a swept cell"
+    altitude="7\\r1\\r1\\r1\\r$size\\r"
+    cells=$(( (100 / size) * (100 / size) ))
+    one=$(instructions --type "$altitude" --passes 1)
+    two=$(instructions --type "$altitude" --passes 2)
+    echo "size $size: altitude sweep: $(( (two - one) / cells )) instructions a swept cell"
+done
 
 # Number entry: 1000 refused keys (or Tabs, each feeding blanks that are refused) in an answer,
 # against the same answers without them. The first answer is "7"; the fifth answer begins at

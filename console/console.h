@@ -5,6 +5,7 @@
 
 #include "control.h"
 #include "keys.h"
+#include "number_text.h"
 #include "platform.h"
 #include "screen_page.h"
 
@@ -22,5 +23,6 @@ struct Console {
     KeyQueue keys;
     ControlFlags control;
     NumberState numbers;
+    NumberTextMemo numberTexts;
     Platform platform;
 };

@@ -57,9 +57,7 @@ void fillBox(Console& console, float x1f, float y1f, float x2f, float y2f, int32
     const int right = static_cast<int>(std::clamp(x2, 0.0, lastX));
     const int top = static_cast<int>(std::clamp(y1, 0.0, lastY));
     const int bottom = static_cast<int>(std::clamp(y2, 0.0, lastY));
-    for (int y = top; y <= bottom; ++y) {
-        fillPageSpan(console.page, left, right, y, colourIndex(colour));
-    }
+    fillPageRectangle(console.page, left, top, right, bottom, colourIndex(colour));
 }
 
 void drawLine(Console& console, float x1f, float y1f, float x2f, float y2f, int32_t colour) {

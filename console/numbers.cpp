@@ -17,15 +17,6 @@ void seedRandom(Console& console, double value) {
     state = key * 256 + (state & 0xFF);
 }
 
-float nextRandom(Console& console) {
-    if (pendingError(console) != 0) {
-        return 0.0f;
-    }
-    uint32_t& state = console.numbers.randomState;
-    state = (state * 16598013u + 12820163u) & 0xFFFFFF;
-    return static_cast<float>(state) / 16777216.0f;
-}
-
 void setClockBase(Console& console, uint32_t ticks, uint32_t millisecondsSinceMidnight) {
     console.numbers.clockBaseTicks = ticks;
     console.numbers.clockBaseMs = millisecondsSinceMidnight;
@@ -57,22 +48,6 @@ float clockSeconds(Console& console) {
 
 double integerPart(double value) {
     return std::floor(value);
-}
-
-int32_t roundToIndex(double value) {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= -2147483648.0 && rounded < 2147483648.0)) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(rounded);
-}
-
-int32_t checkIndex(Console& console, int32_t index) {
-    if (static_cast<uint32_t>(index) < 10001u) {
-        return index;
-    }
-    raiseError(console, subscriptOutOfRange);
-    return 0;
 }
 
 void raiseError(Console& console, int32_t code) {

@@ -4,6 +4,7 @@
 
 #include "console.h"
 
+#include <cmath>
 #include <cstdint>
 
 // Run-time error codes the logic can raise.
@@ -14,8 +15,25 @@ constexpr int32_t subscriptOutOfRange = 9;
 constexpr int exitAfterErrorReport = 1;
 
 void seedRandom(Console& console, double value);
+// Steps the one random sequence and returns its new 24-bit state, whose value is the state
+// over 2^24. While an error is pending the state stays and the value is 0.
+inline uint32_t nextRandomBits(Console& console) {
+    if (console.numbers.pendingError != 0) {
+        return 0;
+    }
+    uint32_t& state = console.numbers.randomState;
+    state = (state * 16598013u + 12820163u) & 0xFFFFFF;
+    return state;
+}
 // The next value of the one random sequence, a multiple of 2^-24 in [0, 1).
-float nextRandom(Console& console);
+inline float nextRandom(Console& console) {
+    return static_cast<float>(nextRandomBits(console)) / 16777216.0f;
+}
+// floor(r * n) for the random value r of `bits`, in integers. The same as in floating point
+// for n up to 256: r * n is then exact in double precision and bits * n fits in 32 bits.
+inline uint32_t scaledRandom(uint32_t bits, uint32_t n) {
+    return bits * n >> 24;
+}
 
 // Fixes the clock base: the given tick count falls on `millisecondsSinceMidnight`.
 void setClockBase(Console& console, uint32_t ticks, uint32_t millisecondsSinceMidnight);
@@ -28,12 +46,24 @@ float clockSeconds(Console& console);
 double integerPart(double value);
 // Nearest integer, ties to even. Values beyond 32 bits (and NaN) give INT32_MIN, which no
 // bound test passes.
-int32_t roundToIndex(double value);
-// The index when it lies in 0..10000; otherwise raises error 9 and gives 0.
-int32_t checkIndex(Console& console, int32_t index);
-
+inline int32_t roundToIndex(double value) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -2147483648.0 && rounded < 2147483648.0)) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(rounded);
+}
 // Records the first error of a step and asks for the step's end.
 void raiseError(Console& console, int32_t code);
+
+// The index when it lies in 0..10000; otherwise raises error 9 and gives 0.
+inline int32_t checkIndex(Console& console, int32_t index) {
+    if (static_cast<uint32_t>(index) < 10001u) [[likely]] {
+        return index;
+    }
+    raiseError(console, subscriptOutOfRange);
+    return 0;
+}
 inline int32_t pendingError(const Console& console) {
     return console.numbers.pendingError;
 }

@@ -35,17 +35,45 @@ bool samePalette(const std::array<Rgb, 16>& a, const std::array<Rgb, 16>& b) {
 } // namespace
 
 void fillPageSpan(ScreenPage& page, int x1, int x2, int y, uint8_t colour) {
+    fillPageRectangle(page, x1, y, x2, y, colour);
+}
+
+void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t colour) {
     const uint64_t solid = spreadColour(colour);
-    const int rowStart = y * wordsPerRow;
-    const int firstWord = x1 / 8;
-    const int lastWord = x2 / 8;
-    for (int w = firstWord; w <= lastWord; ++w) {
-        const int from = w == firstWord ? x1 % 8 : 0;
-        const int to = w == lastWord ? x2 % 8 : 7;
-        // Bytes from..to of the word belong to the span.
-        const uint64_t mask = (~0ull >> (8 * (7 - to))) & (~0ull << (8 * from));
-        const uint64_t old = pageWord(page, rowStart + w);
-        putPageWord(page, rowStart + w, (old & ~mask) | (solid & mask));
+    // Coordinates on the page are never negative.
+    const auto left = static_cast<unsigned>(x1);
+    const auto right = static_cast<unsigned>(x2);
+    const unsigned firstWord = left / 8;
+    const unsigned lastWord = right / 8;
+    // Bytes x1 % 8.. of the first word and ..x2 % 8 of the last belong to the rectangle.
+    uint64_t firstMask = ~0ull << (8 * (left % 8));
+    const uint64_t lastMask = ~0ull >> (8 * (7 - right % 8));
+    if (firstWord == lastWord) {
+        firstMask &= lastMask;
+    }
+    bool changed = false;
+    const auto fill = [&](std::atomic<uint64_t>& slot, CellContent& cell, uint64_t mask) {
+        const uint64_t old = slot.load(std::memory_order_relaxed);
+        const uint64_t word = (old & ~mask) | (solid & mask);
+        if (word != old) {
+            slot.store(word, std::memory_order_relaxed);
+            cell = unknownCell;
+            changed = true;
+        }
+    };
+    for (auto y = static_cast<unsigned>(y1); y <= static_cast<unsigned>(y2); ++y) {
+        std::atomic<uint64_t>* row = &page.pixels[y * wordsPerRow];
+        CellContent* cells = &page.cells[y / 16 * textColumns];
+        fill(row[firstWord], cells[firstWord], firstMask);
+        for (unsigned w = firstWord + 1; w < lastWord; ++w) {
+            fill(row[w], cells[w], ~0ull);
+        }
+        if (lastWord != firstWord) {
+            fill(row[lastWord], cells[lastWord], lastMask);
+        }
+    }
+    if (changed) {
+        markPageChanged(page);
     }
 }
 

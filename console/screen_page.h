@@ -31,8 +31,11 @@ extern const std::array<Rgb, 16> defaultPalette;
 // What a character cell is known to show: its character and colours, or unknownCell.
 using CellContent = uint32_t;
 constexpr CellContent unknownCell = 0xFFFFFFFF;
+// The colours are kept as given: painting uses their low four bits, so two contents may
+// show the same pixels, but one content never stands for two pictures.
 constexpr CellContent cellContent(uint8_t character, uint8_t foreground, uint8_t background) {
-    return character | (foreground & 15u) << 8 | (background & 15u) << 12;
+    return character | static_cast<uint32_t>(foreground) << 8 |
+           static_cast<uint32_t>(background) << 16;
 }
 
 struct ScreenPage {
@@ -87,6 +90,22 @@ inline bool storePageWord(ScreenPage& page, int index, uint64_t word) {
     return true;
 }
 
+// Stores a word of eight pixels if it differs, without marking the page: for writers that
+// store several words and then mark the page once (markPageChanged). Returns whether it
+// changed. Leaves the cell knowledge alone.
+inline bool replacePageWord(ScreenPage& page, int index, uint64_t word) {
+    if (page.pixels[index].load(std::memory_order_relaxed) == word) {
+        return false;
+    }
+    page.pixels[index].store(word, std::memory_order_relaxed);
+    return true;
+}
+
+// Marks the page as written, after the words written since the last mark.
+inline void markPageChanged(ScreenPage& page) {
+    page.changed.store(true, std::memory_order_release);
+}
+
 // Stores a word of eight pixels as drawing does, forgetting what its cell showed.
 inline void putPageWord(ScreenPage& page, int index, uint64_t word) {
     if (storePageWord(page, index, word)) {
@@ -108,6 +127,9 @@ inline void putPagePixel(ScreenPage& page, int x, int y, uint8_t colour) {
 
 // Sets pixels x1..x2 (inclusive, on the page) of row y to one colour, a word at a time.
 void fillPageSpan(ScreenPage& page, int x1, int x2, int y, uint8_t colour);
+// Sets the pixels from (x1, y1) to (x2, y2) (inclusive, on the page, x1 <= x2, y1 <= y2) to
+// one colour.
+void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t colour);
 
 // Puts the page into its state after setGraphicsScreen: black 640x480, default palette,
 // colours 15 on 0, cursor at row 1 column 1, scrolling region rows 1 to 29.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -28,61 +29,73 @@ constexpr std::array<uint64_t, 256> makeGlyphExpansion() {
 }
 constexpr std::array<uint64_t, 256> glyphExpansion = makeGlyphExpansion();
 
+// "00" to "99": number text two digits at a time.
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+constexpr int zoneWidth = 14;
+
+constexpr std::array<char, textColumns> blankChars = [] {
+    std::array<char, textColumns> blanks{};
+    blanks.fill(' ');
+    return blanks;
+}();
+constexpr std::string_view blankRow(blankChars.data(), blankChars.size());
+
 int cellWordIndex(int row, int column, int line) {
     return ((row - 1) * 16 + line) * wordsPerRow + (column - 1);
 }
 
 } // namespace
 
-void paintCharacter(ScreenPage& page, int row, int column, uint8_t character) {
-    // The panel and the status line reprint mostly the same characters every pass.
-    CellContent& known = page.cells[(row - 1) * textColumns + (column - 1)];
-    const CellContent content =
-        cellContent(character, page.foregroundColour, page.backgroundColour);
-    if (known == content) {
-        return;
-    }
-    const Glyph& glyph = vgaFont[character];
-    const uint64_t foreground = page.foregroundColour & 15;
-    const uint64_t background = page.backgroundColour & 15;
-    for (int line = 0; line < 16; ++line) {
-        const uint8_t bits = glyph[line];
-        const uint64_t word = glyphExpansion[bits] * foreground +
-                              glyphExpansion[static_cast<uint8_t>(~bits)] * background;
-        storePageWord(page, cellWordIndex(row, column, line), word);
-    }
-    known = content;
-}
+namespace {
 
-void invertCell(ScreenPage& page, int row, int column) {
-    const uint64_t mask = spreadColour(page.foregroundColour & 15);
-    for (int line = 0; line < 16; ++line) {
-        const int index = cellWordIndex(row, column, line);
-        putPageWord(page, index, pageWord(page, index) ^ mask);
-    }
-}
-
-void newLine(ScreenPage& page) {
-    ++page.cursorRow;
-    page.cursorColumn = 1;
-    if (page.cursorRow <= page.scrollBottom) {
-        return;
-    }
-    // Scroll the region up one text row; the rows below it stay as they are.
-    const int firstWord = (page.scrollTop - 1) * 16 * wordsPerRow;
-    const int lastRowWord = (page.scrollBottom - 1) * 16 * wordsPerRow;
-    const int textRowWords = 16 * wordsPerRow;
-    for (int i = firstWord; i < lastRowWord; ++i) {
-        putPageWord(page, i, pageWord(page, i + textRowWords));
-    }
+// Paints a glyph in the page's colours and records it as what the cell shows. It is painted
+// only when the cell is not known to show it, so the page is marked without comparing words.
+void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
+    const Glyph& glyph = vgaFont[content & 0xFF];
+    // Each byte of an expanded row is 0 or 1, so the byte is the background colour flipped
+    // to the foreground where it is 1.
     const uint64_t background = spreadColour(page.backgroundColour & 15);
-    for (int i = lastRowWord; i < lastRowWord + textRowWords; ++i) {
-        putPageWord(page, i, background);
+    const uint64_t flip = (page.foregroundColour ^ page.backgroundColour) & 15;
+    std::atomic<uint64_t>* words = &page.pixels[cellWordIndex(row, column, 0)];
+#pragma GCC unroll 16
+    for (int line = 0; line < 16; ++line) {
+        words[line * wordsPerRow].store(background ^ glyphExpansion[glyph[line]] * flip,
+                                        std::memory_order_relaxed);
     }
-    page.cursorRow = page.scrollBottom;
+    markPageChanged(page);
+    page.cells[(row - 1) * textColumns + (column - 1)] = content;
 }
 
-void printText(ScreenPage& page, std::string_view text, bool lineEnd) {
+} // namespace
+
+void printChangedOnRow(ScreenPage& page, std::string_view text, size_t first, bool lineEnd) {
+    const int row = page.cursorRow;
+    const int column = page.cursorColumn;
+    const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
+    const int cell = (row - 1) * textColumns + (column - 1);
+    for (size_t i = first; i < text.size(); ++i) {
+        const CellContent content = colours | static_cast<uint8_t>(text[i]);
+        if (page.cells[cell + i] != content) {
+            paintGlyph(page, row, column + static_cast<int>(i), content);
+        }
+    }
+    page.cursorColumn = static_cast<int16_t>(column + static_cast<int>(text.size()));
+    if (lineEnd) {
+        newLine(page);
+    }
+}
+
+// A text from a held cursor goes on at column 1 of the next row; one that reaches column 80
+// holds the cursor there or goes on at column 1 of the next row.
+void printAcrossRows(ScreenPage& page, std::string_view text, bool lineEnd) {
     if (page.cursorHeld) {
         if (!text.empty()) {
             page.cursorHeld = false;
@@ -111,13 +124,35 @@ void printText(ScreenPage& page, std::string_view text, bool lineEnd) {
     }
 }
 
-void breakIfNoRoom(ScreenPage& page, std::string_view text) {
-    if (page.cursorHeld || page.cursorColumn == 1) {
-        return;
+void paintCharacter(ScreenPage& page, int row, int column, uint8_t character) {
+    const CellContent content =
+        cellContent(character, page.foregroundColour, page.backgroundColour);
+    if (page.cells[(row - 1) * textColumns + (column - 1)] != content) {
+        paintGlyph(page, row, column, content);
     }
-    if (page.cursorColumn - 1 + static_cast<int>(text.size()) > textColumns) {
-        newLine(page);
+}
+
+void invertCell(ScreenPage& page, int row, int column) {
+    const uint64_t mask = spreadColour(page.foregroundColour & 15);
+    for (int line = 0; line < 16; ++line) {
+        const int index = cellWordIndex(row, column, line);
+        putPageWord(page, index, pageWord(page, index) ^ mask);
     }
+}
+
+void scrollUp(ScreenPage& page) {
+    // The region moves up one text row; the rows below it stay as they are.
+    const int firstWord = (page.scrollTop - 1) * 16 * wordsPerRow;
+    const int lastRowWord = (page.scrollBottom - 1) * 16 * wordsPerRow;
+    const int textRowWords = 16 * wordsPerRow;
+    for (int i = firstWord; i < lastRowWord; ++i) {
+        putPageWord(page, i, pageWord(page, i + textRowWords));
+    }
+    const uint64_t background = spreadColour(page.backgroundColour & 15);
+    for (int i = lastRowWord; i < lastRowWord + textRowWords; ++i) {
+        putPageWord(page, i, background);
+    }
+    page.cursorRow = page.scrollBottom;
 }
 
 CellSpan cellsReachedByPrint(const ScreenPage& page, size_t length) {
@@ -167,42 +202,11 @@ void clearScreen(Console& console) {
     page.cursorHeld = false;
 }
 
-void setTextCursor(Console& console, int row, int column) {
-    if (pendingError(console) != 0) {
-        return;
-    }
-    if (row < 1 || row > textRows || column < 1 || column > textColumns) {
-        raiseError(console, illegalFunctionCall);
-        return;
-    }
-    ScreenPage& page = console.page;
-    page.cursorRow = static_cast<int16_t>(row);
-    page.cursorColumn = static_cast<int16_t>(column);
-    page.cursorHeld = false;
-}
-
 void printText(Console& console, std::string_view text, bool lineEnd) {
     if (pendingError(console) != 0) {
         return;
     }
     printText(console.page, text, lineEnd);
-}
-
-void printTextItem(Console& console, std::string_view text) {
-    if (pendingError(console) != 0) {
-        return;
-    }
-    breakIfNoRoom(console.page, text);
-    printText(console.page, text, false);
-}
-
-void printNumberItem(Console& console, float value) {
-    if (pendingError(console) != 0) {
-        return;
-    }
-    const Text item = numberText(value) + ' ';
-    breakIfNoRoom(console.page, item);
-    printText(console.page, item, false);
 }
 
 void advanceToZone(Console& console) {
@@ -215,63 +219,94 @@ void advanceToZone(Console& console) {
         newLine(page);
         return;
     }
-    for (;;) {
-        printText(page, " ", false);
-        const int column = page.cursorColumn;
-        if (column == 1 || ((column - 1) % 14 == 0 && column <= textColumns - 13) ||
-            column >= textColumns) {
-            return;
+    // Blanks up to the next zone start that has 14 columns after it, else up to column 80; from
+    // column 80 itself one blank, which holds the cursor there. No blank wraps to the next row,
+    // so all of them are one print.
+    const int column = page.cursorColumn;
+    int target = textColumns;
+    for (int start = 1 + zoneWidth; start <= textColumns - (zoneWidth - 1); start += zoneWidth) {
+        if (start > column) {
+            target = start;
+            break;
         }
     }
+    printText(page, blankRow.substr(0, std::max(target - column, 1)), false);
 }
 
-void endLine(Console& console) {
-    printText(console, "", true);
-}
+namespace {
 
-Text numberText(float value) {
-    const double v = value;
-    const char sign = std::signbit(v) && v != 0.0 ? '-' : ' ';
-    const double magnitude = std::fabs(v);
-    if (magnitude < 1e7 && magnitude == std::floor(magnitude)) {
-        // Every number the logic prints: a sign and at most seven digits, built by hand
-        // because the panel and the status line print eleven of them a swept cell.
-        char digits[8];
-        char* end = digits + sizeof digits;
-        char* at = end;
-        auto whole = static_cast<uint32_t>(magnitude);
-        do {
-            *--at = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        } while (whole != 0);
-        Text text(1, sign);
-        text.append(at, end);
+// Values the logic never prints: seven significant digits, trailing zeros dropped.
+[[gnu::noinline]] NumberChars otherNumberChars(float value) {
+    NumberChars text;
+    const auto append = [&text](std::string_view part) {
+        for (const char c : part) {
+            text.chars[text.length++] = c;
+        }
+    };
+    if (std::isnan(value)) {
+        append(" NaN");
         return text;
     }
-    char digits[48];
-    if (std::isnan(v)) {
-        return Text(" NaN");
+    append(value < 0 ? "-" : " ");
+    if (std::isinf(value)) {
+        append("Inf");
+        return text;
     }
-    if (std::isinf(v)) {
-        return Text(1, sign) + "Inf";
-    }
-    // Values the logic never prints: seven significant digits, trailing zeros dropped.
-    std::snprintf(digits, sizeof digits, "%.7G", magnitude);
-    Text text = digits;
-    const size_t exponent = text.find('E');
-    Text mantissa = text.substr(0, exponent);
-    if (mantissa.find('.') != Text::npos) {
+    char printed[24];
+    const int length =
+        std::snprintf(printed, sizeof printed, "%.7G", static_cast<double>(std::fabs(value)));
+    const std::string_view all(printed, static_cast<size_t>(std::max(length, 0)));
+    const size_t exponent = all.find('E');
+    std::string_view mantissa = all.substr(0, exponent);
+    if (mantissa.find('.') != std::string_view::npos) {
         while (mantissa.back() == '0') {
-            mantissa.pop_back();
+            mantissa.remove_suffix(1);
         }
         if (mantissa.back() == '.') {
-            mantissa.pop_back();
+            mantissa.remove_suffix(1);
         }
     }
     if (mantissa.size() > 1 && mantissa[0] == '0') {
-        mantissa.erase(0, 1); // .5 rather than 0.5
+        mantissa.remove_prefix(1); // .5 rather than 0.5
     }
-    return Text(1, sign) + mantissa + (exponent == Text::npos ? Text() : text.substr(exponent));
+    append(mantissa);
+    if (exponent != std::string_view::npos) {
+        append(all.substr(exponent));
+    }
+    return text;
+}
+
+} // namespace
+
+NumberChars numberChars(float value) {
+    // Every number the logic prints is a sign and at most seven digits. Whole numbers below
+    // 10^7 are exact in single precision.
+    const float magnitude = std::fabs(value);
+    if (!(magnitude < 1e7f && static_cast<float>(static_cast<uint32_t>(magnitude)) == magnitude)) {
+        return otherNumberChars(value);
+    }
+    // Written from the last digit back, two at a time.
+    NumberChars text;
+    auto whole = static_cast<uint32_t>(magnitude);
+    int at = NumberChars::wholeEnd;
+    for (; whole >= 100; whole /= 100) {
+        at -= 2;
+        std::memcpy(&text.chars[at], &digitPairs[2 * (whole % 100)], 2);
+    }
+    if (whole >= 10) {
+        at -= 2;
+        std::memcpy(&text.chars[at], &digitPairs[2 * whole], 2);
+    } else {
+        text.chars[--at] = static_cast<char>('0' + whole);
+    }
+    text.chars[--at] = value < 0 ? '-' : ' '; // -0 prints as 0
+    text.start = static_cast<uint8_t>(at);
+    text.length = static_cast<uint8_t>(NumberChars::wholeEnd - at);
+    return text;
+}
+
+Text numberText(float value) {
+    return Text(numberChars(value).view());
 }
 
 bool textEquals(std::string_view a, std::string_view b) {

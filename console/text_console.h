@@ -4,7 +4,11 @@
 // entry. Texts are byte strings, one code page 437 character a byte.
 
 #include "console.h"
+#include "numbers.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,9 +16,9 @@ using Text = std::string;
 
 // Page-level printing, for any page (the visible one or one composed off screen).
 void paintCharacter(ScreenPage& page, int row, int column, uint8_t character);
-void printText(ScreenPage& page, std::string_view text, bool lineEnd);
-void newLine(ScreenPage& page);
-void breakIfNoRoom(ScreenPage& page, std::string_view text);
+inline void printText(ScreenPage& page, std::string_view text, bool lineEnd);
+inline void newLine(ScreenPage& page);
+inline void breakIfNoRoom(ScreenPage& page, std::string_view text);
 // XORs every pixel of a character cell with the foreground colour (the input cursor).
 void invertCell(ScreenPage& page, int row, int column);
 
@@ -30,15 +34,17 @@ CellSpan cellsReachedByPrint(const ScreenPage& page, size_t length);
 // The console services the logic calls. While a run-time error is pending they do nothing.
 void setGraphicsScreen(Console& console);
 void clearScreen(Console& console);
-void setTextCursor(Console& console, int row, int column);
+inline void setTextCursor(Console& console, int row, int column);
 void printText(Console& console, std::string_view text, bool lineEnd);
-void printTextItem(Console& console, std::string_view text);
-void printNumberItem(Console& console, float value);
+inline void printTextItem(Console& console, std::string_view text);
+inline void printNumberItem(Console& console, float value);
 void advanceToZone(Console& console);
-void endLine(Console& console);
+inline void endLine(Console& console);
 
 // A sign character (blank or "-") and the decimal digits of a whole number.
 Text numberText(float value);
+// The same text in a fixed buffer.
+NumberChars numberChars(float value);
 bool textEquals(std::string_view a, std::string_view b);
 
 // Takes one key without waiting: the empty text, one character, or a zero byte and the
@@ -48,3 +54,130 @@ Text readKey(Console& console);
 // Reads one number typed at the cursor, checking every keystroke. Returns early (the value
 // is then meaningless) when a stop is requested while it waits.
 float readNumber(Console& console);
+
+// --- The printing the display loop does on every drawn cell, inline: the panel and the status
+// line reprint about a hundred characters a cell, and mostly their cells show them already.
+// Such a character costs a compare; the rest of printing is out of line.
+
+// Prints from the first character of a text whose cell does not show it (on the cursor's row,
+// ending before column 81) and moves the cursor past the text.
+void printChangedOnRow(ScreenPage& page, std::string_view text, size_t first, bool lineEnd);
+// Prints a text from a held cursor or one that reaches column 80.
+void printAcrossRows(ScreenPage& page, std::string_view text, bool lineEnd);
+// Moves rows 2 to 29 up a row once newLine has passed the scrolling region.
+void scrollUp(ScreenPage& page);
+
+inline void newLine(ScreenPage& page) {
+    ++page.cursorRow;
+    page.cursorColumn = 1;
+    if (page.cursorRow > page.scrollBottom) [[unlikely]] {
+        scrollUp(page);
+    }
+}
+
+// Whether a text stays on the cursor's row: no hold to end first, no column 80 to reach.
+inline bool staysOnRow(const ScreenPage& page, std::string_view text) {
+    return !page.cursorHeld &&
+           text.size() < static_cast<size_t>(textColumns + 1 - page.cursorColumn);
+}
+
+// printText for a text that stays on the cursor's row.
+inline void printOnRow(ScreenPage& page, std::string_view text, bool lineEnd) {
+    const int column = page.cursorColumn;
+    const CellContent colours = cellContent(0, page.foregroundColour, page.backgroundColour);
+    const CellContent* known = &page.cells[(page.cursorRow - 1) * textColumns + (column - 1)];
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const size_t length = text.size();
+    size_t i = 0;
+    // Four cells a step while they all show their characters, then one at a time.
+    for (; i + 4 <= length; i += 4) {
+        if (((known[i] ^ (colours | bytes[i])) | (known[i + 1] ^ (colours | bytes[i + 1])) |
+             (known[i + 2] ^ (colours | bytes[i + 2])) |
+             (known[i + 3] ^ (colours | bytes[i + 3]))) != 0) {
+            break;
+        }
+    }
+    for (; i < length; ++i) {
+        if (known[i] != (colours | bytes[i])) {
+            printChangedOnRow(page, text, i, lineEnd);
+            return;
+        }
+    }
+    page.cursorColumn = static_cast<int16_t>(column + static_cast<int>(length));
+    if (lineEnd) {
+        newLine(page);
+    }
+}
+
+inline void printText(ScreenPage& page, std::string_view text, bool lineEnd) {
+    if (!staysOnRow(page, text)) [[unlikely]] {
+        printAcrossRows(page, text, lineEnd);
+        return;
+    }
+    printOnRow(page, text, lineEnd);
+}
+
+inline void breakIfNoRoom(ScreenPage& page, std::string_view text) {
+    if (page.cursorHeld || page.cursorColumn == 1) {
+        return;
+    }
+    if (page.cursorColumn - 1 + static_cast<int>(text.size()) > textColumns) {
+        newLine(page);
+    }
+}
+
+inline void setTextCursor(Console& console, int row, int column) {
+    if (pendingError(console) != 0) {
+        return;
+    }
+    if (row < 1 || row > textRows || column < 1 || column > textColumns) [[unlikely]] {
+        raiseError(console, illegalFunctionCall);
+        return;
+    }
+    ScreenPage& page = console.page;
+    page.cursorRow = static_cast<int16_t>(row);
+    page.cursorColumn = static_cast<int16_t>(column);
+    page.cursorHeld = false;
+}
+
+inline void printTextItem(Console& console, std::string_view text) {
+    if (pendingError(console) != 0) {
+        return;
+    }
+    // A text that stays on the row needs no room made for it.
+    if (!staysOnRow(console.page, text)) [[unlikely]] {
+        breakIfNoRoom(console.page, text);
+        printText(console.page, text, false);
+        return;
+    }
+    printOnRow(console.page, text, false);
+}
+
+inline void printNumberItem(Console& console, float value) {
+    if (pendingError(console) != 0) {
+        return;
+    }
+    NumberTextMemo::Entry& known = console.numberTexts.rows[console.page.cursorRow - 1];
+    // The bits through memcpy: std::bit_cast is not in every standard library yet.
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (known.valueBits != bits) {
+        known.text = numberChars(value);
+        known.valueBits = bits;
+    }
+    NumberChars item = known.text;
+    item.append(' ');
+    if (!staysOnRow(console.page, item.view())) [[unlikely]] {
+        breakIfNoRoom(console.page, item.view());
+        printText(console.page, item.view(), false);
+        return;
+    }
+    printOnRow(console.page, item.view(), false);
+}
+
+inline void endLine(Console& console) {
+    if (pendingError(console) != 0) {
+        return;
+    }
+    printText(console.page, {}, true);
+}

@@ -57,6 +57,11 @@ inline float readCell(Console& console, const CellGrid& grid, double index) {
     return grid.cells[checkIndex(console, roundToIndex(index))];
 }
 
+// The same for an index that is already a whole number.
+inline float readCellAt(Console& console, const CellGrid& grid, int32_t index) {
+    return grid.cells[checkIndex(console, index)];
+}
+
 // A write is skipped, and its value never computed, when an error is pending after the test.
 template <typename Value>
 inline void writeCell(Console& console, CellGrid& grid, double index, Value&& value) {

@@ -79,18 +79,21 @@ void revealTemperatureCell(Console& console, ClimateState& state) {
 
 // Rejection picking: two draws an attempt, column first, until an unmarked cell comes up.
 // With one cell left this takes 10000 attempts on average, so every attempt ends its steps.
+// floor(r * 100) + 1 and the cell number are whole numbers well inside 32 bits, so they are
+// worked out in integers; the values are the same as in floating point, bit for bit.
 void pickUnvisitedCell(Console& console, ClimateState& state) {
+    constexpr auto rowWidth = static_cast<uint32_t>(revealRowWidth);
     for (;;) {
-        state.column = static_cast<float>(
-            integerPart(static_cast<double>(nextRandom(console)) * revealRowWidth) + 1);
+        const uint32_t column = scaledRandom(nextRandomBits(console), rowWidth) + 1;
+        state.column = static_cast<float>(column);
         stepEnd(console, 1520);
-        state.row = static_cast<float>(
-            integerPart(static_cast<double>(nextRandom(console)) * revealRowWidth) + 1);
+        const uint32_t row = scaledRandom(nextRandomBits(console), rowWidth) + 1;
+        state.row = static_cast<float>(row);
         stepEnd(console, 1521);
-        state.cellIndex = static_cast<float>(static_cast<double>(state.row) * revealRowWidth -
-                                             revealRowWidth + state.column);
+        const auto cell = static_cast<int32_t>(row * rowWidth - rowWidth + column);
+        state.cellIndex = static_cast<float>(cell);
         stepEnd(console, 1522);
-        const bool unmarked = readCell(console, state.visitedGrid, state.cellIndex) == 0;
+        const bool unmarked = readCellAt(console, state.visitedGrid, cell) == 0;
         stepEnd(console, 1523);
         if (unmarked) {
             return;

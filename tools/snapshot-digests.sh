@@ -14,7 +14,8 @@ clocks=(0 43200000 12345678 86399999)
 # Answers starting with the temperature map, then with the altitude map (a sweep a pass).
 temperature=('7\r0\r1\r1\r1\r' '1\r0\r0\r0\r1.5\r' '12\r0\r1\r1\r10\r' '\r\r\r\r\r'
              '2\r0\r1\r1\r2\r')
-altitude=('8\r1\r1\r0\r2\r' '3\r1\r0\r1\r1\r' '5\r1\r1\r1\r1.5\r')
+# The last one sweeps 41x41 boxes over the status line and the panel.
+altitude=('8\r1\r1\r0\r2\r' '3\r1\r0\r1\r1\r' '5\r1\r1\r1\r1.5\r' '4\r1\r0\r0\r10\r')
 
 run() { # answers passes [options...]
     local answer=$1 pass=$2
@@ -31,6 +32,8 @@ for clock in "${clocks[@]}"; do
         run "$answer" 10001
         run "$answer" 777 --key 770:a
         run "$answer" 777 --key 2:a --key 3:t --key 775:A
+        # An ignored key, then a sweep straight after a reveal starts over.
+        run "$answer" 10002 --key 5:x --key 10001:a
     done
     for answer in "${altitude[@]}"; do
         run "$answer" 1

@@ -78,6 +78,27 @@ TEST(RandomSequence, ValuesStayInTheUnitInterval) {
     }
 }
 
+TEST(RandomSequence, ScaledInIntegersAsInFloatingPoint) {
+    // Every state, with the factors the logic scales by and the extremes of the range.
+    for (const uint32_t n : {1u, 100u, 255u, 256u}) {
+        SCOPED_TRACE(n);
+        for (uint32_t bits = 0; bits < 16777216u; ++bits) {
+            const float value = static_cast<float>(bits) / 16777216.0f;
+            const double expected = std::floor(static_cast<double>(value) * n);
+            ASSERT_EQ(scaledRandom(bits, n), expected) << bits;
+        }
+    }
+}
+
+TEST(RandomSequence, BitsAreTheStateAndZeroWhileAnErrorIsPending) {
+    auto console = stillConsole();
+    EXPECT_EQ(nextRandomBits(*console), 11837123u);
+    EXPECT_EQ(console->numbers.randomState, 11837123u);
+    raiseError(*console, subscriptOutOfRange);
+    EXPECT_EQ(nextRandomBits(*console), 0u);
+    EXPECT_EQ(console->numbers.randomState, 11837123u);
+}
+
 // A platform whose tick counter and wall clock the test sets.
 struct FakeClock {
     uint32_t ticks = 0;

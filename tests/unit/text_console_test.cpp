@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -349,6 +350,37 @@ TEST(TextConsole, NumberItemCarriesItsBlank) {
     EXPECT_EQ(cursorOf(*console), (Cursor{7, 80, true}));
 }
 
+// The text of a row's last number is kept with its value: a changed value, one of another
+// sign or zero of the other sign, and two numbers that share a row, each print their own.
+TEST(TextConsole, NumberItemsPrintTheirOwnValueEveryTime) {
+    auto console = graphicsConsole();
+    const float values[] = {5, 5, -5, 0, -0.0f, 5, 1234567, 0.5f, 0.5f, 5};
+    for (const float value : values) {
+        SCOPED_TRACE(value);
+        setTextCursor(*console, 28, 2);
+        printText(*console, std::string(20, '*'), false);
+        setTextCursor(*console, 28, 2);
+        printNumberItem(*console, value);
+        const std::string item = numberText(value) + ' ';
+        EXPECT_EQ(textAt(console->page, 28, 2, 20), item + std::string(20 - item.size(), '*'));
+    }
+    const struct {
+        float first, second;
+        const char* shown; // columns 2 to 18
+    } pairs[] = {{1, -10, " 1           -10 "},
+                 {2, -20, " 2           -20 "},
+                 {2, -20, " 2           -20 "},
+                 {10, 5, " 10           5  "}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.shown);
+        setTextCursor(*console, 28, 2);
+        printNumberItem(*console, pair.first);
+        advanceToZone(*console);
+        printNumberItem(*console, pair.second);
+        EXPECT_EQ(textAt(console->page, 28, 2, 17), pair.shown);
+    }
+}
+
 TEST(TextConsole, AdvanceToZone) {
     struct Case {
         int from;
@@ -439,6 +471,22 @@ TEST(TextConsole, NumberText) {
         {1.0f, " 1"},
         {100.0f, " 100"},
         {-1.0f, "-1"},
+        {10.0f, " 10"},
+        {99.0f, " 99"},
+        {999.0f, " 999"},
+        {4321.0f, " 4321"},
+        {-654321.0f, "-654321"},
+        // Values the logic never prints: seven significant digits, no leading zero.
+        {0.5f, " .5"},
+        {-0.25f, "-.25"},
+        {1.5f, " 1.5"},
+        {10000000.0f, " 1E+07"},
+        {12345678.0f, " 1.234568E+07"},
+        {-3.4028235e38f, "-3.402823E+38"},
+        {1.0e-45f, " 1.401298E-45"},
+        {std::numeric_limits<float>::infinity(), " Inf"},
+        {-std::numeric_limits<float>::infinity(), "-Inf"},
+        {std::numeric_limits<float>::quiet_NaN(), " NaN"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(numberText(c.value), c.text) << c.value;
