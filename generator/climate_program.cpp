@@ -7,8 +7,7 @@
 
 #include <memory>
 
-void prepareRun(Console& console, ClimateState& state,
-                const std::function<void()>& afterDialogue) {
+void prepareRun(Console& console, ClimateState& state, const std::function<void()>& afterDialogue) {
     runStartupDialogue(console, state);
     if (afterDialogue) {
         afterDialogue();

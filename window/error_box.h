@@ -2,8 +2,8 @@
 // The Yes/No box of a run-time error report, drawn by the window over the picture it shows.
 // It is laid out on the text grid and painted into a copy of the page, never the page itself.
 
-#include "key_translation.h"
 #include "console/screen_page.h"
+#include "key_translation.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 // typed, so that the end-to-end test can see the error box, answer it and watch what follows.
 // It prints where the box's buttons are, for the clicks.
 
-#include "window/error_box.h"
 #include "console/numbers.h"
 #include "console/text_console.h"
+#include "window/error_box.h"
 #include "window/program.h"
 
 #include <cstdio>
