@@ -10,6 +10,7 @@
 #include "console/numbers.h"
 #include "console/text_console.h"
 #include "entry_reference.h"
+#include "fuzz_check.h"
 #include "page_compare.h"
 
 #include <cmath>
@@ -23,29 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#define FUZZ_TARGET "number-entry-fuzz"
+
 namespace {
-
-[[noreturn]] void fail(const char* what, const std::string& entry) {
-    std::fprintf(stderr, "number-entry-fuzz: %s (entry \"", what);
-    for (unsigned char c : entry) {
-        std::fprintf(stderr, c >= 32 && c < 127 ? "%c" : "\\x%02x", c);
-    }
-    std::fprintf(stderr, "\")\n");
-    std::abort();
-}
-
-#define CHECK(condition, entry)                                                                    \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            fail(#condition, entry);                                                               \
-        }                                                                                          \
-    } while (false)
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 void checkValue(std::string_view entry, float value) {
     const std::string shown(entry);

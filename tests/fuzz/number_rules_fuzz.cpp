@@ -9,6 +9,7 @@
 
 #include "console/number_entry.h"
 #include "entry_reference.h"
+#include "fuzz_check.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,29 +19,9 @@
 #include <string>
 #include <string_view>
 
+#define FUZZ_TARGET "number-rules-fuzz"
+
 namespace {
-
-[[noreturn]] void fail(const char* what, std::string_view entry) {
-    std::fprintf(stderr, "number-rules-fuzz: %s (entry \"", what);
-    for (unsigned char c : entry) {
-        std::fprintf(stderr, c >= 32 && c < 127 ? "%c" : "\\x%02x", c);
-    }
-    std::fprintf(stderr, "\")\n");
-    std::abort();
-}
-
-#define CHECK(condition, entry)                                                                    \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            fail(#condition, entry);                                                               \
-        }                                                                                          \
-    } while (false)
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 void checkValue(std::string_view entry, float value) {
     CHECK(std::isfinite(value), entry);
