@@ -112,6 +112,11 @@ start_x_once() {
     DISPLAY=":$(head -n1 "$fifo")"
     export DISPLAY
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+    start_window_manager
+}
+
+# openbox on $DISPLAY; false when it does not come up within 20 s.
+start_window_manager() {
     openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
     local openbox=$! deadline
     E2E_SERVICES+=("$openbox")

@@ -27,18 +27,6 @@ if [ -n "${WINE_DISPLAYS:-}" ]; then
         return 1
     }
     xdpyinfo_ok() { xdpyinfo >/dev/null 2>&1; }
-    start_window_manager() {
-        openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
-        local openbox=$! deadline
-        E2E_SERVICES+=("$openbox")
-        deadline=$(($(now_ms) + 20000))
-        while [ "$(now_ms)" -lt "$deadline" ]; do
-            wmctrl -m >/dev/null 2>&1 && return 0
-            kill -0 "$openbox" 2>/dev/null || return 1
-            nap 0.1
-        done
-        return 1
-    }
 fi
 
 # A Wine prefix of this test's own, a copy of the build's (made on the first program run in
