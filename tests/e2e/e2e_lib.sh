@@ -449,6 +449,27 @@ pinned_attempts() {
     fail "'$*' missed the pinned clock's map three times"
 }
 
+# expect_revealed_map NAME HH:MM:SS KEYS SCALE SECONDS: once the program started at that pinned
+# time has been given KEYS (the five answers), the window shows within SECONDS (as await_map
+# waits) every box centre of climate-snapshot's full reveal for the same clock and keys, and at
+# scale 1 its panel. The snapshot is left in $E2E_WORK/NAME.png, the screenshot in
+# $E2E_WORK/window.png. Status 2 when the map is that of a late start.
+expect_revealed_map() {
+    local name=$1 start=$2 keys=$3 scale=$4 expected="$E2E_WORK/$1.png" compared status=0
+    snapshot "$expected" --clock-ms "$(clock_ms "$start")" --type "$keys" --passes 10001
+    late_snapshots "$start" "$expected" --type "$keys" --passes 10001
+    compared=$(await_map "$5" centres "$scale" "$expected" "$E2E_WORK/$name"-late-*.png) ||
+        status=$?
+    [ "$status" -ne 1 ] || fail "$name: the window does not show the snapshot's map: $compared"
+    [ "$status" -eq 0 ] || return 2
+    echo "$name: $compared"
+    show_shot "$E2E_WORK/window.png" "$name"
+    if [ "$scale" -eq 1 ]; then
+        picture region "$E2E_WORK/window.png" "$expected" 456 0 640 432 ||
+            fail "$name: the panel is not the snapshot's"
+    fi
+}
+
 # shows_full_map SNAPSHOT: a screenshot (in $E2E_WORK/map.png) shows every box of the map
 # (map size 1) in SNAPSHOT's colour; a sweep paints the altitude map whole at once.
 shows_full_map() {

@@ -15,20 +15,7 @@ temperature_case() {
     start_dialogue --clock "$start"
     answer_questions "$month" 0 "$line" "$dots" "$scale"
     # The panel stands still from the pass after the last cell of the first reveal on.
-    local expected="$E2E_WORK/$name.png"
-    snapshot "$expected" --clock-ms "$(clock_ms "$start")" --type "$keys" --passes 10001
-    late_snapshots "$start" "$expected" --type "$keys" --passes 10001
-    local compared status=0
-    compared=$(await_map 20 centres "$scale" "$expected" "$E2E_WORK/$name"-late-*.png) ||
-        status=$?
-    [ "$status" -ne 1 ] || fail "$name: the window does not show the snapshot's map: $compared"
-    [ "$status" -eq 0 ] || return 2
-    echo "$name: $compared"
-    show_shot "$E2E_WORK/window.png" "$name"
-    if [ "$scale" -eq 1 ]; then
-        picture region "$E2E_WORK/window.png" "$E2E_WORK/$name.png" 456 0 640 432 ||
-            fail "$name: the panel is not the snapshot's"
-    fi
+    expect_revealed_map "$name" "$start" "$keys" "$scale" 20 || return
 
     paused_shot "$E2E_WORK/paused.png"
     show_shot "$E2E_WORK/paused.png" "$name-paused"

@@ -36,19 +36,8 @@ map_case() {
     local start=$1 keys="$2\\r0\\r$4\\r$5\\r$3\\r" scale=$3 how=$6 name="month-$2-scale-$3"
     start_wine_dialogue --clock "$start"
     answer_questions "$2" 0 "$4" "$5" "$3"
-    local expected="$E2E_WORK/$name.png" compared status=0
-    snapshot "$expected" --clock-ms "$(clock_ms "$start")" --type "$keys" --passes 10001
-    late_snapshots "$start" "$expected" --type "$keys" --passes 10001
-    compared=$(await_map 30 centres "$scale" "$expected" "$E2E_WORK/$name"-late-*.png) ||
-        status=$?
-    [ "$status" -ne 1 ] || fail "$name: the window does not show the snapshot's map: $compared"
-    [ "$status" -eq 0 ] || return 2
-    echo "$name: $compared"
-    show_shot "$E2E_WORK/window.png" "$name"
-    if [ "$scale" -eq 1 ]; then
-        picture region "$E2E_WORK/window.png" "$expected" 456 0 640 432 ||
-            fail "$name: the panel is not the snapshot's"
-    fi
+    expect_revealed_map "$name" "$start" "$keys" "$scale" 30 || return
+    local expected="$E2E_WORK/$name.png"
 
     # Full screen as classic SDL 1.2 gives it on Windows: the display takes the window's mode,
     # which Wine shows as the picture in the middle of a window over the whole screen.
