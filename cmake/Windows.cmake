@@ -63,12 +63,14 @@ function(crlf_copy source destination)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
 endfunction()
 
-# The licence texts: SDL's, libpng's and giflib's from their sources (the dependency build
-# puts them into the prefix), zlib's and the run-time libraries' from Debian's MinGW packages.
+# The licence texts: the programs' own, SDL's, libpng's and giflib's from their sources (the
+# dependency build puts them into the prefix), zlib's and the run-time libraries' from Debian's
+# MinGW packages.
 find_path(CLIMATE_LICENCES SDL-1.2.txt PATH_SUFFIXES licences REQUIRED NO_CMAKE_FIND_ROOT_PATH
           PATHS ${CMAKE_PREFIX_PATH})
 set(debian_doc /usr/share/doc)
 set(licences
+    climate-map.txt=${PROJECT_SOURCE_DIR}/LICENSE
     SDL-1.2.txt=${CLIMATE_LICENCES}/SDL-1.2.txt
     SDL-1.2-copyright.txt=${CLIMATE_LICENCES}/SDL-1.2-copyright.txt
     libpng.txt=${CLIMATE_LICENCES}/libpng.txt

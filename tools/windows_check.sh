@@ -53,9 +53,9 @@ zip=$out/climate-map-windows-x64.zip
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 unzip -q "$zip" -d "$folder"
-for file in climate-map.exe climate-snapshot.exe SDL.dll README.txt licences/SDL-1.2.txt \
-    licences/SDL-1.2-copyright.txt licences/libpng.txt licences/giflib.txt licences/zlib.txt \
-    licences/mingw-w64-runtime.txt licences/gcc-runtime.txt; do
+for file in climate-map.exe climate-snapshot.exe SDL.dll README.txt licences/climate-map.txt \
+    licences/SDL-1.2.txt licences/SDL-1.2-copyright.txt licences/libpng.txt licences/giflib.txt \
+    licences/zlib.txt licences/mingw-w64-runtime.txt licences/gcc-runtime.txt; do
     [ -s "$folder/$file" ] || { echo "FAIL: the zip has no $file at its top" >&2; exit 1; }
 done
 # Text for Windows: every line of every text file ends in CR LF.
