@@ -98,6 +98,7 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     const auto window = std::make_unique<Window>(*console);
     console->platform = browserPlatform();
     window->logicWait = [sleep = console->platform.sleepMilliseconds] { sleep(10); };
+    window->paceChanged = [](int stepsPerSecond) { showPagePace(paceText(stepsPerSecond)); };
     connectPlatform(*window);
 
     SDL_WM_SetCaption("Untitled", "Untitled");

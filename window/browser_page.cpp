@@ -5,6 +5,7 @@
 // climatePage is defined by the page, before the program is loaded.
 EM_JS(void, togglePageFullScreenJs, (), { climatePage.toggleFullScreen(); });
 EM_JS(int, pageIsFullScreenJs, (), { return climatePage.isFullScreen() ? 1 : 0; });
+EM_JS(void, showPagePaceJs, (const char* text), { climatePage.showPace(UTF8ToString(text)); });
 EM_JS(void, showProgramEndedJs, (), { climatePage.showEnded(); });
 EM_JS(void, showStartFailureJs, (const char* reason),
       { climatePage.showFailure('The program could not start: ' + UTF8ToString(reason) + '.'); });
@@ -15,6 +16,10 @@ void togglePageFullScreen() {
 
 bool pageIsFullScreen() {
     return pageIsFullScreenJs() != 0;
+}
+
+void showPagePace(const std::string& text) {
+    showPagePaceJs(text.c_str());
 }
 
 void showProgramEnded() {

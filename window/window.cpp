@@ -16,6 +16,12 @@ void answerBox(Window& window, bool yes) {
     answerQuestion(window.yesNo, yes);
 }
 
+void announcePace(const Window& window, int stepsPerSecond) {
+    if (window.paceChanged) {
+        window.paceChanged(stepsPerSecond);
+    }
+}
+
 // Carries out what decideKey made of the press.
 void handleKey(Window& window, const SDL_keysym& keysym) {
     ControlFlags& control = window.console.control;
@@ -31,10 +37,10 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
         toggleFullScreen(window.video);
         break;
     case KeyEffect::slowPace:
-        slowPace(window.console.pace);
+        announcePace(window, slowPace(window.console.pace));
         break;
     case KeyEffect::quickenPace:
-        quickenPace(window.console.pace);
+        announcePace(window, quickenPace(window.console.pace));
         break;
     case KeyEffect::answerYes:
         answerBox(window, true);

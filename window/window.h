@@ -15,6 +15,7 @@
 #include "console/console.h"
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 struct Window {
@@ -33,6 +34,9 @@ struct Window {
     SystemBox systemBox;
     std::atomic<bool> leaveFullScreen{false};
 #endif
+    // Told the pace's steps a second (0: full speed) whenever a key changes it, where the
+    // front end shows the pace (the page); empty elsewhere.
+    std::function<void(int)> paceChanged;
     bool closed = false;
     // How the logic waits for this window's answers (request_mailboxes.h); empty where the
     // window has a thread of its own.

@@ -1,6 +1,6 @@
 // The page loads from a plain static server with nothing but its own three files, titled
-// "Untitled", without a console error; the canvas is centred on black and scaled by the
-// largest whole factor that fits; a browser without WebAssembly gets a plain message, and one
+// "Untitled", without a console error; the canvas is centred on black above the strip of the
+// pace's buttons and scaled by the largest whole factor that fits; a browser without WebAssembly gets a plain message, and one
 // whose canvas cannot be drawn on a message that the program stopped.
 import { browserTest, fail, openPage, pageMessage } from './harness.mjs';
 
@@ -15,7 +15,9 @@ await browserTest(async ({ site, browser, open }) => {
         fail(`the page asked for: ${files.join(' ')}`);
     }
 
-    // Frame of the canvas and its scale, for a few browser window sizes.
+    // Frame of the canvas and its scale, for a few browser window sizes, in the space above the
+    // strip of the pace's buttons.
+    const strip = await page.$eval('#pace', (pace) => pace.getBoundingClientRect().height);
     const cases = [
         { width: 1400, height: 1000, factor: 2 },
         { width: 1000, height: 700, factor: 1 },
@@ -32,7 +34,8 @@ await browserTest(async ({ site, browser, open }) => {
                 background: getComputedStyle(document.body).backgroundColor };
         });
         const expected = { x: Math.floor((width - 640 * factor) / 2),
-            y: Math.floor((height - 480 * factor) / 2), width: 640 * factor, height: 480 * factor };
+            y: Math.floor((height - strip - 480 * factor) / 2), width: 640 * factor,
+            height: 480 * factor };
         for (const key of Object.keys(expected)) {
             if (box[key] !== expected[key]) {
                 fail(`in ${width}x${height} the canvas is at ${JSON.stringify(box)}, ` +
@@ -55,7 +58,8 @@ await browserTest(async ({ site, browser, open }) => {
         const r = canvas.getBoundingClientRect();
         return [r.x, r.y, r.width, r.height].map((v) => v * window.devicePixelRatio);
     });
-    const wanted = [Math.floor((1500 - 1280) / 2), Math.floor((1050 - 960) / 2), 1280, 960];
+    const wanted = [Math.floor((1500 - 1280) / 2), Math.floor((1050 - 1.5 * strip - 960) / 2),
+        1280, 960];
     if (device.some((v, i) => Math.abs(v - wanted[i]) > 0.01)) {
         fail(`at 1.5 device pixels a pixel the canvas covers ${device}, not ${wanted}`);
     }

@@ -1,8 +1,9 @@
 // The machine's pace on the page, clock pinned, as the window tests check it (tests/e2e/pace.sh):
-// slowed to the slowest pace at the first question, with Ctrl+F11, two seconds into the map
-// only about 60 boxes show, the status line counting them, and a second later some 30 more;
-// back at full speed with Ctrl+F12 the map completes as climate-snapshot's. The altitude map at
-// a slow pace is painted row by row.
+// slowed to the slowest pace at the first question, with Ctrl+F11 and again with the "Slower"
+// button, two seconds into the map only about 60 boxes show, the status line counting them, and
+// a second later some 30 more; back at full speed with Ctrl+F12 or "Faster" the map completes as
+// climate-snapshot's. The pace shows as text beside the buttons, and neither lies over the
+// canvas. The altitude map at a slow pace is painted row by row.
 import { answerQuestions, awaitMap, browserTest, clockMs, fail, lateSnapshots, picture,
     pinnedAttempts, press, saveCanvas, snapshotPicture } from './harness.mjs';
 
@@ -49,12 +50,38 @@ const aboutRate = (boxCount, ms, rate) =>
 const slower = (page, times) => press(page, ...Array(times).fill('Control+F11'));
 const quicker = (page, times) => press(page, ...Array(times).fill('Control+F12'));
 
-await browserTest(async ({ open }) => {
+// The buttons beside the canvas, by their accessible names.
+const button = (page, name) => page.getByRole('button', { name, exact: true });
+const click = async (page, name, times) => {
+    for (let i = 0; i < times; ++i) {
+        await button(page, name).click();
+    }
+};
+const paceShown = (page) => page.locator('#pace-text').textContent();
+
+// Neither button nor the pace's text lies over the canvas.
+async function besideTheCanvas(page) {
+    const canvas = await page.locator('#canvas').boundingBox();
+    const targets = [button(page, 'Slower'), button(page, 'Faster'), page.locator('#pace-text')];
+    for (const target of targets) {
+        const box = await target.boundingBox();
+        const apart = box.x >= canvas.x + canvas.width || box.x + box.width <= canvas.x ||
+            box.y >= canvas.y + canvas.height || box.y + box.height <= canvas.y;
+        if (!apart) {
+            fail(`${await target.textContent()} lies over the canvas`);
+        }
+    }
+}
+
+// The slow reveal, slowed and sped up again by `slower` and `quicker` (each given the page and
+// how many steps to go); `check` looks at the page once slowed and once back at full speed.
+async function slowReveal(open, name, slower, quicker, check) {
     const start = '10:20:02';
     const typed = '7\\r0\\r0\\r0\\r1\\r';
-    await pinnedAttempts('the slow reveal', async () => {
+    await pinnedAttempts(name, async () => {
         const { page, context } = await open({ clock: start });
         await slower(page, 7);
+        await check(page, 'slowest');
         await answerQuestions(page, 7, 0, 0, 0, 1);
         const first = await firstBox(page, 'first');
         await pause(2000);
@@ -80,6 +107,7 @@ await browserTest(async ({ open }) => {
         }
 
         await quicker(page, 7);
+        await check(page, 'full');
         const expected = await snapshotPicture('temperature',
             ['--clock-ms', clockMs(start), '--type', typed, '--passes', '10001']);
         const late = await lateSnapshots(start, 'temperature', ['--type', typed, '--passes', '10001']);
@@ -90,6 +118,24 @@ await browserTest(async ({ open }) => {
         await context.close();
         return status;
     });
+}
+
+// The pace the page shows beside its buttons, whichever way it was set.
+async function showsPace(page, when) {
+    const shown = await paceShown(page);
+    const expected = when === 'slowest' ? 'Pace: 30 steps a second' : 'Pace: full speed';
+    if (shown !== expected) {
+        fail(`the page shows '${shown}', not '${expected}'`);
+    }
+    await besideTheCanvas(page);
+    console.log(`${when}: the page shows '${shown}' beside the canvas`);
+}
+
+await browserTest(async ({ open }) => {
+    await slowReveal(open, 'the slow reveal with the keys', slower, quicker, showsPace);
+    await slowReveal(open, 'the slow reveal with the buttons',
+        (page, times) => click(page, 'Slower', times),
+        (page, times) => click(page, 'Faster', times), showsPace);
 
     const sweepStart = '10:40:07';
     const sweepTyped = '7\\r1\\r0\\r0\\r1\\r';
