@@ -1,8 +1,9 @@
 # The browser build, chosen by the Emscripten toolchain (emcmake cmake ...): climate-map as a
-# page, index.html beside climate-map.js and climate-map.wasm at the top of the build folder,
-# which any static file host can serve as it is. The logic, the console and the window are the
-# same files as on the desktop; window/browser.cpp is the front end. What only the desktop has
-# is left out: libpng (climate-snapshot and the icons), GoogleTest and Google Benchmark. The
+# page, the page's files (web/) beside climate-map.js and climate-map.wasm at the top of the
+# build folder, which any static file host can serve. The logic, the console and the window
+# are the same files as on the desktop; window/browser.cpp is the front end. What only the
+# desktop has is left out: libpng (climate-snapshot and the icons, so the page's icon is a
+# copy of the window's, which a test keeps equal), GoogleTest and Google Benchmark. The
 # browser tests run from the native build (tests/web/), which makes this build itself.
 #
 # Facts of Debian's emcc 3.1 this relies on:
@@ -34,7 +35,7 @@ target_link_options(climate-map PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
 # The browser folder: the page's own files (web/) beside the program's two. This list is the
 # one place that names them: the build writes it to browser-files.txt, one name a line, and
 # `cmake --install` copies exactly these files to the folder a host serves.
-set(CLIMATE_PAGE_FILES index.html index.js index.css)
+set(CLIMATE_PAGE_FILES index.html index.js index.css icon.png)
 set(CLIMATE_BROWSER_FILES ${CLIMATE_PAGE_FILES} climate-map.js climate-map.wasm)
 function(copy_page_files folder)
   foreach(file ${CLIMATE_PAGE_FILES})
