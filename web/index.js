@@ -294,10 +294,11 @@ var climatePage = (function () {
     }
   }
 
+  // Whole CSS pixels, rounded up, so that text rounded by the browser still fits.
   function heightAt(element, width) {
     element.style.width = width + 'px';
     element.style.height = '';
-    return element.offsetHeight;
+    return Math.ceil(element.getBoundingClientRect().height);
   }
 
   // The summary of the keys at a width: on one line, in a smaller type where needed, and only
@@ -360,13 +361,17 @@ var climatePage = (function () {
     controls.hidden = full && !pad;
     controls.style.width = '';
     controls.style.left = '0';
-    var tools = controls.hidden ? 0 : controls.offsetHeight;
-    var toolsWidth = controls.hidden ? 0 : controls.offsetWidth;
+    var toolsBox = controls.getBoundingClientRect();
+    var tools = controls.hidden ? 0 : Math.ceil(toolsBox.height);
+    var toolsWidth = controls.hidden ? 0 : Math.ceil(toolsBox.width);
 
-    // Under the screen, the summary of the keys, wrapped to the screen's width; without the
-    // keypad the controls share its line.
+    // Under the screen, the summary of the keys, wrapped to the screen's width (or a little
+    // wider, where there is room); without the keypad the controls share its line.
     var sharing = !pad && !controls.hidden;
-    var lineWidth = function (shownWidth) { return Math.max(shownWidth, Math.min(width, 320)); };
+    var beside = false;
+    var lineWidth = function (shownWidth) {
+      return beside ? shownWidth : Math.max(shownWidth, Math.min(width, 320));
+    };
     var summaryWidth = function (shownWidth) {
       return lineWidth(shownWidth) - (sharing ? toolsWidth + gap : 0);
     };
@@ -375,26 +380,31 @@ var climatePage = (function () {
       tall = Math.max(tall, sharing ? tools : 0);
       return tall ? gap + tall : 0;
     };
+    // The line's height depends on the screen's width, and the screen's size on the line's
+    // height: from the widest line, a few rounds settle both.
     var line = lineFor(Math.min(width, screenWidth));
-    var arrangement = arrange(width, height, ratio, pad, line, tools);
-    var wrapped = lineFor(shownSize(screenWidth, arrangement.scale, ratio));
-    if (wrapped > line) {
-      line = wrapped;
+    var arrangement;
+    for (var round = 0; round < 3; ++round) {
       arrangement = arrange(width, height, ratio, pad, line, tools);
+      beside = arrangement.beside;
+      var needed = lineFor(shownSize(screenWidth, arrangement.scale, ratio));
+      if (needed <= line) {
+        break;
+      }
+      line = needed;
     }
     var scale = arrangement.scale;
     // The 640x480 screen decides the scale, so the text screen before it is not larger.
     var shownWidth = shownSize(screenWidth, scale, ratio);
     var shownHeight = shownSize(screenHeight, scale, ratio);
     canvas.classList.toggle('downscaled', scale * ratio < 1);
-    line = lineFor(shownWidth);
 
     // The screen and what belongs to it, centred as one block on whole device pixels.
     var half = function (space) {
       return Math.floor(Math.max(0, space) * ratio / 2 + 1e-6) / ratio;
     };
     var x, y;
-    if (pad && arrangement.beside) {
+    if (pad && beside) {
       var padWidth = Math.min(width - shownWidth - gap, padMax.width);
       var padHeight = Math.max(0, Math.min(height - tools - gap, padMax.height));
       var toolsHeight = tools + gap + padHeight;
@@ -423,6 +433,7 @@ var climatePage = (function () {
     place(frame, x, y, shownWidth, shownSize(canvas.height, scale, ratio), ratio);
     var lineLeft = Math.max(0, x + (shownWidth - lineWidth(shownWidth)) / 2);
     if (!full) {
+      summaryHeight(summaryWidth(shownWidth)); // its type for this width
       place(summary, lineLeft, y + shownHeight + gap, summaryWidth(shownWidth), undefined, ratio);
     }
     if (sharing) {
@@ -538,7 +549,7 @@ var climatePage = (function () {
     toggleFullScreen: function () {
       if (document.fullscreenElement) {
         document.exitFullscreen().catch(function () {});
-      } else if (screen.requestFullscreen) {
+      } else if (document.fullscreenEnabled && screen.requestFullscreen) {
         screen.requestFullscreen().catch(function () {});
       }
     },
