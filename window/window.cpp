@@ -30,6 +30,12 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
     case KeyEffect::toggleFullScreen:
         toggleFullScreen(window.video);
         break;
+    case KeyEffect::slowPace:
+        slowPace(window.console.pace);
+        break;
+    case KeyEffect::quickenPace:
+        quickenPace(window.console.pace);
+        break;
     case KeyEffect::answerYes:
         answerBox(window, true);
         break;
