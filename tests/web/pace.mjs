@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The machine's pace on the page, clock pinned, as the window tests check it (tests/e2e/pace.sh):
 // slowed to the slowest pace at the first question, with Ctrl+F11 and again with the "Slower"
 // button, two seconds into the map only about 60 boxes show, the status line counting them, and
 // a second later some 30 more; back at full speed with Ctrl+F12 or "Faster" the map completes as
 // climate-snapshot's. The pace shows as text beside the buttons, and neither lies over the
-// canvas. The altitude map at a slow pace is painted row by row.
+// canvas; on a phone they sit over the keypad. The altitude map at a slow pace is painted row
+// by row.
 import { answerQuestions, awaitMap, browserTest, clockMs, fail, lateSnapshots, picture,
     pinnedAttempts, press, saveCanvas, snapshotPicture } from './harness.mjs';
 
@@ -123,7 +126,7 @@ async function slowReveal(open, name, slower, quicker, check) {
 // The pace the page shows beside its buttons, whichever way it was set.
 async function showsPace(page, when) {
     const shown = await paceShown(page);
-    const expected = when === 'slowest' ? 'Pace: 30 steps a second' : 'Pace: full speed';
+    const expected = when === 'slowest' ? '30 steps/s' : 'full speed';
     if (shown !== expected) {
         fail(`the page shows '${shown}', not '${expected}'`);
     }
@@ -136,6 +139,32 @@ await browserTest(async ({ open }) => {
     await slowReveal(open, 'the slow reveal with the buttons',
         (page, times) => click(page, 'Slower', times),
         (page, times) => click(page, 'Faster', times), showsPace);
+
+    // On a phone the buttons sit with the keypad, over it and beside each other, and a tap
+    // sets the pace.
+    {
+        const { page, context } = await open({ viewport: { width: 390, height: 844 },
+            deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+        await button(page, 'Slower').tap();
+        await button(page, 'Slower').tap();
+        await page.waitForFunction(() =>
+            document.getElementById('pace-text').textContent === '3,000 steps/s', null,
+        { timeout: 5000 }).catch(async () =>
+            fail(`two taps of Slower: the page shows '${await paceShown(page)}'`));
+        const pad = await page.locator('#keypad').boundingBox();
+        const slower = await button(page, 'Slower').boundingBox();
+        const faster = await button(page, 'Faster').boundingBox();
+        for (const [name, box] of [['Slower', slower], ['Faster', faster]]) {
+            if (box.y + box.height > pad.y || pad.y - (box.y + box.height) > 20 ||
+                box.x < pad.x || box.x + box.width > pad.x + pad.width) {
+                fail(`on a phone ${name} at ${JSON.stringify(box)} is not over the keypad ` +
+                    `at ${JSON.stringify(pad)}`);
+            }
+        }
+        await besideTheCanvas(page);
+        console.log('on a phone: the buttons over the keypad; two taps of Slower: 3,000 steps/s');
+        await context.close();
+    }
 
     const sweepStart = '10:40:07';
     const sweepTyped = '7\\r1\\r0\\r0\\r1\\r';
