@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page fits every screen: on a phone upright and sideways, in a 500x400 window and in a
 // 640x480 one, the whole 640x480 screen lies inside the viewport at the largest scale its
 // place allows, the line of the keys under it and, on a touch screen or once asked for with
