@@ -129,6 +129,18 @@ await browserTest(async ({ open }) => {
         await context.close();
     }
 
+    // A touch on a screen whose pointer is a mouse brings the keypad too.
+    {
+        const { page, context } = await open({ viewport: { width: 1000, height: 700 } });
+        await page.evaluate(() => window.dispatchEvent(new TouchEvent('touchstart')));
+        await pause(100);
+        const touched = await shown(page);
+        check('a touch on a desktop', touched, { keypad: true,
+            beside: touched.keypad?.x >= touched.canvas.right, scale: touched.canvas.width / 640 });
+        console.log('a touch on a desktop: the keypad');
+        await context.close();
+    }
+
     // What a screen reader finds, and full screen with nothing but the picture.
     const { page, context } = await open({ viewport: { width: 1280, height: 1000 } });
     if ((await page.title()) !== 'Untitled') {
