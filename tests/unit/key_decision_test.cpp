@@ -1,4 +1,4 @@
-#include "window/key_decision.h"
+#include "frontend/key_decision.h"
 
 #include <gtest/gtest.h>
 

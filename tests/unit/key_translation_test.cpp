@@ -1,4 +1,4 @@
-#include "window/key_translation.h"
+#include "frontend/key_translation.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // and the pace changes under it.
 
 #include "console/numbers.h"
+#include "frontend/key_decision.h"
+#include "frontend/page_conversion.h"
 #include "generator/climate_program.h"
-#include "window/key_decision.h"
-#include "window/page_conversion.h"
 
 #include <gtest/gtest.h>
 
