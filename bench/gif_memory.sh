@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Peak resident memory of climate-snapshot writing GIFs: the README's reveal animation and a
 # 100-sweep altitude animation (a frame every 100 cells: 10,002 frames), beside the same
 # 100-sweep run without a GIF. A GIF written as it is made costs about one frame's memory
