@@ -211,30 +211,40 @@ start_x_once() {
 }
 
 # openbox on $DISPLAY; false when it does not map windows within 20 s. It answers wmctrl before
-# it maps windows, and a window asked to be mapped meanwhile stays unmapped for good (the
+# it maps windows, and a window asked to be mapped meanwhile can stay unmapped for good (the
 # program, then, waits inside SDL for ever). What proves it ready is a window of its own, a
-# probe, that it takes into a frame and maps; a probe it lost is ended and another one sent.
+# probe, that it takes into a frame and maps. While none is, another probe joins the ones
+# sent, after 1 s, 2 s more, 3 s more...; the first one mapped ends the wait, and which ones
+# were not mapped by then is said.
 start_window_manager() {
     own_start openbox --stdout "$E2E_WORK/openbox.log" --stderr "$E2E_WORK/openbox.log" -- \
         openbox --sm-disable
     E2E_SERVICES+=(openbox)
-    local deadline probes=0 mapped
+    local deadline probes=0 mapped="" next=0 n unmapped=""
     deadline=$(($(now_ms) + 20000))
     until wmctrl -m >/dev/null 2>&1; do
         own_running openbox && [ "$(now_ms)" -lt "$deadline" ] || return 1 # it gave up
         nap 0.05
     done
-    while own_running openbox && [ "$(now_ms)" -lt "$deadline" ]; do
-        probes=$((probes + 1))
-        own_start probe --stdout "$E2E_WORK/probe-$probes.log" -- \
-            xev -name climate-probe -geometry 40x40 -event structure
-        mapped=true
-        retry "$probes" probe_mapped "$E2E_WORK/probe-$probes.log" || mapped=false
-        own_end probe
-        "$mapped" && return 0
-        echo "retry (window manager): probe window $probes was not mapped within $probes s" >&2
+    while [ -z "$mapped" ] && own_running openbox && [ "$(now_ms)" -lt "$deadline" ]; do
+        if [ "$(now_ms)" -ge "$next" ]; then
+            probes=$((probes + 1))
+            own_start "probe$probes" --stdout "$E2E_WORK/probe-$probes.log" -- \
+                xev -name climate-probe -geometry 40x40 -event structure
+            next=$(($(now_ms) + probes * 1000))
+        fi
+        nap 0.05
+        for ((n = 1; n <= probes; n++)); do
+            probe_mapped "$E2E_WORK/probe-$n.log" && mapped=$n && break
+        done
     done
-    return 1
+    for ((n = 1; n <= probes; n++)); do
+        probe_mapped "$E2E_WORK/probe-$n.log" || unmapped+=" $n"
+        own_end "probe$n"
+    done
+    [ -z "$unmapped" ] || echo "retry (window manager): of $probes probe windows, not mapped" \
+        "when ${mapped:+probe $mapped was}${mapped:-the wait ended}:$unmapped" >&2
+    [ -n "$mapped" ]
 }
 
 # probe_mapped LOG: the probe's events show it taken into a frame and then mapped.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The harness itself. A process the test starts is held for it until it lets it go (ended, it
 # stays a zombie of its keeper, so its id is no one else's), and no signal reaches it after
 # that; how each one ended is told exactly (a program's exit status 143 is not a SIGTERM); the
@@ -125,7 +127,10 @@ retry 10 grep -q MapNotify "$W/bare-probe.log" || fail "the bare server did not 
 own_end probe
 own_end bare
 start_x
-probe_mapped "$(printf '%s\n' "$W"/probe-*.log | sort -V | tail -n1)" ||
-    fail "start_x came back without a probe mapped by the window manager"
+framed=false
+for log in "$W"/probe-*.log; do
+    ! probe_mapped "$log" || framed=true
+done
+"$framed" || fail "start_x came back without a probe mapped by the window manager"
 echo "window manager: ready once it frames and maps a probe; a bare display does not"
 echo "PASS"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Starts one process for a test and holds it, so that the test can only ever signal its own.
 
   keeper.py DIR [--stdout FILE] [--stderr FILE] [--close FD]... [--keep FD]...
@@ -143,13 +145,16 @@ def main():
 
     outputs = [open(path, "ab") if path else None for path in (options.stdout, options.stderr)]
     try:
-        child = subprocess.Popen(options.command, stdout=outputs[0], stderr=outputs[1],
-                                 cwd=options.cwd, pass_fds=options.keep, close_fds=True,
-                                 start_new_session=True, preexec_fn=prepare_child).pid
+        # Kept for as long as the keeper runs: a Popen let go polls its child, which would
+        # reap one that has ended.
+        process = subprocess.Popen(options.command, stdout=outputs[0], stderr=outputs[1],
+                                   cwd=options.cwd, pass_fds=options.keep, close_fds=True,
+                                   start_new_session=True, preexec_fn=prepare_child)
     except OSError as error:
         print(f"keeper: cannot start {options.command[0]}: {error}", file=sys.stderr)
         write_file(os.path.join(here, "status"), "exit 127")
         return 1
+    child = process.pid
     for fd in options.keep:
         os.close(fd)
     for output in outputs:
@@ -180,6 +185,7 @@ def main():
     # The group's id is the child's, which stays reserved until it is reaped below.
     end_group(child, status, why, options.command[0])
     reaped = os.waitid(os.P_PID, child, os.WEXITED)
+    process.returncode = reaped.si_status  # reaped here, not by the Popen
     if status is None:
         write_file(os.path.join(here, "status"), describe(reaped))
     return 0
