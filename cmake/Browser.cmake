@@ -34,6 +34,10 @@ target_link_options(climate-map PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
 # The page itself.
 configure_file(${PROJECT_SOURCE_DIR}/window/browser.html ${PROJECT_BINARY_DIR}/index.html
                COPYONLY)
+# Every file of the page, as a static host serves it: what `cmake --install` puts into the
+# browser folder (tools/release.sh zips it). A file added to the page goes into this list.
+set(CLIMATE_PAGE_FILES ${PROJECT_BINARY_DIR}/index.html ${PROJECT_BINARY_DIR}/climate-map.js
+                       ${PROJECT_BINARY_DIR}/climate-map.wasm)
 
 # Pages of their own for the browser tests and the benchmark, each in a folder of its own and
 # only with -DCLIMATE_BROWSER_TEST_PAGES=ON (tests/web/build.sh), so that by default the build
@@ -53,3 +57,13 @@ if(CLIMATE_BROWSER_TEST_PAGES)
   add_browser_page(climate-error-demo error-demo ${PROJECT_SOURCE_DIR}/tests/e2e/error_demo.cpp)
   add_browser_page(climate-pass-rate pass-rate ${PROJECT_SOURCE_DIR}/bench/pass_rate/pass_rate.cpp)
 endif()
+
+# The browser folder for users: the page, a read-me saying where the source is, and the licences
+# of what is compiled in: climate-map's own and Emscripten's run-time (its C and C++ libraries
+# and the JavaScript around them, SDL's interface among it).
+install(FILES ${CLIMATE_PAGE_FILES} DESTINATION .)
+configure_file(${PROJECT_SOURCE_DIR}/data/browser-readme.txt ${PROJECT_BINARY_DIR}/README.txt
+               @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licences RENAME climate-map.txt)
+install(FILES /usr/share/doc/emscripten/copyright DESTINATION licences RENAME emscripten.txt)

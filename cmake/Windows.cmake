@@ -14,6 +14,7 @@ configure_file(${PROJECT_SOURCE_DIR}/data/windows-readme.txt ${PROJECT_BINARY_DI
 install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 install(FILES ${CLIMATE_LICENCES}/SDL-1.2.txt ${CLIMATE_LICENCES}/libpng.txt
               ${CLIMATE_LICENCES}/giflib.txt DESTINATION licences)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licences RENAME climate-map.txt)
 set(debian_doc /usr/share/doc)
 install(FILES ${debian_doc}/libz-mingw-w64-dev/copyright DESTINATION licences RENAME zlib.txt)
 install(FILES ${debian_doc}/mingw-w64-common/copyright DESTINATION licences

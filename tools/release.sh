@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# bash tools/release.sh: every artefact of a release, from the last commit, into dist/:
+#   climate-map-VERSION.tar.gz             the source (git archive), which the others build from
+#   climate-map_VERSION-1_amd64.deb        the Debian package (dpkg-buildpackage -b)
+#   climate-map-VERSION-browser.zip        the browser folder (cmake --install of the web build)
+#   the Windows zip                        as the Windows build packs it (cpack)
+#   SHA256SUMS
+# SOURCE_DATE_EPOCH is the last commit's time, and every artefact is the same bit for bit from
+# any checkout of that commit, in any folder, at any time (tests/release/reproducible.sh checks
+# it). Installs what it needs first (as root directly, otherwise through sudo); builds in
+# build-release/ (CLIMATE_RELEASE_WORK elsewhere), with CLIMATE_JOBS jobs (default: all cores).
+# The Windows libraries are cross-built from Debian's sources into the work folder's
+# windows/prefix, or taken from CLIMATE_WINDOWS_PREFIX.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+work=${CLIMATE_RELEASE_WORK:-$root/build-release}
+dist=$root/dist
+jobs=${CLIMATE_JOBS:-$(nproc)}
+
+version=$(sed -nE 's/^project\(climate_map VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt's project()" >&2; exit 1; }
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+    echo "release.sh: uncommitted changes are not in the release; it is made from $(git rev-parse --short HEAD)" >&2
+
+# What may differ between two machines' runs, the same everywhere: the time (files, archives and
+# Debian's changelog date come from the commit), the zone and language, new files' permissions.
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
+umask 022
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+packages=(git dpkg-dev debhelper cmake ninja-build pkgconf libsdl1.2-compat-dev libpng-dev
+          libgif-dev emscripten nodejs python3 unzip)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1200 update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1200 \
+        install -y --no-install-recommends "${missing[@]}"
+fi
+
+rm -rf "$work" "$dist"
+mkdir -p "$work" "$dist"
+times=()
+step_start=$SECONDS
+step_done() {
+    times+=("$1: $((SECONDS - step_start)) s")
+    step_start=$SECONDS
+}
+
+# The source, and a copy of it unpacked: every other artefact is built from what is shipped.
+name=climate-map-$version
+tarball=$dist/$name.tar.gz
+git archive --format=tar --prefix="$name/" HEAD | gzip -9 -n >"$tarball"
+tar -xzf "$tarball" -C "$work"
+source=$work/$name
+step_done "source"
+
+# The Debian package, built in a copy of its own (dpkg-buildpackage writes beside the source).
+# Its tests ran before a release; the debug symbols are not released.
+mkdir -p "$work/deb"
+cp -a "$source" "$work/deb/"
+(
+    cd "$work/deb/$name"
+    DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$jobs" \
+        dpkg-buildpackage -us -uc -b >"$work/deb/build.log" 2>&1 ||
+        { tail -n 50 "$work/deb/build.log" >&2; exit 1; }
+)
+cp "$work"/deb/climate-map_*_amd64.deb "$dist/"
+step_done "Debian package"
+
+# The browser folder, as `cmake --install` of the web build lays it out.
+reproducible=(-DCMAKE_BUILD_TYPE=Release -DCLIMATE_REPRODUCIBLE=ON -DCLIMATE_TESTS=OFF
+              -DCLIMATE_BENCH=OFF)
+emcmake cmake -S "$source" -B "$work/web" -G Ninja "${reproducible[@]}" >"$work/web.log" 2>&1 ||
+    { cat "$work/web.log" >&2; exit 1; }
+cmake --build "$work/web" -j "$jobs" >>"$work/web.log" 2>&1 || { tail -n 50 "$work/web.log" >&2; exit 1; }
+browser=$name-browser
+cmake --install "$work/web" --prefix "$work/stage/$browser" >>"$work/web.log"
+python3 "$source/tools/repro_zip.py" "$dist/$browser.zip" "$work/stage"
+step_done "browser folder"
+
+# The Windows zip as the Windows build packs it, its members then put in a fixed order with
+# fixed times. Wine runs the programs the build renders the icon with, in a prefix of its own.
+windows=$work/windows
+windows_prefix=${CLIMATE_WINDOWS_PREFIX:-$windows/prefix}
+CLIMATE_JOBS=$jobs bash "$source/tools/windows_deps.sh" "$windows_prefix"
+export WINEPREFIX=$windows/wine WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
+cmake -S "$source" -B "$windows/build" -G Ninja \
+    --toolchain "$source/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$windows_prefix" \
+    "${reproducible[@]}" >"$windows/build.log" 2>&1 || { cat "$windows/build.log" >&2; exit 1; }
+cmake --build "$windows/build" -j "$jobs" >>"$windows/build.log" 2>&1 ||
+    { tail -n 50 "$windows/build.log" >&2; exit 1; }
+(cd "$windows/build" && cpack -B "$windows/packed" >>"$windows/build.log")
+for zip in "$windows"/packed/*.zip; do
+    rm -rf "$windows/unpacked" && mkdir -p "$windows/unpacked"
+    (cd "$windows/unpacked" && unzip -q "$zip")
+    python3 "$source/tools/repro_zip.py" "$dist/$(basename "$zip")" "$windows/unpacked"
+done
+step_done "Windows zip"
+
+(cd "$dist" && sha256sum -- * >SHA256SUMS)
+echo "Release $version of $(git log -1 --format='%h, %cd' --date=iso-strict): ${times[*]/%/;}"
+(cd "$dist" && ls -l --time-style=+ -- *)
