@@ -34,16 +34,41 @@ esac
 shift || true
 cd "$(dirname "$0")/.."
 
+# The labels a test run selects (ctest's -L): only what those tests need is installed, so that
+# `bash tools/dev.sh test -L unit` on a machine with the build's packages needs no network.
+labels=""
+if [ "$mode" = test ]; then
+    arguments=("$@")
+    for ((i = 0; i < ${#arguments[@]}; i++)); do
+        case "${arguments[i]}" in
+        -L | --label-regex) labels=${arguments[i + 1]:-} ;;
+        --label-regex=*) labels=${arguments[i]#*=} ;;
+        esac
+    done
+fi
+selects() { [ -z "$labels" ] || [[ $1 =~ $labels ]]; }
+tests_beyond_unit() {
+    local label
+    for label in snapshot e2e install release tools layout; do
+        selects "$label" && return 0
+    done
+    return 1
+}
+
 # Names without a version where the archives have one. "a|b" takes the first that the archive
 # offers: SDL 1.2 is the compatibility layer where there is one (not on Ubuntu 22.04).
 packages=(build-essential cmake ninja-build pkg-config 'libsdl1.2-compat-dev|libsdl1.2-dev'
           libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
-if [ "$mode" = test ]; then
+if [ "$mode" = test ] && tests_beyond_unit; then
     packages+=(xvfb openbox wmctrl xdotool imagemagick faketime x11-utils clang
                'libclang-rt-dev|libclang-rt-14-dev' valgrind desktop-file-utils python3
                console-data shellcheck)
 fi
-if [ "$mode" = test ] || [ "$mode" = web ]; then
+browser=false
+if [ "$mode" = web ] || { [ "$mode" = test ] && selects web; }; then
+    browser=true
+fi
+if "$browser"; then
     # Ubuntu names its Chromium chromium-browser.
     packages+=(emscripten 'chromium|chromium-browser' python3)
     # Node.js with its npm; a machine may have it from elsewhere already.
@@ -85,7 +110,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${chosen[@]}"
 fi
 
-if [ "$mode" = test ] || [ "$mode" = web ]; then
+if "$browser"; then
     npm ci --no-audit --no-fund
 fi
 
