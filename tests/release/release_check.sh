@@ -80,9 +80,9 @@ echo "identical in both releases:"
     -exec sha256sum {} + | sort -k2 | sed 's/^/  /')
 
 deb=$(ls "$first"/dist/climate-map_*_amd64.deb)
-# lintian's tags, informational ones too, and the overridden one with its reason
-# (debian/climate-map.lintian-overrides).
-lintian --fail-on error,warning --info --show-overrides "$deb" || fail "lintian finds fault with the package"
+# Informational tags are shown too; the one overridden tag has its reason in
+# debian/climate-map.lintian-overrides.
+lintian --fail-on error,warning --info --pedantic "$deb" || fail "lintian finds fault with the package"
 step_done "comparison and lintian"
 
 # The check installs the package and purges it again: one installed before would be lost.
