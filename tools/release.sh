@@ -93,8 +93,14 @@ windows_prefix=${CLIMATE_WINDOWS_PREFIX:-$windows/prefix}
 CLIMATE_JOBS=$jobs bash "$source/tools/windows_deps.sh" "$windows_prefix"
 export WINEPREFIX=$windows/wine WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
+# The linker orders the programs' imports of one kind by the paths of their import libraries:
+# KERNEL32's under /usr, SDL's in the prefix. Reached through a link in /tmp, SDL's sorts first
+# from any checkout.
+linked_prefix=$(mktemp -d /tmp/climate-map-release.XXXXXX)
+trap 'rm -rf "$linked_prefix"' EXIT
+ln -s "$windows_prefix" "$linked_prefix/prefix"
 cmake -S "$source" -B "$windows/build" -G Ninja \
-    --toolchain "$source/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$windows_prefix" \
+    --toolchain "$source/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$linked_prefix/prefix" \
     "${reproducible[@]}" >"$windows/build.log" 2>&1 || { cat "$windows/build.log" >&2; exit 1; }
 cmake --build "$windows/build" -j "$jobs" >>"$windows/build.log" 2>&1 ||
     { tail -n 50 "$windows/build.log" >&2; exit 1; }

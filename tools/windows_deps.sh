@@ -136,8 +136,10 @@ build_sdl() {
     mkdir -p "$directory"
     (
         cd "$directory"
-        "$work/$sdl_source/configure" --host=$triplet --prefix="$prefix" \
-            CC=$triplet-gcc-posix CFLAGS="$cflags" --disable-stdio-redirect --disable-shared \
+        # SDL's messages name its source files (__FILE__): by their path in the source alone,
+        # so that SDL.dll is the same from any folder (tools/release.sh).
+        "$work/$sdl_source/configure" --host=$triplet --prefix="$prefix" CC=$triplet-gcc-posix \
+            CFLAGS="$cflags -ffile-prefix-map=$work/$sdl_source/=" --disable-stdio-redirect --disable-shared \
             >configure.log 2>&1 || { cat configure.log >&2; exit 1; }
         make -j"$jobs" >make.log 2>&1 || { tail -n 50 make.log >&2; exit 1; }
         # The system libraries as sdl-config names them for a static link, without SDL's main.
