@@ -148,10 +148,11 @@ build_sdl() {
             grep -Ev '^(-lmingw32|-lSDLmain|-lSDL|-mwindows)$' | tr '\n' ' ')
         # Every SDL function is marked for export (begin_code.h); the archive holds SDL's
         # version resource too. No run-time DLL of the compiler: static libgcc. (The linker
-        # stamps the DLL with the time of the link.)
+        # stamps the DLL with the time of the link, or SOURCE_DATE_EPOCH when that is set.) The
+        # linker's default base address is a hash of the DLL's path: the fixed one instead.
         mkdir -p "$(dirname "$dll")" "$(dirname "${import:-$dll}")"
         # shellcheck disable=SC2086 # one word a library
-        $triplet-gcc-posix -shared -s -static-libgcc -o "$dll" \
+        $triplet-gcc-posix -shared -s -static-libgcc -Wl,--disable-auto-image-base -o "$dll" \
             -Wl,--whole-archive build/.libs/libSDL.a -Wl,--no-whole-archive \
             ${import:+-Wl,--out-implib,"$import"} $libraries >link.log 2>&1 ||
             { cat link.log >&2; exit 1; }
