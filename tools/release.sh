@@ -75,7 +75,8 @@ cp -a "$source" "$work/deb/"
 cp "$work"/deb/climate-map_*_amd64.deb "$dist/"
 step_done "Debian package"
 
-# The browser folder, as `cmake --install` of the web build lays it out.
+# The browser folder, as `cmake --install` of the web build lays it out, with its read-me and
+# licences.
 reproducible=(-DCMAKE_BUILD_TYPE=Release -DCLIMATE_REPRODUCIBLE=ON -DCLIMATE_TESTS=OFF
               -DCLIMATE_BENCH=OFF)
 emcmake cmake -S "$source" -B "$work/web" -G Ninja "${reproducible[@]}" >"$work/web.log" 2>&1 ||
@@ -83,6 +84,7 @@ emcmake cmake -S "$source" -B "$work/web" -G Ninja "${reproducible[@]}" >"$work/
 cmake --build "$work/web" -j "$jobs" >>"$work/web.log" 2>&1 || { tail -n 50 "$work/web.log" >&2; exit 1; }
 browser=$name-browser
 cmake --install "$work/web" --prefix "$work/stage/$browser" >>"$work/web.log"
+cp -r "$work/web/release-extras/." "$work/stage/$browser/"
 python3 "$source/tools/repro_zip.py" "$dist/$browser.zip" "$work/stage"
 step_done "browser folder"
 

@@ -5,8 +5,10 @@
 #include "program.h"
 
 #include "browser_page.h"
-#include "system_platform.h"
+#include "host.h"
 #include "window.h"
+
+#include "frontend/system_platform.h"
 
 #include "console/numbers.h"
 
@@ -81,10 +83,8 @@ Platform browserPlatform() {
     return platform;
 }
 
-// As on the desktop on the standard error stream (the browser's console), and on the page.
 int reportStartFailure() {
-    std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
-    showStartFailure(SDL_GetError());
+    ::reportStartFailure("Unable to init SDL: %s\n", SDL_GetError());
     return startFailureStatus;
 }
 

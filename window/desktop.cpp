@@ -3,12 +3,11 @@
 
 #include "program.h"
 
-#include "quiet_stderr.h"
-#include "system_platform.h"
+#include "host.h"
 #include "window.h"
-#ifdef _WIN32
-#include "system_box.h"
-#endif
+
+#include "frontend/operating_system.h"
+#include "frontend/system_platform.h"
 
 #include "console/numbers.h"
 
@@ -120,21 +119,8 @@ bool showsNoWindow() {
     return requested == nullptr || strcasecmp(requested, driver) != 0;
 }
 
-void reportStartFailure(const char* format, const char* reason) {
-    std::fprintf(stderr, format, reason);
-    std::fflush(stderr);
-#ifdef _WIN32
-    // Started from the desktop, the program has no standard error: the line shows in a box.
-    if (!standardErrorAttached()) {
-        char line[512];
-        std::snprintf(line, sizeof line, format, reason);
-        showStartFailureBox(line);
-    }
-#endif
-}
-
 void reportStartFailure(const char* format) {
-    reportStartFailure(format, SDL_GetError());
+    ::reportStartFailure(format, SDL_GetError());
 }
 
 } // namespace

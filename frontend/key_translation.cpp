@@ -237,6 +237,15 @@ KeyOutcome translateKey(const KeyEvent& event) {
             return action(KeyAction::toggleFullScreen);
         }
         break;
+    case KeyName::f11:
+    case KeyName::f12:
+        // The machine's pace, in place of the Ctrl codes (with Shift too, as Ctrl wins there);
+        // with Alt they keep their codes.
+        if (event.ctrl && !alt) {
+            return action(event.name == KeyName::f11 ? KeyAction::slowPace
+                                                     : KeyAction::quickenPace);
+        }
+        break;
     default:
         break;
     }

@@ -1,20 +1,16 @@
 #include "system_platform.h"
 
+#include "operating_system.h"
+
 #include <chrono>
 #include <thread>
 
 std::optional<int> localSecondOfDay(std::time_t when) {
-    std::tm local{};
-#ifdef _WIN32
-    if (localtime_s(&local, &when) != 0) {
+    const std::optional<std::tm> local = localTime(when);
+    if (!local) {
         return std::nullopt;
     }
-#else
-    if (localtime_r(&when, &local) == nullptr) {
-        return std::nullopt;
-    }
-#endif
-    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec;
 }
 
 Platform systemPlatform() {

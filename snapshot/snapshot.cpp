@@ -3,18 +3,16 @@
 
 #include "console/numbers.h"
 #include "console/scripted_keys.h"
+#include "frontend/operating_system.h"
+#include "frontend/system_platform.h"
 #include "generator/climate_program.h"
 #include "generator/display_loop.h"
-#include "tools/snapshot_pictures.h"
-#include "window/page_image.h"
-#include "window/system_platform.h"
+#include "snapshot/page_image.h"
+#include "snapshot/snapshot_pictures.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef _WIN32
-#include <io.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -308,11 +306,7 @@ bool writeOutputs(const std::vector<Output>& outputs) {
 } // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-    // Messages and usage byte for byte as on other systems: no 13 before every 10.
-    _setmode(_fileno(stdout), O_BINARY);
-    _setmode(_fileno(stderr), O_BINARY);
-#endif
+    useBinaryStandardStreams();
     Options options;
     try {
         options = parseOptions(argc, argv);

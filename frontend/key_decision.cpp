@@ -2,16 +2,22 @@
 
 #include "error_box.h"
 
-// The order is the rule: stop and full screen always act; an open box takes every other key
-// as a possible answer; a modifier alone does nothing; then a pause swallows the key that ends
-// it, before the key could mean anything else.
+// The order is the rule: stop, full screen and the pace always act; an open box takes every
+// other key as a possible answer; a modifier alone does nothing; then a pause swallows the key
+// that ends it, before the key could mean anything else.
 KeyDecision decideKey(const KeyEvent& event, bool boxShown, bool suspended) {
     const KeyOutcome outcome = translateKey(event);
-    if (outcome.action == KeyAction::stop) {
+    switch (outcome.action) {
+    case KeyAction::stop:
         return {KeyEffect::stop};
-    }
-    if (outcome.action == KeyAction::toggleFullScreen) {
+    case KeyAction::toggleFullScreen:
         return {KeyEffect::toggleFullScreen};
+    case KeyAction::slowPace:
+        return {KeyEffect::slowPace};
+    case KeyAction::quickenPace:
+        return {KeyEffect::quickenPace};
+    default:
+        break;
     }
     if (boxShown) {
         switch (answerForKey(event)) {

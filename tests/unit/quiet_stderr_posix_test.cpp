@@ -1,27 +1,19 @@
 // The standard streams around SDL's start, each case in a child process of its own: a process
 // started without some of descriptors 0, 1 and 2, and a descriptor that a library opens while
 // standard error is quietened (the display connection) surviving the end of the quiet.
-#include "window/quiet_stderr.h"
+#include "frontend/operating_system.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <ostream>
 #include <string>
-#include <vector>
-#ifndef _WIN32
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
+#include <vector>
 
 namespace {
-
-#ifdef _WIN32
-// Windows hands a process without standard streams no descriptors that a library could take,
-// and has no quiet to keep: there both are empty, and these child processes have no equivalent.
-constexpr const char* notOnWindows = "descriptors 0 to 2 and fork are POSIX's";
-#else
 
 bool isOpen(int descriptor) {
     return fcntl(descriptor, F_GETFD) >= 0;
@@ -78,8 +70,6 @@ int runChild(const std::vector<int>& closed, bool openMissing) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-#endif
-
 struct ClosedCase {
     const char* name;
     std::vector<int> closed;
@@ -92,11 +82,7 @@ void PrintTo(const ClosedCase& closed, std::ostream* out) {
 class StartWithout : public testing::TestWithParam<ClosedCase> {};
 
 TEST_P(StartWithout, OpensTheMissingStreamsAndKeepsTheConnection) {
-#ifdef _WIN32
-    GTEST_SKIP() << notOnWindows;
-#else
     EXPECT_EQ(runChild(GetParam().closed, true), 0);
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(QuietStderr, StartWithout,
@@ -109,21 +95,13 @@ INSTANTIATE_TEST_SUITE_P(QuietStderr, StartWithout,
                          });
 
 TEST(QuietStderr, PutsStandardErrorBackAndLeavesWhatWasOpenedMeanwhile) {
-#ifdef _WIN32
-    GTEST_SKIP() << notOnWindows;
-#else
     EXPECT_EQ(runChild({}, false), 0);
-#endif
 }
 
 TEST(QuietStderr, WithoutStandardErrorLeavesTheDescriptorOpenedMeanwhile) {
     // The descriptor opened while quiet takes number 2 here; the end of the quiet must not
     // replace it with anything.
-#ifdef _WIN32
-    GTEST_SKIP() << notOnWindows;
-#else
     EXPECT_EQ(runChild({2}, false), 0);
-#endif
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "console/text_console.h"
 #include "generator/colour_key.h"
-#include "window/page_image.h"
+#include "snapshot/page_image.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // The snapshot tool's animation and colour key.
 
 #include "console/console.h"
-#include "window/page_gif.h"
+#include "snapshot/page_gif.h"
 
 #include <cstdint>
 #include <vector>

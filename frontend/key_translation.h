@@ -1,6 +1,6 @@
 #pragma once
 // What a key press means: a character and scan code for the key queue, in the manner of the
-// PC BIOS keyboard interface, or an action on the window (stop, pause, full screen).
+// PC BIOS keyboard interface, or an action on the window (stop, pause, full screen, pace).
 // The window describes each press in these terms; nothing here depends on the window system.
 
 #include "console/keys.h"
@@ -74,6 +74,8 @@ enum class KeyAction : uint8_t {
     stop,             // Ctrl+Break, Ctrl+Scroll Lock: as closing the window
     suspend,          // Pause, Ctrl+Num Lock
     toggleFullScreen, // Alt+Enter
+    slowPace,         // Ctrl+F11: the machine one pace step slower
+    quickenPace,      // Ctrl+F12: one pace step quicker
 };
 
 struct KeyOutcome {

@@ -8,6 +8,8 @@ enum class KeyEffect : uint8_t {
     none,             // nothing happens (a modifier alone, a key the error box ignores)
     stop,             // as closing the window
     toggleFullScreen, // into full screen or back
+    slowPace,         // the machine's pace one step slower
+    quickenPace,      // one step quicker
     answerYes,        // the error box's Yes
     answerNo,         // the error box's No
     endPause,         // the press that ends a pause; it is not a key for the program

@@ -1,19 +1,28 @@
-#include "quiet_stderr.h"
+#include "operating_system.h"
 
-#include <cstdio>
-#include <initializer_list>
-#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
-#ifdef _WIN32
-// Windows' sound and video layers are silent without a device, and a process started without
-// standard streams gets no descriptors that others could take.
-QuietStderr::QuietStderr() = default;
-QuietStderr::~QuietStderr() = default;
-void openMissingStandardStreams() {}
-#else
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+std::optional<std::tm> localTime(std::time_t when) {
+    std::tm local{};
+    if (localtime_r(&when, &local) == nullptr) {
+        return std::nullopt;
+    }
+    return local;
+}
+
+void waitForChange(const std::atomic<int>& state, int seen) {
+    state.wait(seen, std::memory_order_acquire);
+}
+
+void setEnvironmentDefault(const char* name, const char* value) {
+    setenv(name, value, 0);
+}
+
 QuietStderr::QuietStderr() {
     std::fflush(stderr);
     // The copy stays above the standard numbers, and without standard error there is nothing
@@ -52,4 +61,5 @@ void openMissingStandardStreams() {
         }
     }
 }
-#endif
+
+void useBinaryStandardStreams() {} // the streams pass bytes as they are already

@@ -1,4 +1,4 @@
-#include "system_box.h"
+#include "windows_box.h"
 
 #include <windows.h>
 

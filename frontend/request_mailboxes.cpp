@@ -1,11 +1,9 @@
 #include "request_mailboxes.h"
 
+#include "operating_system.h"
+
 #include <cmath>
 #include <numbers>
-#ifdef _WIN32
-#include <chrono>
-#include <thread>
-#endif
 
 namespace {
 
@@ -16,14 +14,7 @@ int waitWhile(const std::atomic<int>& state, int waiting, const WindowWait& wait
         if (wait) {
             wait();
         } else {
-#ifdef _WIN32
-            // MinGW's C++ library (GCC 12) waits on an atomic with a condition variable that its
-            // notify does not lock, so a wake-up between the check and the wait is lost for good.
-            // The window answers within a pass of its loop; a millisecond's poll is plenty.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-#else
-            state.wait(seen, std::memory_order_acquire);
-#endif
+            waitForChange(state, seen);
         }
         seen = state.load(std::memory_order_acquire);
     }
