@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 'use strict';
 // The page around the program. It places the canvas, scaled to fit, with a line of the keys
 // under it and, on a touch screen or when asked for, a keypad beside or below it; the keypad
@@ -95,7 +97,8 @@ var climatePage = (function () {
     if (event.getModifierState && event.getModifierState('AltGraph')) {
       return false; // a character of the layout
     }
-    var key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    var name = event.key || '';
+    var key = name.length === 1 ? name.toLowerCase() : name;
     var command = event.ctrlKey || event.metaKey;
     var plain = !event.ctrlKey && !event.altKey && !event.metaKey;
     return key === 'F5' || (command && key === 'r') ||
@@ -125,7 +128,7 @@ var climatePage = (function () {
       // Keys that type no character (Ctrl+G, F3, Alt with a letter) would also act on the
       // browser, finding text or opening menus; a key that types one must go on as it is, or
       // its character would not arrive.
-      var typed = event.key.length === 1 && !event.ctrlKey && !event.metaKey &&
+      var typed = (event.key || '').length === 1 && !event.ctrlKey && !event.metaKey &&
         (!event.altKey || event.getModifierState('AltGraph'));
       if (!typed) {
         event.preventDefault();
@@ -173,18 +176,16 @@ var climatePage = (function () {
       button.appendChild(hint);
     }
     var spec = keys[name];
-    var pointer = null;
-    var press = function () {
+    var down = function () {
       button.classList.add('held');
       keyDown(spec);
     };
-    var release = function () {
-      if (pointer !== null) {
-        pointer = null;
-        button.classList.remove('held');
-        keyUp(spec);
-      }
+    var up = function () {
+      button.classList.remove('held');
+      keyUp(spec);
     };
+    // The key is down while the finger or the mouse button that pressed it is.
+    var pointer = null;
     button.addEventListener('pointerdown', function (event) {
       if (event.button !== 0 || pointer !== null) {
         return;
@@ -193,21 +194,21 @@ var climatePage = (function () {
       takeKeyboard();
       pointer = event.pointerId;
       button.setPointerCapture(event.pointerId);
-      press();
+      down();
     });
     ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
       button.addEventListener(type, function (event) {
         if (event.pointerId === pointer) {
-          release();
+          pointer = null;
+          up();
         }
       });
     });
     // A press without a pointer (a screen reader's, say) is a tap.
     button.addEventListener('click', function (event) {
       if (event.detail === 0 && pointer === null) {
-        press();
-        pointer = 'tap';
-        release();
+        down();
+        up();
       }
     });
     return button;
@@ -506,6 +507,54 @@ var climatePage = (function () {
     ], 'alert');
   }
 
+  // --- Turns ---------------------------------------------------------------------------------
+
+  // The program's sleeps, and its yields (sleeps of 0), end here. A yield resumes on a message
+  // the page posts itself, as soon as the browser has nothing else to do: a timer set from a
+  // timer would wait at least 4 ms. While the page is hidden every turn waits on a timer, which
+  // the browser holds back, so that a hidden map costs next to nothing; shown again, the turn
+  // that waits ends at once, or at its own time if that is still to come.
+  var turns = new MessageChannel();
+  var waiting = null;
+  var turnCount = 0;
+
+  function endTurn(turn) {
+    if (waiting === turn) {
+      waiting = null;
+      clearTimeout(turn.timer);
+      turn.resume();
+    }
+  }
+
+  function scheduleTurn(turn) {
+    clearTimeout(turn.timer);
+    var left = turn.due - performance.now();
+    if (left <= 0 && document.visibilityState !== 'hidden') {
+      turns.port2.postMessage(turn.id);
+    } else {
+      turn.timer = setTimeout(function () { endTurn(turn); }, Math.max(0, left));
+    }
+  }
+
+  turns.port1.onmessage = function (event) {
+    if (waiting && waiting.id === event.data) {
+      endTurn(waiting);
+    }
+  };
+  document.addEventListener('visibilitychange', function () {
+    if (waiting && document.visibilityState !== 'hidden') {
+      scheduleTurn(waiting);
+    }
+  });
+
+  function turn(milliseconds) {
+    return new Promise(function (resume) {
+      waiting = { id: ++turnCount, resume: resume, due: performance.now() + milliseconds,
+        timer: undefined };
+      scheduleTurn(waiting);
+    });
+  }
+
   // --- Focus ---------------------------------------------------------------------------------
 
   // The layer under the program cancels a press on the canvas, so a page in a frame would
@@ -539,7 +588,8 @@ var climatePage = (function () {
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
   // The program sets the canvas's size with its screen mode.
-  new MutationObserver(fit).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
+  new MutationObserver(fit).observe(canvas,
+    { attributes: true, attributeFilter: ['width', 'height'] });
   fit();
 
   return {
@@ -568,6 +618,8 @@ var climatePage = (function () {
     showUnsupported: function () {
       say(['This program needs a browser that runs WebAssembly.'], 'alert');
     },
+    // A sleep of the program, or with 0 a turn for the browser; resolves when it is over.
+    turn: turn,
     started: function () { loading.hidden = true; },
     loading: function () { loading.hidden = false; },
   };
@@ -600,7 +652,9 @@ function instantiateProgram(imports, receiveInstance) {
       receiveInstance(result.instance, result.module);
     }, function (error) {
       console.error(error);
-      failed('it is not a program this browser can run');
+      var damaged = error instanceof WebAssembly.CompileError ||
+        error instanceof WebAssembly.LinkError;
+      failed(damaged ? 'it is not a program this browser can run' : 'the connection failed');
     });
   }, function () {
     failed('the connection failed');
@@ -638,12 +692,16 @@ window.addEventListener('unhandledrejection', function (event) {
   } else if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     climatePage.showUnsupported();
   } else {
-    // The program's reads of its screen are rare; the browser warns unless told so.
+    // The layer under the program reads the canvas back once for each screen mode, and the
+    // browser warns at a second read of a canvas not made for reading. The program draws
+    // every pixel itself, so a canvas kept in memory for reading costs it nothing.
     Module.canvas.getContext('2d', { willReadFrequently: true });
     climatePage.loading();
     var program = document.createElement('script');
     program.src = 'climate-map.js';
-    program.onerror = function () { climatePage.showFailure('climate-map.js could not be loaded.'); };
+    program.onerror = function () {
+      climatePage.showFailure('climate-map.js could not be loaded.');
+    };
     document.body.appendChild(program);
   }
 })();
