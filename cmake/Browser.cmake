@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The browser build, chosen by the Emscripten toolchain (emcmake cmake ...): climate-map as a
 # page, the page's files (web/) beside climate-map.js and climate-map.wasm at the top of the
 # build folder, which any static file host can serve. The logic, the console and the window

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The machine's pace, as the cycles setting of an emulated machine: full speed (the default),
 // or a number of steps a second, one step being one painted box. The logic never knows: the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The suites beyond the README's test command, each in a build directory of its own:
 #   bash tools/check.sh asan     unit and snapshot tests under AddressSanitizer + UBSan
 #   bash tools/check.sh tsan     unit and snapshot tests under ThreadSanitizer

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the project and then starts the program (run), runs every test (test), or serves the
 # browser build's folder on http://127.0.0.1:8000/ (or --port N) until Ctrl+C (web), installing
 # the Debian/Ubuntu packages it needs first (as root directly, otherwise through sudo) and, for

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # bash tools/release.sh: every artefact of a release, from the last commit, into dist/:
 #   climate-map-VERSION.tar.gz             the source (git archive), which the others build from
 #   climate-map_VERSION-1_amd64.deb        the Debian package (dpkg-buildpackage -b)

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Zips a folder's contents the same way every time, for release artefacts that must be
 identical bit for bit from any checkout: members in byte order of their names, every one dated
 SOURCE_DATE_EPOCH (in UTC, as zip has no time zone), with fixed permissions (0755 for folders

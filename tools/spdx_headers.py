@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Puts the project's licence header at the top of tracked files that have none, in each file's
 own comment syntax: below a first line that must stay first (#!, a manual page's preprocessor
 line, <?xml ...?>, <!DOCTYPE ...>). Files whose kind it does not know are listed, not touched:

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # bash tools/windows_deps.sh PREFIX: the libraries the Windows build links, cross-built from
 # Debian's own source packages into PREFIX (headers, pkg-config files, libraries):
 #   SDL 1.2 (libsdl1.2) as bin/SDL.dll with its import library, which the program loads from

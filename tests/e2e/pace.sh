@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The machine's pace in the real window, clock pinned. Ctrl+F11 pressed at the first question
 # until the slowest pace (30 steps a second, and once more, which changes nothing): two
 # seconds into the map only a part of it has appeared, about 60 boxes, it keeps appearing and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the pace tests of the window (tests/e2e/pace.sh) and of the Windows build under
 # Wine (tests/windows/pace.sh), after e2e_lib.sh: the pace keys, counting the boxes a slow map
 # has painted, and the slow reveal that both run.

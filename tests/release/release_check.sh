@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # bash tools/check.sh release: what a distribution would check before taking a release.
 # - `reuse lint` (Debian's reuse): every file names its licence and copyright;
 # - `appstreamcli validate` of the AppStream metadata, offline;

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # tools/dev.sh with the package tools, CMake and CTest replaced by stand-ins that log their
 # calls: --help and an unknown mode print the usage before anything is installed or built, and
 # the packages asked for are those the archive offers, without version numbers where it has

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # skip_unless_ready.sh MISSING NPM_FOLDER COMMAND...: runs a browser test's COMMAND, or skips it
 # (status 77) with the reason: MISSING names the tools the build did not find ("-" when all
 # were found), NPM_FOLDER is where the npm packages of package-lock.json must be installed ("-"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The pace keys slow climate-map.exe under Wine as they slow the window on Linux. Closed at the
 # slowest pace while the map runs, the program ends cleanly. Ctrl+F11 at the first question
 # down to the slowest pace: about 60 boxes two seconds into the map, the status line counting
