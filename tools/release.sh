@@ -9,10 +9,10 @@
 #   SHA256SUMS
 # SOURCE_DATE_EPOCH is the last commit's time, and every artefact is the same bit for bit from
 # any checkout of that commit, in any folder, at any time (tests/release/reproducible.sh checks
-# it). Installs what it needs first (as root directly, otherwise through sudo); builds in
+# it). Installs what it needs first (tools/install_missing.sh); builds in
 # build-release/ (CLIMATE_RELEASE_WORK elsewhere), with CLIMATE_JOBS jobs (default: all cores).
-# The Windows libraries are cross-built from Debian's sources into the work folder's
-# windows/prefix, or taken from CLIMATE_WINDOWS_PREFIX.
+# The Windows libraries are cross-built from Debian's sources into the work folder too: SDL.dll
+# is one of the artefacts, and a prefix built before (without SOURCE_DATE_EPOCH) would not do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -31,21 +31,8 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
 umask 022
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-packages=(git dpkg-dev debhelper cmake ninja-build pkgconf libsdl1.2-compat-dev libpng-dev
-          libgif-dev emscripten nodejs python3 unzip)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1200 update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1200 \
-        install -y --no-install-recommends "${missing[@]}"
-fi
+bash tools/install_missing.sh git dpkg-dev debhelper cmake ninja-build pkgconf \
+    libsdl1.2-compat-dev libpng-dev libgif-dev emscripten nodejs python3 unzip
 
 rm -rf "$work" "$dist"
 mkdir -p "$work" "$dist"
@@ -93,7 +80,7 @@ step_done "browser folder"
 # The Windows zip as the Windows build packs it, its members then put in a fixed order with
 # fixed times. Wine runs the programs the build renders the icon with, in a prefix of its own.
 windows=$work/windows
-windows_prefix=${CLIMATE_WINDOWS_PREFIX:-$windows/prefix}
+windows_prefix=$windows/prefix
 CLIMATE_JOBS=$jobs bash "$source/tools/windows_deps.sh" "$windows_prefix"
 export WINEPREFIX=$windows/wine WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"

@@ -17,17 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-missing=()
-for package in reuse lintian appstream git; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1200 update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1200 \
-        install -y --no-install-recommends "${missing[@]}"
-fi
+bash tools/install_missing.sh reuse lintian appstream git
 
 times=()
 step_start=$SECONDS
