@@ -68,7 +68,7 @@ done
 dpkg-deb -x "$first"/dist/climate-map_*_amd64.deb "$unpacked/deb"
 echo "identical in both releases:"
 (cd "$first/dist" && sed 's/^/  /' SHA256SUMS)
-(cd "$unpacked" && find . \( -name '*.exe' -o -name '*.wasm' -o -path '*/usr/bin/*' \) -type f \
+(cd "$unpacked" && find . \( -name '*.exe' -o -name '*.dll' -o -name '*.wasm' -o -path '*/usr/bin/*' \) -type f \
     -exec sha256sum {} + | sort -k2 | sed 's/^/  /')
 
 deb=$(ls "$first"/dist/climate-map_*_amd64.deb)
