@@ -56,7 +56,7 @@ for map in 0 1; do
         start_dialogue
         set_pace "$slower"
         answer_questions 7 "$map" 1 1 1
-        first_box_shot "$E2E_WORK/first.png"
+        first_box_shot "$E2E_WORK/first.png" >/dev/null
         sleep 1
         read -r program logic <<<"$(usage_over 10)"
         close_program "closing after the measurement"

@@ -64,7 +64,7 @@ std::string paceText(int stepsPerSecond) {
         }
         grouped += digits[i];
     }
-    return grouped + " steps a second";
+    return grouped + " steps/s";
 }
 
 void waitForSlowStep(Pace& pace, const ControlFlags& control, Platform& platform) {

@@ -144,12 +144,7 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     console->platform = systemPlatform();
     connectPlatform(*window);
 
-    // The icon must be set before the first video mode to reach the window.
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(createIconSurface(),
-                                                                        SDL_FreeSurface);
-    if (icon) {
-        SDL_WM_SetIcon(icon.get(), nullptr);
-    }
+    setWindowIcon();
     SDL_WM_SetCaption("Untitled", "Untitled");
     if (!setVideoMode(window->video, textScreenHeight)) {
         reportStartFailure("Unable to init SDL: %s\n");

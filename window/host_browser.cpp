@@ -8,6 +8,7 @@
 #include "browser_page.h"
 #include "video.h"
 
+#include "console/pace.h"
 #include "frontend/browser_keys.h"
 
 #include <cstdio>
@@ -17,8 +18,8 @@ static_assert(scanCodeScrollLock == SDL_SCANCODE_SCROLLLOCK);
 static_assert(scanCodePause == SDL_SCANCODE_PAUSE);
 static_assert(scanCodeStop == SDL_SCANCODE_STOP && SDLK_BREAK == SDLK_STOP);
 
-Uint32 videoModeFlags(const Video&) {
-    return SDL_SWSURFACE; // full screen is the page's
+VideoMode videoMode(const Video&, int height) {
+    return {screenWidth, height, SDL_SWSURFACE, {}}; // full screen is the page's
 }
 
 void toggleFullScreen(Video& video) {
@@ -27,9 +28,7 @@ void toggleFullScreen(Video& video) {
     video.fullScreen = pageIsFullScreen();
 }
 
-SDL_Surface* createIconSurface() {
-    return nullptr; // a page has no window icon
-}
+void setWindowIcon() {} // a page has no window icon
 
 SDL_keysym normalKeysym(const SDL_keysym& reported) {
     const BrowserKey key = normalBrowserKey(reported.sym, reported.unicode);
@@ -42,6 +41,10 @@ SDL_keysym normalKeysym(const SDL_keysym& reported) {
 
 std::optional<KeyName> systemKeyName(SDLKey) {
     return std::nullopt; // the layer gives Super the values of Meta, and has no world keys
+}
+
+void showPace(int stepsPerSecond) {
+    showPagePace(paceText(stepsPerSecond));
 }
 
 void reportStartFailure(const char* format, const char* reason) {

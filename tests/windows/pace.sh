@@ -16,7 +16,7 @@ start_x
 start_wine_dialogue
 set_pace 6
 answer_questions 7 0 0 0 1
-first_box_shot "$E2E_WORK/first-slowest.png"
+first_box_shot "$E2E_WORK/first-slowest.png" >/dev/null
 close_program "closing at the slowest pace while the map runs"
 
 pinned_attempts slow_reveal_run start_wine_dialogue
