@@ -1,29 +1,128 @@
-# The Windows build's zip for users: both programs, a read-me and the licences of what is
-# linked into them. `cpack` in the build directory makes climate-map-windows-x64.zip.
-install(TARGETS climate-map climate-snapshot RUNTIME DESTINATION .)
+# What makes the Windows programs Windows programs: their resources (icon, version, manifest),
+# SDL.dll beside them, and the zip for users: the programs, SDL.dll, a read-me and the licences
+# of what they contain. `cpack` in the build directory makes climate-map-windows-x64.zip.
 
-# The libraries' own licence texts: SDL's, libpng's and giflib's from their sources (the
+# The copyright line of the version resources, as the tree's licence gives it.
+set(CLIMATE_COPYRIGHT "Copyright (C) 2026 The climate-map developers")
+
+# The icon as Windows wants it, from the icons the build renders: 16, 32 and 48 pixels as
+# bitmaps, 256 as PNG, as Explorer reads them.
+find_program(ICOTOOL icotool REQUIRED)
+set(CLIMATE_ICO ${PROJECT_BINARY_DIR}/icons/climate-map.ico)
+add_custom_command(
+  OUTPUT ${CLIMATE_ICO}
+  COMMAND ${ICOTOOL} --create --output=${CLIMATE_ICO} ${PROJECT_BINARY_DIR}/icons/16/climate-map.png
+          ${PROJECT_BINARY_DIR}/icons/32/climate-map.png
+          ${PROJECT_BINARY_DIR}/icons/48/climate-map.png
+          --raw=${PROJECT_BINARY_DIR}/icons/256/climate-map.png
+  DEPENDS ${ICON_FILES}
+  COMMENT "Making the Windows icon"
+  VERBATIM)
+
+# windows_resources(TARGET DESCRIPTION [ICON]): the version resource and the manifest, and the
+# icon when asked for, compiled into the program.
+function(windows_resources target description)
+  set(RC_PROGRAM ${target})
+  set(RC_DESCRIPTION ${description})
+  set(RC_COPYRIGHT ${CLIMATE_COPYRIGHT})
+  set(version ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH} 0 0)
+  list(SUBLIST version 0 4 version) # four numbers, missing ones 0
+  list(JOIN version "," RC_VERSION_COMMAS)
+  list(JOIN version "." RC_VERSION_DOTS)
+  set(RC_MANIFEST ${PROJECT_BINARY_DIR}/resources/${target}.manifest)
+  set(RC_ICON "")
+  set(depends ${RC_MANIFEST})
+  if(ARGN STREQUAL "ICON")
+    # The first icon resource is the one Explorer shows; the window loads it by this number.
+    set(RC_ICON "1 ICON \"${CLIMATE_ICO}\"")
+    list(APPEND depends ${CLIMATE_ICO})
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/data/windows.manifest.in ${RC_MANIFEST} @ONLY)
+  set(rc ${PROJECT_BINARY_DIR}/resources/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/data/windows-resources.rc.in ${rc} @ONLY)
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${depends}")
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
+enable_language(RC)
+windows_resources(climate-snapshot "climate-map without a window: its pictures and grids as files")
+if(CLIMATE_WINDOW)
+  windows_resources(climate-map "climate-map: a land's altitude and temperature map" ICON)
+  sdl_beside(climate-map)
+endif()
+
+install(TARGETS climate-map climate-snapshot RUNTIME DESTINATION .)
+install(FILES $<TARGET_FILE:SDL12::SDL12> DESTINATION .)
+
+# Every text file of the zip has Windows' line ends, whatever its source has.
+# crlf_copy(SOURCE DESTINATION)
+function(crlf_copy source destination)
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${destination} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+
+# The licence texts: the programs' own, SDL's, libpng's and giflib's from their sources (the
 # dependency build puts them into the prefix), zlib's and the run-time libraries' from Debian's
 # MinGW packages.
 find_path(CLIMATE_LICENCES SDL-1.2.txt PATH_SUFFIXES licences REQUIRED NO_CMAKE_FIND_ROOT_PATH
           PATHS ${CMAKE_PREFIX_PATH})
-file(STRINGS ${CLIMATE_LICENCES}/../.complete SDL_VERSION REGEX "^libsdl1.2 ")
-string(REPLACE "libsdl1.2 " "" SDL_VERSION "${SDL_VERSION}")
+set(debian_doc /usr/share/doc)
+set(licences
+    climate-map.txt=${PROJECT_SOURCE_DIR}/LICENSE
+    SDL-1.2.txt=${CLIMATE_LICENCES}/SDL-1.2.txt
+    SDL-1.2-copyright.txt=${CLIMATE_LICENCES}/SDL-1.2-copyright.txt
+    libpng.txt=${CLIMATE_LICENCES}/libpng.txt
+    giflib.txt=${CLIMATE_LICENCES}/giflib.txt
+    zlib.txt=${debian_doc}/libz-mingw-w64-dev/copyright
+    mingw-w64-runtime.txt=${debian_doc}/mingw-w64-common/copyright
+    gcc-runtime.txt=${debian_doc}/gcc-mingw-w64-base/copyright)
+foreach(entry ${licences})
+  string(REPLACE "=" ";" entry ${entry})
+  list(GET entry 0 name)
+  list(GET entry 1 source)
+  crlf_copy(${source} ${PROJECT_BINARY_DIR}/licences/${name})
+  install(FILES ${PROJECT_BINARY_DIR}/licences/${name} DESTINATION licences)
+endforeach()
+
+# The read-me names the exact source packages everything was built from: the libraries' from
+# the dependency build's record, the compilers' run-time libraries' and zlib's from dpkg.
+file(STRINGS ${CLIMATE_LICENCES}/../.complete built_sources REGEX "^[^ ]+ [^ ]+$")
+foreach(line ${built_sources})
+  string(REPLACE " " ";" line ${line})
+  list(GET line 0 package)
+  list(GET line 1 version)
+  string(MAKE_C_IDENTIFIER "${package}" package)
+  set(SOURCE_${package} ${version})
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CLIMATE_LICENCES}/../.complete)
+foreach(package libz-mingw-w64-dev mingw-w64-common gcc-mingw-w64-base)
+  execute_process(
+    COMMAND dpkg-query -W "-f=\${source:Package};\${source:Version};\${Version}" ${package}
+    OUTPUT_VARIABLE fields RESULT_VARIABLE failed)
+  list(LENGTH fields count)
+  if(failed OR NOT count EQUAL 3)
+    message(FATAL_ERROR "dpkg knows no ${package}, whose run-time part the programs contain")
+  endif()
+  list(GET fields 0 source)
+  list(GET fields 1 version)
+  list(GET fields 2 binary_version)
+  string(MAKE_C_IDENTIFIER "${package}" package)
+  set(SOURCE_${package} "${source} ${version}")
+  if(NOT binary_version STREQUAL version)
+    # GCC's MinGW build numbers its packages after the GCC release it builds.
+    string(APPEND SOURCE_${package} " (packages ${binary_version})")
+  endif()
+endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/data/windows-readme.txt ${PROJECT_BINARY_DIR}/README.txt
                @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
-install(FILES ${CLIMATE_LICENCES}/SDL-1.2.txt ${CLIMATE_LICENCES}/libpng.txt
-              ${CLIMATE_LICENCES}/giflib.txt DESTINATION licences)
-set(debian_doc /usr/share/doc)
-install(FILES ${debian_doc}/libz-mingw-w64-dev/copyright DESTINATION licences RENAME zlib.txt)
-install(FILES ${debian_doc}/mingw-w64-common/copyright DESTINATION licences
-        RENAME mingw-w64-runtime.txt)
-install(FILES ${debian_doc}/gcc-mingw-w64-base/copyright DESTINATION licences
-        RENAME gcc-runtime.txt)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME climate-map-windows-x64)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# The files at the zip's top: Explorer's "Extract All" makes the one folder itself.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 # Symbols are for the developer; the zip carries stripped programs.
 set(CPACK_STRIP_FILES ON)
 include(CPack)

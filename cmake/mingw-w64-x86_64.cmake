@@ -2,8 +2,9 @@
 # std::thread and std::mutex) and runs what it builds under Wine:
 #   cmake -S . -B build-windows/build --toolchain cmake/mingw-w64-x86_64.cmake \
 #         -DCMAKE_PREFIX_PATH=$PWD/build-windows/prefix
-# The libraries it links (SDL 1.2, libpng, GoogleTest) come from that prefix; see
-# tools/windows_deps.sh. Programs link statically: they import only Windows' own DLLs.
+# The libraries it links (SDL 1.2, libpng, giflib, GoogleTest) come from that prefix; see
+# tools/windows_deps.sh. Programs link statically, bar SDL: they import Windows' own DLLs and,
+# where the window is, SDL.dll.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -28,10 +29,9 @@ string(REPLACE ";" ":" windows_pkg_config_dirs "${windows_pkg_config_dirs}")
 set(ENV{PKG_CONFIG_LIBDIR} "${windows_pkg_config_dirs}")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Plain -static: the C++ runtime and winpthreads go into the program, not beside it; SDL comes
-# with the system libraries it needs (see FindSDL12.cmake).
+# Plain -static: the C++ runtime and winpthreads go into the program, not beside it. SDL is the
+# one DLL of its own (see FindSDL12.cmake), as its licence wants it replaceable.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(SDL12_STATIC ON)
 
 # Tests run the programs under Wine, in a Wine prefix of the build's own (see wine-run.sh).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${CMAKE_BINARY_DIR}/wine)

@@ -54,6 +54,7 @@ const char* const usageText =
     "  --frame-ms MS       how long each GIF frame shows, a multiple of 10 (default 100)\n"
     "  --legend FILE       write the colour key of both maps as a PNG\n"
     "  -h, --help          show this text\n"
+    "  --version           show the version\n"
     "\n"
     "In KEYS, \\r is Enter, \\b Backspace, \\t Tab, \\a Ctrl+G and \\\\ a backslash; every other\n"
     "character stands for itself.\n";
@@ -133,6 +134,10 @@ Options parseOptions(int argc, char** argv) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             std::fputs(usageText, stdout);
+            std::exit(0);
+        }
+        if (option == "--version") {
+            std::puts("climate-snapshot " CLIMATE_VERSION);
             std::exit(0);
         }
         if (option == "--questions-only") {

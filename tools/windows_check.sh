@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # bash tools/windows_check.sh (or bash tools/check.sh windows): the Windows build, from a fresh
-# Debian machine on. Installs the cross compilers, Wine and the test tools; cross-builds SDL 1.2,
-# libpng and GoogleTest from Debian's sources into build-windows/prefix (kept and reused; set
-# CLIMATE_WINDOWS_PREFIX to keep it elsewhere); cross-builds climate-map.exe and
-# climate-snapshot.exe statically; runs every test under Wine (unit and snapshot tests, the
-# snapshot outputs against the Linux build's, the real window in a virtual X server); packs
-# build-windows/climate-map-windows-x64.zip and checks that its programs import only DLLs that
-# come with Windows.
+# Debian machine on. Installs the cross compilers, Wine and the test tools; cross-builds SDL 1.2
+# (as SDL.dll), libpng, giflib and GoogleTest from Debian's sources into build-windows/prefix
+# (kept and reused; set CLIMATE_WINDOWS_PREFIX to keep it elsewhere); cross-builds
+# climate-map.exe and climate-snapshot.exe, static but for SDL.dll; runs every test under Wine
+# (unit and snapshot tests, the snapshot outputs against the Linux build's, the real window in a
+# virtual X server); packs build-windows/climate-map-windows-x64.zip, checks that its programs
+# import only DLLs that come with Windows and SDL.dll, and names the source packages it holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -50,19 +50,31 @@ step_done "tests under Wine"
 rm -f "$out/climate-map-windows-x64.zip"
 (cd "$build" && cpack -B "$out" >/dev/null)
 zip=$out/climate-map-windows-x64.zip
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
-unzip -q "$zip" -d "$unpacked"
-folder=$unpacked/climate-map-windows-x64
-for file in climate-map.exe climate-snapshot.exe README.txt licences/SDL-1.2.txt \
-    licences/libpng.txt licences/giflib.txt licences/zlib.txt licences/mingw-w64-runtime.txt licences/gcc-runtime.txt; do
-    [ -s "$folder/$file" ] || { echo "FAIL: the zip has no $file" >&2; exit 1; }
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+unzip -q "$zip" -d "$folder"
+for file in climate-map.exe climate-snapshot.exe SDL.dll README.txt licences/climate-map.txt \
+    licences/SDL-1.2.txt licences/SDL-1.2-copyright.txt licences/libpng.txt licences/giflib.txt \
+    licences/zlib.txt licences/mingw-w64-runtime.txt licences/gcc-runtime.txt; do
+    [ -s "$folder/$file" ] || { echo "FAIL: the zip has no $file at its top" >&2; exit 1; }
+done
+# Text for Windows: every line of every text file ends in CR LF.
+for file in "$folder"/README.txt "$folder"/licences/*.txt; do
+    ! grep -q $'[^\r]$\|^$' "$file" ||
+        { echo "FAIL: $(basename "$file") in the zip has lines without CR LF" >&2; exit 1; }
 done
 bash tests/windows/imports.sh x86_64-w64-mingw32-objdump "$folder/climate-map.exe" \
-    "$folder/climate-snapshot.exe"
+    "$folder/climate-snapshot.exe" "$folder/SDL.dll"
 step_done "zip"
 
 echo "Windows build: ${times[*]/%/;}"
-for file in "$folder/climate-map.exe" "$folder/climate-snapshot.exe" "$zip"; do
+for file in "$folder/climate-map.exe" "$folder/climate-snapshot.exe" "$folder/SDL.dll" "$zip"; do
     echo "  $(basename "$file"): $(stat -c %s "$file") bytes"
 done
+# The sources the zip's libraries come from, and any newer one the archive lists but did not
+# serve whole (the newest served was built instead).
+echo "  sources: $(grep -v '^listed ' "$prefix/.complete" | tr '\n' ' ')"
+while read -r _ package listed; do
+    grep -qxF "$package $listed" "$prefix/.complete" ||
+        echo "  $package $listed: listed by the archive, but its files were not served"
+done < <(grep '^listed ' "$prefix/.complete")

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # bash tools/windows_deps.sh PREFIX: the libraries the Windows build links, cross-built from
-# Debian's own source packages into PREFIX (static libraries, headers, pkg-config files):
-#   SDL 1.2 (libsdl1.2), libpng (libpng1.6, over MinGW's zlib), giflib and GoogleTest
-#   (libgtest-dev).
+# Debian's own source packages into PREFIX (headers, pkg-config files, libraries):
+#   SDL 1.2 (libsdl1.2) as bin/SDL.dll with its import library, which the program loads from
+#   its own folder and a user may replace; and, static, libpng (libpng1.6, over MinGW's zlib),
+#   giflib and GoogleTest (libgtest-dev). A second SDL.dll, built apart from the same source
+#   with other compiler options, goes to replacement/ for the test that swaps it in.
 # Installs the cross compilers and Wine first (as root directly, otherwise through sudo), and
 # lets apt fetch source packages from the archive it already uses. A PREFIX that holds a
-# finished build is reused as it is; remove it to build again.
+# finished build of the newest source versions the archive lists is reused as it is; remove it
+# to build again.
 set -euo pipefail
 prefix=${1:?usage: bash tools/windows_deps.sh PREFIX}
 cd "$(dirname "$0")/.."
@@ -25,9 +28,10 @@ apt_get() {
         apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3 "$@"
 }
 
+# icoutils makes the programs' .ico and reads their icon resources back in the tests.
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           libz-mingw-w64-dev wine wine64 libgtest-dev dpkg-dev cmake ninja-build pkg-config
-          make)
+          make icoutils)
 # With CLIMATE_WINDOWS_TESTS set, also what the tests under Wine use: the Linux build of
 # climate-snapshot to compare with, the virtual X server and its tools, libfaketime and unzip.
 if [ -n "${CLIMATE_WINDOWS_TESTS:-}" ]; then
@@ -48,11 +52,28 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 stamp=$prefix/.complete
-# A prefix from before a library was added is built again.
-if [ -f "$stamp" ] && grep -q '^giflib ' "$stamp"; then
-    echo "Windows libraries: reusing $prefix ($(tr '\n' ' ' <"$stamp"))"
+sources=(libsdl1.2 libpng1.6 giflib)
+# newest_source PACKAGE: the newest version of a source package that the archive lists.
+newest_source() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -rVu | head -n1; }
+# A prefix is kept while it holds SDL.dll and the archive lists no newer source than it did for
+# the build; one from before a library was added, or from before a security update, is built
+# again. (The stamp names both what was built and what was listed: the newest listed version's
+# files are not always served yet, and then the newest served one is built.)
+reusable() {
+    local package
+    [ -f "$stamp" ] && [ -f "$prefix/bin/SDL.dll" ] && [ -f "$prefix/replacement/SDL.dll" ] ||
+        return 1
+    for package in "${sources[@]}"; do
+        grep -qxF "listed $package $(newest_source "$package")" "$stamp" || return 1
+    done
+}
+if reusable; then
+    echo "Windows libraries: reusing $prefix ($(grep -v '^listed ' "$stamp" | tr '\n' ' '))"
     exit 0
 fi
+[ ! -f "$stamp" ] ||
+    echo "Windows libraries: rebuilding $prefix: the archive lists newer sources than it was built from"
+rm -f "$stamp"
 
 # Source packages: a deb-src twin of every Debian binary source list, the same archive and
 # suites with only the type changed, unless source entries are there already.
@@ -83,21 +104,22 @@ cd "$work"
 # whole (a security update's files can be missing while its index already lists it).
 fetch_source() {
     local version
+    echo "listed $1 $(newest_source "$1")" >>versions
     for version in $(apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -rVu); do
         # apt's download sandbox user cannot write here when run as root; root fetches then.
         if apt-get -o APT::Sandbox::User=root source "$1=$version" >>fetch.log 2>&1; then
             echo "$1 $version" >>versions
             return 0
         fi
-        echo "$1 $version: not served whole, trying an older version" >&2
+        echo "$1 $version: listed, but its files are not served whole; trying an older version" >&2
     done
     cat fetch.log >&2
     echo "cannot fetch the source package $1" >&2
     exit 1
 }
-fetch_source libsdl1.2
-fetch_source libpng1.6
-fetch_source giflib
+for package in "${sources[@]}"; do
+    fetch_source "$package"
+done
 sdl_source=$(find . -maxdepth 1 -type d -name 'libsdl1.2-*' | head -n1)
 png_source=$(find . -maxdepth 1 -type d -name 'libpng1.6-*' | head -n1)
 gif_source=$(find . -maxdepth 1 -type d -name 'giflib-*' | head -n1)
@@ -105,16 +127,42 @@ gif_source=$(find . -maxdepth 1 -type d -name 'giflib-*' | head -n1)
     { cat fetch.log >&2; exit 1; }
 
 # SDL 1.2: the classic library (its stdio redirection into files off, as the program's start
-# failures go to standard error), static only.
-mkdir -p sdl-build
-(
-    cd sdl-build
-    "$work/$sdl_source/configure" --host=$triplet --prefix="$prefix" \
-        CC=$triplet-gcc-posix --disable-stdio-redirect --disable-shared >configure.log 2>&1 ||
-        { cat configure.log >&2; exit 1; }
-    make -j"$jobs" >make.log 2>&1 || { tail -n 50 make.log >&2; exit 1; }
-    make install >install.log 2>&1 || { tail -n 50 install.log >&2; exit 1; }
-)
+# failures go to standard error), configured and built static, then linked whole into SDL.dll:
+# libtool would name the DLL libSDL-1-2-0.dll, and programs built on SDL 1.2 ship SDL.dll.
+# build_sdl DIRECTORY DLL IMPORT-LIBRARY [CFLAGS]: installs into the prefix only when
+# IMPORT-LIBRARY is given.
+build_sdl() {
+    local directory=$1 dll=$2 import=$3 cflags=${4:--O2}
+    mkdir -p "$directory"
+    (
+        cd "$directory"
+        "$work/$sdl_source/configure" --host=$triplet --prefix="$prefix" \
+            CC=$triplet-gcc-posix CFLAGS="$cflags" --disable-stdio-redirect --disable-shared \
+            >configure.log 2>&1 || { cat configure.log >&2; exit 1; }
+        make -j"$jobs" >make.log 2>&1 || { tail -n 50 make.log >&2; exit 1; }
+        # The system libraries as sdl-config names them for a static link, without SDL's main.
+        local libraries
+        libraries=$(sed -n 's/^Libs.private: *//p' sdl.pc | tr ' ' '\n' |
+            grep -Ev '^(-lmingw32|-lSDLmain|-lSDL|-mwindows)$' | tr '\n' ' ')
+        # Every SDL function is marked for export (begin_code.h); the archive holds SDL's
+        # version resource too. No run-time DLL of the compiler: static libgcc. (The linker
+        # stamps the DLL with the time of the link.)
+        mkdir -p "$(dirname "$dll")" "$(dirname "${import:-$dll}")"
+        # shellcheck disable=SC2086 # one word a library
+        $triplet-gcc-posix -shared -s -static-libgcc -o "$dll" \
+            -Wl,--whole-archive build/.libs/libSDL.a -Wl,--no-whole-archive \
+            ${import:+-Wl,--out-implib,"$import"} $libraries >link.log 2>&1 ||
+            { cat link.log >&2; exit 1; }
+        if [ -n "$import" ]; then
+            make install >install.log 2>&1 || { tail -n 50 install.log >&2; exit 1; }
+            # Only the DLL is there to link: a static SDL would leave the user nothing to replace.
+            rm -f "$prefix/lib/libSDL.a" "$prefix/lib/libSDL.la"
+        fi
+    )
+}
+build_sdl sdl-build "$prefix/bin/SDL.dll" "$prefix/lib/libSDL.dll.a"
+# What a user who builds SDL themselves might drop in: the same source, another build.
+build_sdl sdl-replacement-build "$prefix/replacement/SDL.dll" "" "-O1 -fno-inline"
 
 toolchain=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
@@ -152,6 +200,8 @@ cmake_build gtest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 # The licence texts the programs' users receive with them.
 mkdir -p "$prefix/licences"
 cp "$sdl_source/COPYING" "$prefix/licences/SDL-1.2.txt"
+# Which of SDL's files carry which terms, as Debian's packaging records them.
+cp "$sdl_source/debian/copyright" "$prefix/licences/SDL-1.2-copyright.txt"
 cp "$png_source/LICENSE" "$prefix/licences/libpng.txt"
 cp "$gif_source/COPYING" "$prefix/licences/giflib.txt"
 {
@@ -159,4 +209,4 @@ cp "$gif_source/COPYING" "$prefix/licences/giflib.txt"
     echo "googletest $(dpkg-query -W -f='${Version}' libgtest-dev)"
 } >"$stamp.tmp"
 mv "$stamp.tmp" "$stamp"
-echo "Windows libraries built into $prefix: $(tr '\n' ' ' <"$stamp")"
+echo "Windows libraries built into $prefix: $(grep -v '^listed ' "$stamp" | tr '\n' ' ')"
