@@ -66,7 +66,8 @@ signal_moment() {
 # --- During the start: with the window manager stopped, SDL waits for the window to be shown.
 window_manager=$(pgrep -P "$$" -x openbox) || fail "no window manager of this test's own"
 continue_window_manager() { kill -CONT "$window_manager" 2>/dev/null || true; }
-trap 'continue_window_manager; e2e_cleanup' EXIT
+# e2e_cleanup takes the test's status from $?, which the window manager's resumption keeps.
+trap 'status=$?; set +e; continue_window_manager; (exit "$status"); e2e_cleanup' EXIT
 unmapped_window() {
     local id
     for id in $(xdotool search --name '^Untitled$' 2>/dev/null); do

@@ -8,7 +8,8 @@ start_x
 
 window_manager=$(pgrep -P "$$" -x openbox) || fail "no window manager of this test's own"
 continue_window_manager() { kill -CONT "$window_manager" 2>/dev/null || true; }
-trap 'continue_window_manager; e2e_cleanup' EXIT
+# e2e_cleanup takes the test's status from $?, which the window manager's resumption keeps.
+trap 'status=$?; set +e; continue_window_manager; (exit "$status"); e2e_cleanup' EXIT
 
 # The program shown first, waiting at its first question.
 start_dialogue
