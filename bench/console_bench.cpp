@@ -3,6 +3,7 @@
 
 #include "console/drawing.h"
 #include "console/number_entry.h"
+#include "console/number_prompt.h"
 #include "console/text_console.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // The refresh's conversion of a changed 640x480 page into 32-bit window pixels.
 
-#include "window/page_conversion.h"
+#include "frontend/page_conversion.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # bash bench/soak.sh [MINUTES]: the real window for MINUTES (default 10; 30 for a release) in a
 # virtual X server, switching between the altitude and the temperature map every 10 s. Every
 # 10 s it samples the program's resident memory, its threads, the processor time it took since

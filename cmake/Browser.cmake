@@ -1,8 +1,9 @@
 # The browser build, chosen by the Emscripten toolchain (emcmake cmake ...): climate-map as a
-# page, index.html beside climate-map.js and climate-map.wasm at the top of the build folder,
-# which any static file host can serve as it is. The logic, the console and the window are the
-# same files as on the desktop; window/browser.cpp is the front end. What only the desktop has
-# is left out: libpng (climate-snapshot and the icons), GoogleTest and Google Benchmark. The
+# page, the page's files (web/) beside climate-map.js and climate-map.wasm at the top of the
+# build folder, which any static file host can serve. The logic, the console and the window
+# are the same files as on the desktop; window/browser.cpp is the front end. What only the
+# desktop has is left out: libpng (climate-snapshot and the icons, so the page's icon is a
+# copy of the window's, which a test keeps equal), GoogleTest and Google Benchmark. The
 # browser tests run from the native build (tests/web/), which makes this build itself.
 #
 # Facts of Debian's emcc 3.1 this relies on:
@@ -31,9 +32,22 @@ target_link_libraries(climate-map PRIVATE climate_window climate_generator)
 set(CLIMATE_BROWSER_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web)
 target_link_options(climate-map PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
 
-# The page itself.
-configure_file(${PROJECT_SOURCE_DIR}/window/browser.html ${PROJECT_BINARY_DIR}/index.html
-               COPYONLY)
+# The browser folder: the page's own files (web/) beside the program's two. This list is the
+# one place that names them: the build writes it to browser-files.txt, one name a line, and
+# `cmake --install` copies exactly these files to the folder a host serves.
+set(CLIMATE_PAGE_FILES index.html index.js index.css icon.png)
+set(CLIMATE_BROWSER_FILES ${CLIMATE_PAGE_FILES} climate-map.js climate-map.wasm)
+function(copy_page_files folder)
+  foreach(file ${CLIMATE_PAGE_FILES})
+    configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${folder}/${file} COPYONLY)
+  endforeach()
+endfunction()
+copy_page_files(${PROJECT_BINARY_DIR})
+list(JOIN CLIMATE_BROWSER_FILES "\n" CLIMATE_BROWSER_FILE_LINES)
+file(WRITE ${PROJECT_BINARY_DIR}/browser-files.txt "${CLIMATE_BROWSER_FILE_LINES}\n")
+list(TRANSFORM CLIMATE_BROWSER_FILES PREPEND ${PROJECT_BINARY_DIR}/
+     OUTPUT_VARIABLE CLIMATE_BROWSER_PATHS)
+install(FILES ${CLIMATE_BROWSER_PATHS} DESTINATION .)
 
 # Pages of their own for the browser tests and the benchmark, each in a folder of its own and
 # only with -DCLIMATE_BROWSER_TEST_PAGES=ON (tests/web/build.sh), so that by default the build
@@ -47,8 +61,7 @@ if(CLIMATE_BROWSER_TEST_PAGES)
     target_link_options(${target} PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME climate-map
                           RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
-    configure_file(${PROJECT_SOURCE_DIR}/window/browser.html
-                   ${PROJECT_BINARY_DIR}/${folder}/index.html COPYONLY)
+    copy_page_files(${PROJECT_BINARY_DIR}/${folder})
   endfunction()
   add_browser_page(climate-error-demo error-demo ${PROJECT_SOURCE_DIR}/tests/e2e/error_demo.cpp)
   add_browser_page(climate-pass-rate pass-rate ${PROJECT_SOURCE_DIR}/bench/pass_rate/pass_rate.cpp)

@@ -15,7 +15,7 @@ add_custom_command(
           ${PROJECT_BINARY_DIR}/icons/32/climate-map.png
           ${PROJECT_BINARY_DIR}/icons/48/climate-map.png
           --raw=${PROJECT_BINARY_DIR}/icons/256/climate-map.png
-  DEPENDS ${ICON_FILES}
+  DEPENDS ${ICON_FILES} climate-icons
   COMMENT "Making the Windows icon"
   VERBATIM)
 

@@ -1,11 +1,13 @@
 #pragma once
 // The machine the logic runs on: one record holding the screen page, the key queue, the
-// requests the window makes of the logic, the number services' state and the platform.
+// requests the window makes of the logic, its pace, the number services' state and the
+// platform.
 // Tests build as many independent consoles as they like.
 
 #include "control.h"
 #include "keys.h"
 #include "number_text.h"
+#include "pace.h"
 #include "platform.h"
 #include "screen_page.h"
 
@@ -22,6 +24,7 @@ struct Console {
     ScreenPage page;
     KeyQueue keys;
     ControlFlags control;
+    Pace pace;
     NumberState numbers;
     NumberTextMemo numberTexts;
     Platform platform;

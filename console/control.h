@@ -12,7 +12,7 @@
 //
 // Besides these flags the threads share only the screen page (screen_page.h: the pixels and
 // the `changed` flag), the key queue (keys.h), and the window's Yes/No and tone mailboxes
-// (window/request_mailboxes.h), which the logic reaches through its platform record.
+// (frontend/request_mailboxes.h), which the logic reaches through its platform record.
 
 #include "platform.h"
 

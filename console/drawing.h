@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+// A filled box is one step of the machine's pace (pace.h): when slowed, it waits its turn.
 void fillBox(Console& console, float x1, float y1, float x2, float y2, int32_t colour);
 void drawLine(Console& console, float x1, float y1, float x2, float y2, int32_t colour);
 void setPixel(Console& console, float x, float y, int32_t colour);

@@ -1,14 +1,10 @@
 #include "text_console.h"
 
 #include "font.h"
-#include "number_entry.h"
 #include "numbers.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -28,16 +24,6 @@ constexpr std::array<uint64_t, 256> makeGlyphExpansion() {
     return table;
 }
 constexpr std::array<uint64_t, 256> glyphExpansion = makeGlyphExpansion();
-
-// "00" to "99": number text two digits at a time.
-constexpr std::array<char, 200> digitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
 
 constexpr int zoneWidth = 14;
 
@@ -233,213 +219,6 @@ void advanceToZone(Console& console) {
     printText(page, blankRow.substr(0, std::max(target - column, 1)), false);
 }
 
-namespace {
-
-// Values the logic never prints: seven significant digits, trailing zeros dropped.
-[[gnu::noinline]] NumberChars otherNumberChars(float value) {
-    NumberChars text;
-    const auto append = [&text](std::string_view part) {
-        for (const char c : part) {
-            text.chars[text.length++] = c;
-        }
-    };
-    if (std::isnan(value)) {
-        append(" NaN");
-        return text;
-    }
-    append(value < 0 ? "-" : " ");
-    if (std::isinf(value)) {
-        append("Inf");
-        return text;
-    }
-    char printed[24];
-    const int length =
-        std::snprintf(printed, sizeof printed, "%.7G", static_cast<double>(std::fabs(value)));
-    const std::string_view all(printed, static_cast<size_t>(std::max(length, 0)));
-    const size_t exponent = all.find('E');
-    std::string_view mantissa = all.substr(0, exponent);
-    if (mantissa.find('.') != std::string_view::npos) {
-        while (mantissa.back() == '0') {
-            mantissa.remove_suffix(1);
-        }
-        if (mantissa.back() == '.') {
-            mantissa.remove_suffix(1);
-        }
-    }
-    if (mantissa.size() > 1 && mantissa[0] == '0') {
-        mantissa.remove_prefix(1); // .5 rather than 0.5
-    }
-    append(mantissa);
-    if (exponent != std::string_view::npos) {
-        append(all.substr(exponent));
-    }
-    return text;
-}
-
-} // namespace
-
-NumberChars numberChars(float value) {
-    // Every number the logic prints is a sign and at most seven digits. Whole numbers below
-    // 10^7 are exact in single precision.
-    const float magnitude = std::fabs(value);
-    if (!(magnitude < 1e7f && static_cast<float>(static_cast<uint32_t>(magnitude)) == magnitude)) {
-        return otherNumberChars(value);
-    }
-    // Written from the last digit back, two at a time.
-    NumberChars text;
-    auto whole = static_cast<uint32_t>(magnitude);
-    int at = NumberChars::wholeEnd;
-    for (; whole >= 100; whole /= 100) {
-        at -= 2;
-        std::memcpy(&text.chars[at], &digitPairs[2 * (whole % 100)], 2);
-    }
-    if (whole >= 10) {
-        at -= 2;
-        std::memcpy(&text.chars[at], &digitPairs[2 * whole], 2);
-    } else {
-        text.chars[--at] = static_cast<char>('0' + whole);
-    }
-    text.chars[--at] = value < 0 ? '-' : ' '; // -0 prints as 0
-    text.start = static_cast<uint8_t>(at);
-    text.length = static_cast<uint8_t>(NumberChars::wholeEnd - at);
-    return text;
-}
-
-Text numberText(float value) {
-    return Text(numberChars(value).view());
-}
-
 bool textEquals(std::string_view a, std::string_view b) {
     return a == b;
-}
-
-Text readKey(Console& console) {
-    console.platform.sleepMilliseconds(0);
-    if (pendingError(console) != 0) {
-        return Text();
-    }
-    const std::optional<KeyPress> key = takeKey(console.keys);
-    if (!key) {
-        return Text();
-    }
-    if (key->character != 0 || key->scanCode == 0) {
-        return Text(1, static_cast<char>(key->character));
-    }
-    return Text{'\0', static_cast<char>(key->scanCode)};
-}
-
-namespace {
-
-// The page under an entry: what it showed where the entry can reach when the entry began, and a
-// page on which each redraw is composed before it is shown.
-struct EntryScreen {
-    Console& console;
-    int16_t row;
-    int16_t column;
-    bool held;
-    std::unique_ptr<ScreenPage> before = std::make_unique<ScreenPage>();
-    std::unique_ptr<ScreenPage> composed = std::make_unique<ScreenPage>();
-};
-
-EntryScreen keepPageUnderEntry(Console& console) {
-    const ScreenPage& page = console.page;
-    EntryScreen screen{console, page.cursorRow, page.cursorColumn, page.cursorHeld};
-    for (ScreenPage* copy : {screen.before.get(), screen.composed.get()}) {
-        copy->foregroundColour = page.foregroundColour;
-        copy->backgroundColour = page.backgroundColour;
-        copy->scrollTop = page.scrollTop;
-        copy->scrollBottom = page.scrollBottom;
-    }
-    const CellSpan reach = cellsReachedByPrint(page, maxEntryLength);
-    copyPageCells(page, *screen.before, reach.first, reach.last);
-    return screen;
-}
-
-// Puts back the page as it was before the entry and prints the entry again from its start,
-// composed off screen so that the window never sees it half done. The page now shows the first
-// `shown` characters of the entry's text and perhaps one more, which were printed from the
-// entry's start: outside the cells those reach, the page is as it was and stays so.
-void redrawEntry(EntryScreen& screen, const NumberEntry& entry, size_t shown) {
-    ScreenPage& composed = *screen.composed;
-    composed.cursorRow = screen.row;
-    composed.cursorColumn = screen.column;
-    composed.cursorHeld = screen.held;
-    const CellSpan span = cellsReachedByPrint(composed, shown);
-    copyPageCells(*screen.before, composed, span.first, span.last);
-    printText(composed, entry.text, false);
-    ScreenPage& page = screen.console.page;
-    copyPageCells(composed, page, span.first, span.last);
-    page.cursorRow = composed.cursorRow;
-    page.cursorColumn = composed.cursorColumn;
-    page.cursorHeld = composed.cursorHeld;
-}
-
-void typeCharacter(EntryScreen& screen, NumberEntry& entry, char character) {
-    const Typed typed = typeEntryCharacter(entry, character);
-    if (typed == Typed::ignored) {
-        return;
-    }
-    printText(screen.console.page, std::string_view(&character, 1), false);
-    if (typed == Typed::refused) {
-        redrawEntry(screen, entry, entry.text.size() + 1);
-    }
-}
-
-// Waits for a one-character key with the input cursor shown; nothing on a stop request.
-std::optional<uint8_t> waitForCharacter(Console& console) {
-    ScreenPage& page = console.page;
-    const int row = page.cursorRow;
-    const int column = page.cursorColumn;
-    invertCell(page, row, column);
-    for (;;) {
-        const Text key = readKey(console);
-        if (console.control.stopRequested.load()) {
-            return std::nullopt;
-        }
-        if (key.size() == 1) {
-            invertCell(page, row, column);
-            return static_cast<uint8_t>(key[0]);
-        }
-        console.platform.waitForKey();
-    }
-}
-
-} // namespace
-
-float readNumber(Console& console) {
-    if (pendingError(console) != 0) {
-        return 0.0f;
-    }
-    EntryScreen screen = keepPageUnderEntry(console);
-    NumberEntry entry;
-    for (;;) {
-        const std::optional<uint8_t> key = waitForCharacter(console);
-        if (!key) {
-            return entry.value;
-        }
-        switch (entryKeyOf(*key)) {
-        case EntryKey::enter:
-            endLine(console);
-            return entry.value;
-        case EntryKey::erase:
-            if (eraseEntryCharacter(entry)) {
-                redrawEntry(screen, entry, entry.text.size() + 1);
-            }
-            break;
-        case EntryKey::tab:
-            for (size_t blanks = tabBlanks(entry); blanks > 0; --blanks) {
-                typeCharacter(screen, entry, ' ');
-            }
-            break;
-        case EntryKey::bell:
-            console.platform.playTone(783.99, 0.2);
-            console.platform.sleepMilliseconds(250);
-            break;
-        case EntryKey::ignored:
-            break;
-        case EntryKey::character:
-            typeCharacter(screen, entry, static_cast<char>(*key));
-            break;
-        }
-    }
 }

@@ -1,14 +1,17 @@
 #pragma once
 // The text console: an 80x30 grid of 8x16 character cells on the screen page, printing with a
-// held cursor and print zones, the number format, the non-blocking key read and the number
-// entry. Texts are byte strings, one code page 437 character a byte.
+// held cursor and print zones, and the non-blocking key read. Texts are byte strings, one code
+// page 437 character a byte. The number format is number_format.h, the number prompt
+// number_prompt.h.
 
 #include "console.h"
+#include "number_format.h"
 #include "numbers.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,19 +44,11 @@ inline void printNumberItem(Console& console, float value);
 void advanceToZone(Console& console);
 inline void endLine(Console& console);
 
-// A sign character (blank or "-") and the decimal digits of a whole number.
-Text numberText(float value);
-// The same text in a fixed buffer.
-NumberChars numberChars(float value);
 bool textEquals(std::string_view a, std::string_view b);
 
 // Takes one key without waiting: the empty text, one character, or a zero byte and the
 // extended code of a key without a character.
-Text readKey(Console& console);
-
-// Reads one number typed at the cursor, checking every keystroke. Returns early (the value
-// is then meaningless) when a stop is requested while it waits.
-float readNumber(Console& console);
+inline Text readKey(Console& console);
 
 // --- The printing the display loop does on every drawn cell, inline: the panel and the status
 // line reprint about a hundred characters a cell, and mostly their cells show them already.
@@ -180,4 +175,19 @@ inline void endLine(Console& console) {
         return;
     }
     printText(console.page, {}, true);
+}
+
+inline Text readKey(Console& console) {
+    console.platform.sleepMilliseconds(0);
+    if (pendingError(console) != 0) {
+        return Text();
+    }
+    const std::optional<KeyPress> key = takeKey(console.keys);
+    if (!key) {
+        return Text();
+    }
+    if (key->character != 0 || key->scanCode == 0) {
+        return Text(1, static_cast<char>(key->character));
+    }
+    return Text{'\0', static_cast<char>(key->scanCode)};
 }

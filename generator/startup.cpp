@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "console/number_prompt.h"
 #include "console/text_console.h"
 
 namespace {

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Builds the project and then starts the program (run), runs every test (test), or serves the
-# browser build on http://127.0.0.1:8000/ until Ctrl+C (web), installing the Debian/Ubuntu
-# packages it needs first (as root directly, otherwise through sudo) and, for test and web, the
-# npm packages of package-lock.json (npm ci). Works on Debian 12 and 13 and Ubuntu 22.04 and
-# 24.04.
+# browser build's folder on http://127.0.0.1:8000/ (or --port N) until Ctrl+C (web), installing
+# the Debian/Ubuntu packages it needs first (as root directly, otherwise through sudo) and, for
+# test and web, the npm packages of package-lock.json (npm ci). Works on Debian 12 and 13 and
+# Ubuntu 22.04 and 24.04.
 #   bash tools/dev.sh run
 #   bash tools/dev.sh test [ctest arguments...]
-#   bash tools/dev.sh web
+#   bash tools/dev.sh web [--port N]
 set -euo pipefail
 
 usage() {
     cat <<'USAGE'
-usage: bash tools/dev.sh [run | test [ctest arguments...] | web | --help]
+usage: bash tools/dev.sh [run | test [ctest arguments...] | web [--port N] | --help]
   run    install the packages the build needs, build in build/, start the program (default)
   test   install the packages the tests need too, build, run every test under CTest
-  web    build the browser build in build-web/ and serve it on http://127.0.0.1:8000/
+  web    build the browser build in build-web/ and serve its page on http://127.0.0.1:8000/
+         (or on port N)
 USAGE
 }
 
@@ -32,12 +33,39 @@ run | test | web) ;;
     ;;
 esac
 shift || true
+port=8000
+while [ "$mode" = web ] && [ $# -gt 0 ]; do
+    case "$1" in
+    --port)
+        port=${2-}
+        shift $(($# > 1 ? 2 : 1))
+        ;;
+    --port=*)
+        port=${1#--port=}
+        shift
+        ;;
+    *)
+        echo "dev.sh: unknown option '$1' for web" >&2
+        usage >&2
+        exit 2
+        ;;
+    esac
+done
+if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -gt 65535 ]; then
+    echo "dev.sh: --port takes a port number from 0 to 65535, not '$port'" >&2
+    exit 2
+fi
 cd "$(dirname "$0")/.."
 
 # Names without a version where the archives have one. "a|b" takes the first that the archive
-# offers: SDL 1.2 is the compatibility layer where there is one (not on Ubuntu 22.04).
-packages=(build-essential cmake ninja-build pkg-config 'libsdl1.2-compat-dev|libsdl1.2-dev'
-          libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
+# offers: SDL 1.2 is the compatibility layer where there is one (not on Ubuntu 22.04). The
+# browser build needs none of the desktop's libraries: its compiler brings its own.
+if [ "$mode" = web ]; then
+    packages=(cmake make)
+else
+    packages=(build-essential cmake ninja-build pkg-config 'libsdl1.2-compat-dev|libsdl1.2-dev'
+              libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
+fi
 if [ "$mode" = test ]; then
     packages+=(xvfb openbox wmctrl xdotool imagemagick faketime x11-utils clang
                'libclang-rt-dev|libclang-rt-14-dev' valgrind desktop-file-utils python3
@@ -46,8 +74,9 @@ fi
 if [ "$mode" = test ] || [ "$mode" = web ]; then
     # Ubuntu names its Chromium chromium-browser.
     packages+=(emscripten 'chromium|chromium-browser' python3)
-    # Node.js with its npm; a machine may have it from elsewhere already.
-    command -v npm >/dev/null || packages+=(nodejs)
+    # Node.js with its npm (a package of its own on Debian and Ubuntu); a machine may have
+    # them from elsewhere already.
+    command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
@@ -93,8 +122,10 @@ if [ "$mode" = web ]; then
     # The README's commands, so that either may have made build-web before.
     emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
     cmake --build build-web --parallel "$(nproc)"
-    echo "Serving build-web/ on http://127.0.0.1:8000/ (Ctrl+C ends)"
-    exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web
+    # Only the browser folder's files, as a host would have them, not the build folder.
+    rm -rf build-web/site
+    cmake --install build-web --prefix build-web/site >/dev/null
+    exec python3 tools/serve_folder.py build-web/site "$port"
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release

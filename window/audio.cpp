@@ -1,6 +1,6 @@
 #include "audio.h"
 
-#include "quiet_stderr.h"
+#include "frontend/operating_system.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The bell's tone: the sound device opens with the first tone and is paused between tones.
 
-#include "request_mailboxes.h"
+#include "frontend/request_mailboxes.h"
 
 #include <SDL.h>
 

@@ -3,13 +3,12 @@
 
 #include "program.h"
 
-#include "quiet_stderr.h"
-#include "system_platform.h"
-#include "watchdog.h"
+#include "host.h"
 #include "window.h"
-#ifdef _WIN32
-#include "system_box.h"
-#endif
+
+#include "frontend/operating_system.h"
+#include "frontend/system_platform.h"
+#include "frontend/watchdog.h"
 
 #include "console/numbers.h"
 
@@ -26,6 +25,10 @@ namespace {
 // refreshed about every 32 ms.
 constexpr Uint32 passMilliseconds = 16;
 constexpr int threadFailureStatus = 1;
+// SDL waits for the window system to show the window with no time limit of its own; 20 s is
+// far beyond the second and a bit that twenty programs starting at once against one window
+// manager take.
+constexpr int startDeadlineSeconds = 20;
 
 // Closing the window while the clock aligns ends the start at once.
 struct StartAbandoned {};
@@ -135,33 +138,18 @@ bool showsNoWindow() {
     return requested == nullptr || strcasecmp(requested, driver) != 0;
 }
 
-void reportStartFailure(const char* format, const char* reason) {
-    std::fprintf(stderr, format, reason);
-    std::fflush(stderr);
-#ifdef _WIN32
-    // Started from the desktop, the program has no standard error: the line shows in a box.
-    if (!standardErrorAttached()) {
-        char line[512];
-        std::snprintf(line, sizeof line, format, reason);
-        showStartFailureBox(line);
-    }
-#endif
-}
-
 void reportStartFailure(const char* format) {
-    reportStartFailure(format, SDL_GetError());
+    ::reportStartFailure(format, SDL_GetError());
 }
 
-// SDL waits for the window system to show the window with no time limit of its own; 20 s is
-// far beyond the second and a bit that twenty programs starting at once against one window
-// manager take.
 WatchdogSettings watchdogSettings() {
     WatchdogSettings settings;
-    settings.startDeadline = std::chrono::seconds(20);
-    settings.startFailureLine =
-        "Unable to init SDL: the window system did not show the window within " +
-        std::to_string(std::chrono::ceil<std::chrono::seconds>(settings.startDeadline).count()) +
-        " s\n";
+    settings.startDeadline = std::chrono::seconds(startDeadlineSeconds);
+    settings.reportStartFailure = [] {
+        const std::string reason = "the window system did not show the window within " +
+                                   std::to_string(startDeadlineSeconds) + " s";
+        ::reportStartFailure("Unable to init SDL: %s\n", reason.c_str());
+    };
     return settings;
 }
 

@@ -1,5 +1,7 @@
 #include "keyboard.h"
 
+#include "host.h"
+
 namespace {
 
 KeyName keyName(SDLKey sym) {
@@ -60,10 +62,6 @@ KeyName keyName(SDLKey sym) {
     case SDLK_LALT:
     case SDLK_RMETA:
     case SDLK_LMETA:
-#ifndef __EMSCRIPTEN__
-    case SDLK_LSUPER: // the browser's layer gives these the values of the two above
-    case SDLK_RSUPER:
-#endif
     case SDLK_MODE:
     case SDLK_COMPOSE:
         return KeyName::modifier;
@@ -84,62 +82,9 @@ KeyName keyName(SDLKey sym) {
     if (sym >= SDLK_SPACE && sym < SDLK_DELETE) {
         return KeyName::printable;
     }
-#ifndef __EMSCRIPTEN__
-    if (sym >= SDLK_WORLD_0 && sym <= SDLK_WORLD_95) {
-        return KeyName::printable;
-    }
-#endif
-    return KeyName::other;
+    // Super and the world keys, where this system's SDL has them.
+    return systemKeyName(sym).value_or(KeyName::other);
 }
-
-#ifdef __EMSCRIPTEN__
-// The browser's layer reports keys in its own terms: a key without a character as 1024 plus
-// its scan code, some keys as the page's key code, and such a key's `unicode` as that same
-// number. Brought to the key symbols and characters the desktop gets.
-SDL_keysym normalKeysym(SDL_keysym keysym) {
-    constexpr int scanCodeKeys = 1024;
-    const int reported = keysym.sym;
-    if (keysym.unicode == static_cast<Uint32>(reported) && reported >= scanCodeKeys) {
-        keysym.unicode = 0; // no character
-    }
-    if (reported >= scanCodeKeys && reported < 2 * scanCodeKeys) {
-        keysym.sym = static_cast<SDLKey>(
-            SDL_SCANCODE_TO_KEYCODE(static_cast<SDL_Scancode>(reported - scanCodeKeys)));
-        return keysym;
-    }
-    // Page key codes the layer passes on as they are.
-    switch (reported) {
-    case 3: // Ctrl+Pause arrives as its own key, Cancel
-        keysym.sym = SDLK_BREAK;
-        break;
-    case 19:
-        keysym.sym = SDLK_PAUSE;
-        break;
-    case 145:
-        keysym.sym = SDLK_SCROLLOCK;
-        break;
-    case 186:
-        keysym.sym = SDLK_SEMICOLON;
-        break;
-    case 187:
-        keysym.sym = SDLK_EQUALS;
-        break;
-    case 189:
-        keysym.sym = SDLK_MINUS;
-        break;
-    default:
-        break;
-    }
-    if (keysym.unicode == static_cast<Uint32>(reported) && keysym.sym != reported) {
-        keysym.unicode = 0; // the key code stood in for a character
-    }
-    return keysym;
-}
-#else
-SDL_keysym normalKeysym(const SDL_keysym& keysym) {
-    return keysym;
-}
-#endif
 
 } // namespace
 

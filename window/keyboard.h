@@ -2,8 +2,8 @@
 // The keyboard as SDL reports it: key names in the window's own terms, and the held key's
 // repeat, which the window does itself.
 
-#include "key_repeat.h"
-#include "key_translation.h"
+#include "frontend/key_repeat.h"
+#include "frontend/key_translation.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The window's picture: the video mode, the refresh from the screen page, full screen.
 
-#include "error_box.h"
-#include "page_conversion.h"
+#include "frontend/error_box.h"
+#include "frontend/page_conversion.h"
 
 #include "console/console.h"
 
@@ -27,9 +27,6 @@ struct Video {
     std::unique_ptr<ScreenPage> boxPicture = std::make_unique<ScreenPage>();
 };
 
-// The built icon as a surface to hand to SDL_WM_SetIcon before the first video mode; null
-// if SDL cannot make one. The caller frees it.
-SDL_Surface* createIconSurface();
 // Rendering hints, set before SDL starts.
 void chooseRendering();
 // Opens or changes the 640-wide mode of the given height; false when SDL cannot.
@@ -37,4 +34,3 @@ bool setVideoMode(Video& video, int height);
 // Shows the page, with `box` over it when one is up, if the page changed or a redraw is due.
 // Stays away from the page while the logic replaces it.
 void refreshVideo(Video& video, Console& console, const ErrorBoxLayout* box);
-void toggleFullScreen(Video& video);

@@ -1,6 +1,6 @@
 #include "window.h"
 
-#include "key_decision.h"
+#include "frontend/key_decision.h"
 
 namespace {
 
@@ -30,6 +30,12 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
     case KeyEffect::toggleFullScreen:
         toggleFullScreen(window.video);
         break;
+    case KeyEffect::slowPace:
+        slowPace(window.console.pace);
+        break;
+    case KeyEffect::quickenPace:
+        quickenPace(window.console.pace);
+        break;
     case KeyEffect::answerYes:
         answerBox(window, true);
         break;
@@ -49,11 +55,7 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
 }
 
 void serveRequests(Window& window) {
-#ifdef _WIN32
-    if (window.leaveFullScreen.exchange(false) && window.video.fullScreen) {
-        toggleFullScreen(window.video);
-    }
-#endif
+    serveHostRequests(window);
     if (!window.box) {
         if (const std::optional<YesNoQuestion> question = takeQuestion(window.yesNo)) {
             window.box = layoutErrorBox(question->title, question->text, window.video.shownHeight);
@@ -67,19 +69,7 @@ void serveRequests(Window& window) {
 
 void connectPlatform(Window& window) {
     Platform& platform = window.console.platform;
-#ifdef _WIN32
-    platform.askYesNo = [&window](const std::string& title, const std::string& text) {
-        const bool yes = askSystemBox(window.systemBox, title, text);
-        if (yes) {
-            window.leaveFullScreen.store(true);
-        }
-        return yes;
-    };
-#else
-    platform.askYesNo = [&window](const std::string& title, const std::string& text) {
-        return askThroughWindow(window.yesNo, title, text, window.logicWait);
-    };
-#endif
+    connectYesNo(window);
     platform.playTone = [&window, sleep = platform.sleepMilliseconds](double hertz,
                                                                       double seconds) {
         requestTone(window.audio.requests, hertz, seconds, window.logicWait);
@@ -148,8 +138,6 @@ void releaseWaitingLogic(Window& window) {
         window.video.redrawNeeded = true;
     }
     answerQuestion(window.yesNo, true);
-#ifdef _WIN32
-    answerSystemBoxYes(window.systemBox);
-#endif
+    releaseHostChannel(window);
     confirmToneStarted(window.audio.requests);
 }

@@ -4,17 +4,14 @@
 // window only through the page, the key queue, the control flags and the two mailboxes.
 
 #include "audio.h"
-#include "error_box.h"
+#include "frontend/error_box.h"
+#include "frontend/request_mailboxes.h"
+#include "host.h"
 #include "keyboard.h"
-#include "request_mailboxes.h"
 #include "video.h"
-#ifdef _WIN32
-#include "system_box.h"
-#endif
 
 #include "console/console.h"
 
-#include <atomic>
 #include <optional>
 
 struct Window {
@@ -27,12 +24,8 @@ struct Window {
     // The error report's question, and the box that asks it while it waits.
     YesNoMailbox yesNo;
     std::optional<ErrorBoxLayout> box;
-#ifdef _WIN32
-    // On Windows the system's box asks instead, on the logic's thread; a Yes there asks the
-    // window to leave full screen as a Yes in the window's own box does.
-    SystemBox systemBox;
-    std::atomic<bool> leaveFullScreen{false};
-#endif
+    // Where the system asks the question instead (Windows: its own box, on the logic's thread).
+    HostChannelPointer host = openHostChannel();
     bool closed = false;
     // How the logic waits for this window's answers (request_mailboxes.h); empty where the
     // window has a thread of its own.

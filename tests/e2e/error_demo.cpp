@@ -4,7 +4,7 @@
 
 #include "console/numbers.h"
 #include "console/text_console.h"
-#include "window/error_box.h"
+#include "frontend/error_box.h"
 #include "window/program.h"
 
 #include <cstdio>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # SIGTERM, SIGINT and SIGHUP end the program at every moment of a run: during the start (the
 # window manager stopped, so the window is never shown), while the clock aligns, while a
 # question waits, while the map runs, while suspended and with the error box up. Each ends it

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A start whose window is never shown (the window manager has stopped, so SDL waits for the map
 # for ever) fails after 20 s as a failed start does: "Unable to init SDL: " and the reason, alone
 # on stderr, and status 100. The deadline is off once the window is up: a program shown before

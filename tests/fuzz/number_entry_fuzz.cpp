@@ -7,6 +7,7 @@
 // without a character (or, when that is 0 too, a key with character 0).
 
 #include "console/number_entry.h"
+#include "console/number_prompt.h"
 #include "console/numbers.h"
 #include "console/text_console.h"
 #include "entry_reference.h"

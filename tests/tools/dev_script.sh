@@ -86,18 +86,38 @@ dev test || fail "test mode failed: $(cat "$work/err")"
 grep -q '^apt-get' "$work/log" && fail "apt-get ran with everything installed: $(cat "$work/log")"
 grep -q '^cmake --build build' "$work/log" || fail "nothing was built"
 
-# Web mode: the browser packages but not the window tests', the npm packages, the browser build
-# with the README's commands, then the server; no native build.
+# Web mode: the browser packages but neither the desktop's libraries nor the window tests', the
+# npm packages, the browser build with the README's commands, its folder installed apart, then
+# the server of that folder alone on port 8000 or --port N; no native build.
 : >"$work/installed"
 dev web || fail "web mode failed: $(cat "$work/err")"
 for wanted in emscripten chromium cmake; do
     installs | grep -qx "$wanted" || fail "web mode: $wanted not installed: $(installs | xargs)"
 done
-installs | grep -qx xvfb && fail "web mode installs the window tests' packages"
+for unwanted in xvfb build-essential libsdl1.2-compat-dev libpng-dev libgtest-dev; do
+    installs | grep -qx "$unwanted" && fail "web mode installs $unwanted"
+done
 grep -q '^npm ci' "$work/log" || fail "web mode did not install the npm packages"
 grep -qx 'emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release' "$work/log" &&
-    grep -q '^cmake --build build-web' "$work/log" || fail "web mode: $(cat "$work/log")"
-tail -n 1 "$work/log" | grep -qx 'python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web' ||
-    fail "web mode does not end serving build-web: $(cat "$work/log")"
+    grep -q '^cmake --build build-web' "$work/log" &&
+    grep -qx 'cmake --install build-web --prefix build-web/site' "$work/log" ||
+    fail "web mode: $(cat "$work/log")"
+tail -n 1 "$work/log" | grep -qx 'python3 tools/serve_folder.py build-web/site 8000' ||
+    fail "web mode does not end serving build-web/site: $(cat "$work/log")"
 grep -q '^cmake --build build$' "$work/log" && fail "web mode built the native build"
+for port in '--port 8123' '--port=8123'; do
+    # shellcheck disable=SC2086 # the option and its value as two words, or one
+    dev web $port || fail "web $port failed: $(cat "$work/err")"
+    tail -n 1 "$work/log" | grep -qx 'python3 tools/serve_folder.py build-web/site 8123' ||
+        fail "web $port does not serve on 8123: $(cat "$work/log")"
+done
+# A port that is no port, or an unknown option: one line, and nothing installed or built.
+for bad in '--port' '--port http' '--port 65536' '--colour'; do
+    status=0
+    # shellcheck disable=SC2086
+    dev web $bad || status=$?
+    [ "$status" -eq 2 ] || fail "web $bad gave status $status"
+    [ ! -s "$work/log" ] || fail "web $bad ran: $(cat "$work/log")"
+    grep -q "^dev.sh: " "$work/err" || fail "web $bad: $(cat "$work/err")"
+done
 echo "dev.sh: ok"

@@ -1,5 +1,5 @@
+#include "frontend/error_box.h"
 #include "support/page_reading.h"
-#include "window/error_box.h"
 
 #include <gtest/gtest.h>
 

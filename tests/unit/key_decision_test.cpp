@@ -1,4 +1,4 @@
-#include "window/key_decision.h"
+#include "frontend/key_decision.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,8 @@ TEST(DecideKey, FollowsTheWindowsRulesInOrder) {
     const KeyEvent shift = key(KeyName::modifier);
     const KeyEvent f11 = key(KeyName::f11);
     const KeyEvent altF13 = alt(key(KeyName::other)); // no code: nothing to store
+    const KeyEvent ctrlF11 = ctrl(key(KeyName::f11));
+    const KeyEvent ctrlF12 = ctrl(key(KeyName::f12));
     const struct {
         const char* what;
         KeyEvent event;
@@ -62,6 +64,15 @@ TEST(DecideKey, FollowsTheWindowsRulesInOrder) {
         {"other keys leave the box waiting", letter('t'), true, false, KeyEffect::none},
         {"Pause leaves the box waiting", pause, true, false, KeyEffect::none},
         {"the box answers before a pause ends", enter, true, true, KeyEffect::answerYes},
+        {"Ctrl+F11 slows the pace", ctrlF11, false, false, KeyEffect::slowPace},
+        {"Ctrl+F12 quickens the pace", ctrlF12, false, false, KeyEffect::quickenPace},
+        {"Ctrl+F11 slows the pace with the box up", ctrlF11, true, false, KeyEffect::slowPace},
+        {"Ctrl+F12 quickens the pace with the box up", ctrlF12, true, false,
+         KeyEffect::quickenPace},
+        {"Ctrl+F11 does not end a pause", ctrlF11, false, true, KeyEffect::slowPace},
+        {"Ctrl+F12 does not end a pause", ctrlF12, false, true, KeyEffect::quickenPace},
+        {"Ctrl+F12 with the box up while paused", ctrlF12, true, true, KeyEffect::quickenPace},
+        {"Ctrl+Alt+F11 is a key like any other", alt(ctrlF11), false, false, KeyEffect::store},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

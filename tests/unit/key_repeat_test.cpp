@@ -1,4 +1,4 @@
-#include "window/key_repeat.h"
+#include "frontend/key_repeat.h"
 
 #include <gtest/gtest.h>
 

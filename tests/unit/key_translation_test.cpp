@@ -1,4 +1,4 @@
-#include "window/key_translation.h"
+#include "frontend/key_translation.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +124,14 @@ const Case cases[] = {
     {"Alt+Enter", withAlt(named(KeyName::enter, 13)), KeyAction::toggleFullScreen, 0, 0},
     {"Alt+keypad Enter", withAlt(named(KeyName::keypadEnter, 13)), KeyAction::toggleFullScreen, 0,
      0},
+    {"Ctrl+F11", withCtrl(named(KeyName::f11)), KeyAction::slowPace, 0, 0},
+    {"Ctrl+F12", withCtrl(named(KeyName::f12)), KeyAction::quickenPace, 0, 0},
+    {"Ctrl+Shift+F11", withShift(withCtrl(named(KeyName::f11))), KeyAction::slowPace, 0, 0},
+    {"Ctrl+Shift+F12", withShift(withCtrl(named(KeyName::f12))), KeyAction::quickenPace, 0, 0},
+    {"Shift+F11 keeps its code", withShift(named(KeyName::f11)), store, 0, 135},
+    {"Alt+F12 keeps its code", withAlt(named(KeyName::f12)), store, 0, 140},
+    {"Ctrl+Alt+F11 keeps the Alt code", withAlt(withCtrl(named(KeyName::f11))), store, 0, 139},
+    {"Ctrl+F10 keeps its code", withCtrl(named(KeyName::f10)), store, 0, 103},
 };
 
 TEST(KeyTranslation, GivesBiosCodesAndWindowActions) {

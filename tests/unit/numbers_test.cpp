@@ -1,4 +1,5 @@
 #include "console/drawing.h"
+#include "console/number_prompt.h"
 #include "console/numbers.h"
 #include "console/text_console.h"
 

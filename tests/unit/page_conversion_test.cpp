@@ -1,4 +1,4 @@
-#include "window/page_conversion.h"
+#include "frontend/page_conversion.h"
 
 #include <gtest/gtest.h>
 

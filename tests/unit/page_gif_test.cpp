@@ -1,4 +1,4 @@
-#include "window/page_gif.h"
+#include "snapshot/page_gif.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

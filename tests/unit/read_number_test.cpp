@@ -1,3 +1,4 @@
+#include "console/number_prompt.h"
 #include "console/numbers.h"
 #include "console/text_console.h"
 #include "support/page_reading.h"

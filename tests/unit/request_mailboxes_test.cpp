@@ -1,4 +1,4 @@
-#include "window/request_mailboxes.h"
+#include "frontend/request_mailboxes.h"
 
 #include <gtest/gtest.h>
 

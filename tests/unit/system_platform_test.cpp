@@ -1,5 +1,6 @@
 #include "console/numbers.h"
-#include "window/system_platform.h"
+#include "frontend/system_platform.h"
+#include "support/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +9,6 @@
 #include <memory>
 
 namespace {
-
-// Sets TZ (or removes it, for nothing) and lets the C library read it again.
-void setTimeZone(const char* zone) {
-#ifdef _WIN32
-    _putenv_s("TZ", zone ? zone : ""); // an empty value removes the variable
-    _tzset();
-#else
-    if (zone) {
-        setenv("TZ", zone, 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
-#endif
-}
 
 TEST(SystemPlatform, LocalSecondOfDayFollowsTheTimeZone) {
     const char* saved = std::getenv("TZ");

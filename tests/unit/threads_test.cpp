@@ -1,10 +1,11 @@
 // The logic on a thread of its own against a refreshing reader and a key writer, as in the
-// real program: the sharing a sanitizer build must find free of races.
+// real program: the sharing a sanitizer build must find free of races. The logic runs paced,
+// and the pace changes under it.
 
 #include "console/numbers.h"
+#include "frontend/key_decision.h"
+#include "frontend/page_conversion.h"
 #include "generator/climate_program.h"
-#include "window/key_decision.h"
-#include "window/page_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,11 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     };
     console->platform.waitForKey = [] { std::this_thread::sleep_for(1ms); };
+    console->platform.tickMilliseconds = [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    };
     Console& c = *console;
     attachRefresher(c.control);
 
@@ -72,6 +78,12 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
         case KeyEffect::endPause:
             endSuspend(c.control);
             return true;
+        case KeyEffect::slowPace:
+            slowPace(c.pace);
+            return true;
+        case KeyEffect::quickenPace:
+            quickenPace(c.pace);
+            return true;
         default:
             ADD_FAILURE() << "unexpected effect " << static_cast<int>(decision.effect);
             return true;
@@ -91,6 +103,15 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
             }
         }
     };
+    // The pace keys at the questions: the map starts at 1,000 steps a second.
+    KeyEvent ctrlF11;
+    ctrlF11.name = KeyName::f11;
+    ctrlF11.ctrl = true;
+    KeyEvent ctrlF12 = ctrlF11;
+    ctrlF12.name = KeyName::f12;
+    for (int i = 0; i < 3; ++i) {
+        press(ctrlF11);
+    }
     type("7\r0\r1\r1\r1\r");
     std::this_thread::sleep_for(50ms);
     type("a");
@@ -102,6 +123,7 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
     press(character('x')); // ends the pause and is swallowed
     for (int i = 0; i < 40; ++i) {
         press(character(i % 2 ? 't' : 'a'));
+        press(i % 3 ? ctrlF11 : ctrlF12);
     }
     // Under a sanitizer on a loaded machine the land takes its time: wait for the map's first
     // box (pixels are atomics, so reading them here is no race) rather than a fixed while.

@@ -56,7 +56,8 @@ const contentTypes = {
     '.css': 'text/css; charset=utf-8',
 };
 
-export async function startServer(folder) {
+// `headers` go with every answer, as a host's own would (a Content-Security-Policy, say).
+export async function startServer(folder, { headers = {} } = {}) {
     const root = resolve(folder);
     const requests = [];
     const server = createServer((request, response) => {
@@ -76,6 +77,7 @@ export async function startServer(folder) {
             response.writeHead(200, {
                 'Content-Type': contentTypes[extname(file)] || 'application/octet-stream',
                 'Content-Length': body.length,
+                ...headers,
             });
             response.end(request.method === 'HEAD' ? undefined : body);
         }
@@ -130,13 +132,15 @@ export function launchBrowser(extraArgs = []) {
 // ISO date-time in UTC), local time is UTC, and from there time flows at the real rate. Every
 // console error, uncaught exception, failed request and request outside the site is recorded
 // in `problems`; requests outside the site are also refused, so a test never reaches the
-// network.
+// network. `isMobile` and `hasTouch` make the page a phone's or a tablet's.
 export async function openPage(browser, site,
-    { time, timeZone = 'UTC', viewport, deviceScaleFactor = 1 } = {}) {
+    { time, timeZone = 'UTC', viewport, deviceScaleFactor = 1, isMobile, hasTouch } = {}) {
     const context = await browser.newContext({
         timezoneId: timeZone,
         viewport: viewport || { width: 1280, height: 960 },
         deviceScaleFactor,
+        isMobile,
+        hasTouch,
     });
     const problems = [];
     await context.route('**/*', (route) => {
@@ -274,11 +278,13 @@ export function lateClockMs(start) {
 // Opens the program with the clock pinned to HH:MM:SS UTC (or running from now without
 // `clock`) and waits for the 640x480 screen of the first question.
 // With `listen`, every sound buffer the page creates is kept in window.heardBuffers, with the
-// state of its audio context when it was made.
-export async function startProgram(browser, site, { clock, viewport, path = '', listen } = {}) {
+// state of its audio context when it was made. `device` holds openPage's options for the screen.
+export async function startProgram(browser, site,
+    { clock, viewport, path = '', listen, ...device } = {}) {
     const opened = await openPage(browser, site, {
         time: clock ? `2026-12-21T${clock}Z` : undefined,
         viewport,
+        ...device,
     });
     if (listen) {
         await opened.page.addInitScript(() => {

@@ -1,8 +1,19 @@
-// The page loads from a plain static server with nothing but its own three files, titled
-// "Untitled", without a console error; the canvas is centred on black and scaled by the
-// largest whole factor that fits; a browser without WebAssembly gets a plain message, and one
-// whose canvas cannot be drawn on a message that the program stopped.
-import { browserTest, fail, openPage, pageMessage } from './harness.mjs';
+// The page loads from a plain static server with nothing but the files of the browser folder
+// (browser-files.txt), titled "Untitled", without a console error; the canvas, with the line
+// of the keys under it, is centred on black and scaled by the largest whole factor that fits;
+// a browser without WebAssembly gets a plain message, and one whose canvas cannot be drawn on a
+// message that the program stopped.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { browserTest, fail, openPage, pageMessage, setting } from './harness.mjs';
+
+// The canvas and, below it, how far the line under it reaches, in device pixels.
+const canvasBox = () => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const under = Math.max(...['summary', 'controls'].map(
+        (id) => document.getElementById(id).getBoundingClientRect().bottom)) - r.bottom;
+    return [r.x, r.y, r.width, r.height, under].map((v) => v * window.devicePixelRatio);
+};
 
 await browserTest(async ({ site, browser, open }) => {
     const { page, loadedAt } = await open({ viewport: { width: 1400, height: 1000 } });
@@ -11,8 +22,10 @@ await browserTest(async ({ site, browser, open }) => {
         fail(`the title is '${await page.title()}'`);
     }
     const files = [...new Set(site.requests.map((r) => r.path))].sort();
-    if (files.join(' ') !== '/ /climate-map.js /climate-map.wasm') {
-        fail(`the page asked for: ${files.join(' ')}`);
+    const folder = readFileSync(join(setting('CLIMATE_WEB_DIR'), 'browser-files.txt'), 'utf8')
+        .split('\n').filter(Boolean).map((f) => (f === 'index.html' ? '/' : '/' + f)).sort();
+    if (files.join(' ') !== folder.join(' ')) {
+        fail(`the page asked for: ${files.join(' ')}, not ${folder.join(' ')}`);
     }
 
     // Frame of the canvas and its scale, for a few browser window sizes.
@@ -25,14 +38,16 @@ await browserTest(async ({ site, browser, open }) => {
     for (const { width, height, factor } of cases) {
         await page.setViewportSize({ width, height });
         await page.waitForTimeout(100);
-        const box = await page.$eval('#canvas', (canvas) => {
-            const r = canvas.getBoundingClientRect();
-            return { x: r.x, y: r.y, width: r.width, height: r.height,
-                rendering: getComputedStyle(canvas).imageRendering,
-                background: getComputedStyle(document.body).backgroundColor };
-        });
+        const [x, y, w, h, under] = await page.evaluate(canvasBox);
+        const box = { x, y, width: w, height: h, ...await page.$eval('#canvas', (canvas) => ({
+            rendering: getComputedStyle(canvas).imageRendering,
+            background: getComputedStyle(document.body).backgroundColor })) };
         const expected = { x: Math.floor((width - 640 * factor) / 2),
-            y: Math.floor((height - 480 * factor) / 2), width: 640 * factor, height: 480 * factor };
+            y: Math.floor((height - 480 * factor - under) / 2), width: 640 * factor,
+            height: 480 * factor };
+        if (under <= 0 || y + h + under > height) {
+            fail(`in ${width}x${height} the line under the canvas reaches ${under} below it`);
+        }
         for (const key of Object.keys(expected)) {
             if (box[key] !== expected[key]) {
                 fail(`in ${width}x${height} the canvas is at ${JSON.stringify(box)}, ` +
@@ -51,11 +66,9 @@ await browserTest(async ({ site, browser, open }) => {
         { viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1.5 });
     await dense.page.goto(site.url);
     await dense.page.waitForFunction(() => document.getElementById('canvas').height === 480);
-    const device = await dense.page.$eval('#canvas', (canvas) => {
-        const r = canvas.getBoundingClientRect();
-        return [r.x, r.y, r.width, r.height].map((v) => v * window.devicePixelRatio);
-    });
-    const wanted = [Math.floor((1500 - 1280) / 2), Math.floor((1050 - 960) / 2), 1280, 960];
+    const device = await dense.page.evaluate(canvasBox);
+    const wanted = [Math.floor((1500 - 1280) / 2), Math.floor((1050 - 960 - device[4]) / 2),
+        1280, 960, device[4]];
     if (device.some((v, i) => Math.abs(v - wanted[i]) > 0.01)) {
         fail(`at 1.5 device pixels a pixel the canvas covers ${device}, not ${wanted}`);
     }

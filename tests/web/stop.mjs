@@ -1,6 +1,6 @@
 // Ctrl+Break (and Ctrl+Scroll Lock) ends the program as on the desktop, while a question
 // waits, while the map runs and while the program is suspended: the logic stops and the page
-// says that the program has ended and how to start it again.
+// says that the program has ended and offers to start it again.
 import { answerQuestions, browserTest, fail, pageMessage, press } from './harness.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -42,7 +42,7 @@ await browserTest(async ({ open }) => {
             const message = document.getElementById('message');
             return !message.hidden && message.textContent;
         }, null, { timeout: 5000 }).then((handle) => handle.jsonValue()).catch(() => null);
-        if (!said || !/has ended/.test(said) || !/reload/.test(said)) {
+        if (!said || !/has ended/.test(said) || !/Start again/.test(said)) {
             fail(`${when}: after ${keys.join(', ')} the page says '${said}'`);
         }
         const hidden = await page.$eval('#canvas', (canvas) => canvas.offsetParent === null);
@@ -50,8 +50,8 @@ await browserTest(async ({ open }) => {
             fail(`${when}: the canvas is still shown after the end`);
         }
         console.log(`${when}, ${keys.join(', ')}: '${said}'`);
-        // Reloading starts the program again.
-        await page.getByRole('link', { name: 'reload the page' }).click();
+        // The end page offers to start again, which reloads the page.
+        await page.getByRole('link', { name: 'Start again' }).click();
         await page.waitForFunction(() => document.getElementById('canvas').height === 480 &&
             document.getElementById('message').hidden, null, { timeout: 10000 });
         await context.close();

@@ -1,0 +1,96 @@
+#include "pace.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int slowestStep = static_cast<int>(paceSteps.size()) - 1;
+
+int stepsPerSecondOf(int step) {
+    return paceSteps[static_cast<size_t>(std::clamp(step, 0, slowestStep))];
+}
+
+// Only the front end writes the step, so a load and a store make the move.
+int moveStep(Pace& pace, int by) {
+    const int step = std::clamp(pace.step.load(std::memory_order_relaxed) + by, 0, slowestStep);
+    pace.step.store(step, std::memory_order_relaxed);
+    return stepsPerSecondOf(step);
+}
+
+void restartSchedule(PaceSchedule& schedule, int stepsPerSecond, uint32_t now) {
+    schedule = {stepsPerSecond, now, 0};
+}
+
+// Milliseconds from the schedule's start to its next step.
+int32_t nextStepDue(const PaceSchedule& schedule) {
+    return static_cast<int32_t>(schedule.steps * 1000 / schedule.stepsPerSecond);
+}
+
+// A second's worth of steps moves the start on by exactly a second, so the numbers stay small
+// however long the program runs (the tick counter wraps after 49 days). The start may then lie
+// a little ahead of the clock, so times since it are signed.
+void takeStep(PaceSchedule& schedule) {
+    if (++schedule.steps == schedule.stepsPerSecond) {
+        schedule.steps = 0;
+        schedule.startTicks += 1000;
+    }
+}
+
+} // namespace
+
+int slowPace(Pace& pace) {
+    return moveStep(pace, 1);
+}
+
+int quickenPace(Pace& pace) {
+    return moveStep(pace, -1);
+}
+
+int paceStepsPerSecond(const Pace& pace) {
+    return stepsPerSecondOf(pace.step.load(std::memory_order_relaxed));
+}
+
+std::string paceText(int stepsPerSecond) {
+    if (stepsPerSecond <= 0) {
+        return "full speed";
+    }
+    const std::string digits = std::to_string(stepsPerSecond);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[i];
+    }
+    return grouped + " steps a second";
+}
+
+void waitForSlowStep(Pace& pace, const ControlFlags& control, Platform& platform) {
+    PaceSchedule& schedule = pace.schedule;
+    for (;;) {
+        // Read again after every slice: a new pace takes effect within one.
+        const int stepsPerSecond = paceStepsPerSecond(pace);
+        if (stepsPerSecond == 0) {
+            return;
+        }
+        const uint32_t now = platform.tickMilliseconds();
+        if (stepsPerSecond != schedule.stepsPerSecond) {
+            restartSchedule(schedule, stepsPerSecond, now);
+        }
+        const auto elapsed = static_cast<int32_t>(now - schedule.startTicks);
+        const int32_t due = nextStepDue(schedule);
+        if (elapsed >= due) {
+            if (elapsed - due > paceLagMilliseconds) {
+                restartSchedule(schedule, stepsPerSecond, now);
+            }
+            takeStep(schedule);
+            return;
+        }
+        // A stop, a pause or an error report must not wait for the step's turn.
+        if (stepEndDue(control)) {
+            return;
+        }
+        platform.sleepMilliseconds(
+            std::min(static_cast<unsigned>(due - elapsed), paceSliceMilliseconds));
+    }
+}

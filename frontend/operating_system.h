@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// What the SDL-free front-end support and the snapshot tool need from the operating system
+// where systems differ. One implementation per system, chosen by CMake:
+// operating_system_posix.cpp (Linux and other Unix systems, and the browser's runtime) and
+// operating_system_windows.cpp. No other file tests for a system.
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <optional>
+
+// The local time of a point in time, or nothing when the system cannot tell it.
+std::optional<std::tm> localTime(std::time_t when);
+
+// Blocks while `state` still holds `seen`; may return early, so callers look again.
+void waitForChange(const std::atomic<int>& state, int seen);
+
+// Sets an environment variable unless the user has set it already.
+void setEnvironmentDefault(const char* name, const char* value);
+
+// Keeps libraries that SDL reaches from writing to standard error for a while: probing its
+// video drivers, SDL loads libraries that complain there (the Wayland client when
+// XDG_RUNTIME_DIR is unset), and sound libraries list every card they miss. A failed start
+// says what failed in its own one line instead.
+struct QuietStderr {
+    QuietStderr();
+    ~QuietStderr();
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+    int saved = -1;
+};
+
+// Opens /dev/null on whichever of standard input, output and error the process was started
+// without (a start from a desktop menu may have none). Otherwise the first descriptors that
+// libraries open, the display connection among them, take those numbers, and whatever is
+// written to standard output or error, or put back there, lands in the connection.
+void openMissingStandardStreams();
+
+// Standard output and error pass bytes as they are: no carriage return before a line end
+// where the system would add one.
+void useBinaryStandardStreams();
+
+// --- How the watchdog (watchdog.h) waits: for a stop signal (SIGTERM, SIGINT, SIGHUP), a
+// deadline, or being woken. Windows has no such signals for a program of the desktop: there
+// the wait ends only at the deadline or when woken.
+struct StopSignalWait;
+struct StopSignalWaitEnd {
+    void operator()(StopSignalWait* wait) const;
+};
+using StopSignalWaitPointer = std::unique_ptr<StopSignalWait, StopSignalWaitEnd>;
+
+struct SignalWaitEnd {
+    enum Kind { signalled, timeout, woken } kind;
+    int signal = 0;
+};
+
+// Holds the stop signals that are not ignored back from the calling thread (and the threads it
+// will start), to be waited for instead, and keeps a copy of standard error. Null when the
+// system refuses.
+StopSignalWaitPointer openStopSignalWait();
+// With `releaseSignals` the calling thread takes the stop signals again; without, they stay held
+// back and wait unseen until the process has ended.
+void closeStopSignalWait(StopSignalWaitPointer& wait, bool releaseSignals);
+// Waits for a stop signal, until the deadline if there is one, or until woken.
+SignalWaitEnd waitForStopSignal(StopSignalWait& wait,
+                                std::optional<std::chrono::steady_clock::time_point> until);
+void wakeStopSignalWait(StopSignalWait& wait);
+// Puts standard error back as it was when the wait opened, for a start's failure that comes
+// while a QuietStderr holds it: a library's quiet must not swallow that line.
+void takeBackStandardError(StopSignalWait& wait);

@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "operating_system.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+std::optional<std::tm> localTime(std::time_t when) {
+    std::tm local{};
+    if (localtime_s(&local, &when) != 0) {
+        return std::nullopt;
+    }
+    return local;
+}
+
+void waitForChange(const std::atomic<int>&, int) {
+    // MinGW's C++ library (GCC 12) waits on an atomic with a condition variable that its
+    // notify does not lock, so a wake-up between the check and the wait is lost for good.
+    // The window answers within a pass of its loop; a millisecond's poll is plenty.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void setEnvironmentDefault(const char* name, const char* value) {
+    if (std::getenv(name) == nullptr) {
+        _putenv_s(name, value);
+    }
+}
+
+// Windows' sound and video layers are silent without a device, and a process started without
+// standard streams gets no descriptors that others could take.
+QuietStderr::QuietStderr() = default;
+QuietStderr::~QuietStderr() = default;
+void openMissingStandardStreams() {}
+
+void useBinaryStandardStreams() {
+    // Messages and usage byte for byte as on other systems: no 13 before every 10.
+    _setmode(_fileno(stdout), O_BINARY);
+    _setmode(_fileno(stderr), O_BINARY);
+}
+
+// A program of the desktop without a console: no console event (Ctrl+C, the console closing)
+// reaches it, and closing its window, as the task manager's End task and taskkill do, stops it.
+// The watchdog's wait keeps the start's deadline alone.
+struct StopSignalWait {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool woken = false;
+};
+
+void StopSignalWaitEnd::operator()(StopSignalWait* wait) const {
+    delete wait;
+}
+
+StopSignalWaitPointer openStopSignalWait() {
+    return StopSignalWaitPointer(new StopSignalWait);
+}
+
+void closeStopSignalWait(StopSignalWaitPointer& wait, bool) {
+    wait.reset();
+}
+
+SignalWaitEnd waitForStopSignal(StopSignalWait& wait,
+                                std::optional<std::chrono::steady_clock::time_point> until) {
+    std::unique_lock lock(wait.mutex);
+    const auto woken = [&wait] { return wait.woken; };
+    if (!until) {
+        wait.changed.wait(lock, woken);
+        return {SignalWaitEnd::woken};
+    }
+    return {wait.changed.wait_until(lock, *until, woken) ? SignalWaitEnd::woken
+                                                         : SignalWaitEnd::timeout};
+}
+
+void wakeStopSignalWait(StopSignalWait& wait) {
+    const std::lock_guard lock(wait.mutex);
+    wait.woken = true;
+    wait.changed.notify_all();
+}
+
+void takeBackStandardError(StopSignalWait&) {} // nothing quietens it here

@@ -1,0 +1,38 @@
+#include "system_platform.h"
+
+#include "operating_system.h"
+
+#include <chrono>
+#include <thread>
+
+std::optional<int> localSecondOfDay(std::time_t when) {
+    const std::optional<std::tm> local = localTime(when);
+    if (!local) {
+        return std::nullopt;
+    }
+    return local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec;
+}
+
+Platform systemPlatform() {
+    Platform platform;
+    platform.tickMilliseconds = [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    };
+    platform.sleepMilliseconds = [](unsigned milliseconds) {
+        if (milliseconds == 0) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        }
+    };
+    platform.wallClockSeconds = [] { return static_cast<int64_t>(std::time(nullptr)); };
+    platform.localSecondOfDay = [](int64_t second) {
+        return localSecondOfDay(static_cast<std::time_t>(second));
+    };
+    platform.waitForKey = [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
+    platform.askYesNo = [](const std::string&, const std::string&) { return true; };
+    platform.playTone = [](double, double) {};
+    return platform;
+}

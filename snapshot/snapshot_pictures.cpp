@@ -1,0 +1,26 @@
+#include "snapshot_pictures.h"
+
+#include "console/text_console.h"
+#include "generator/colour_key.h"
+#include "snapshot/page_image.h"
+
+#include <memory>
+
+void recordAnimation(Console& console, GifRecording& gif, long frameCells, int frameDelay,
+                     int lastDelay) {
+    startGif(gif, console.page, frameDelay, lastDelay);
+    console.platform.cellBoxPainted = [&console, &gif, frameCells, boxes = 0L]() mutable {
+        if (++boxes % frameCells == 0) {
+            addGifFrame(gif, console.page);
+        }
+    };
+}
+
+std::vector<uint8_t> colourKeyPng() {
+    const auto console = std::make_unique<Console>();
+    console->platform = stillPlatform(0);
+    setGraphicsScreen(*console);
+    drawColourKey(*console);
+    return encodePng(colourKeyWidth, colourKeyHeight,
+                     regionRgb(console->page, 0, 0, colourKeyWidth, colourKeyHeight));
+}

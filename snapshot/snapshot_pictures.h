@@ -1,0 +1,15 @@
+#pragma once
+// The snapshot tool's animation and colour key.
+
+#include "console/console.h"
+#include "snapshot/page_gif.h"
+
+#include <cstdint>
+#include <vector>
+
+// From the cleared screen on: the page as it is now is the first frame, and every
+// `frameCells`-th cell box painted from here on adds one.
+void recordAnimation(Console& console, GifRecording& gif, long frameCells, int frameDelay,
+                     int lastDelay);
+// The colour key of both maps as PNG file contents.
+std::vector<uint8_t> colourKeyPng();

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The machine's pace in the real window, clock pinned. Ctrl+F11 pressed at the first question
+# until the slowest pace (30 steps a second, and once more, which changes nothing): two
+# seconds into the map only a part of it has appeared, about 60 boxes, it keeps appearing and
+# the status line counts up with it; Pause still stands it still at once. Ctrl+F12 back to full
+# speed: the map completes and is climate-snapshot's for the same clock and answers. The
+# altitude map at a slow pace is painted row by row: the boxes shown are the first ones in row
+# order, with none after a gap. Closed at a slow pace, the program ends with status 0 within
+# 500 ms.
+source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/pace_lib.sh"
+start_x
+
+# The boxes command's "painted P prefix K" for a screenshot, checked against climate-snapshot's
+# first sweep or, for a late start, one of the late ones (status 2).
+sweep_boxes() {
+    local counts late
+    if counts=$(picture boxes "$1" "$E2E_WORK/altitude.png" 2>"$E2E_WORK/compared"); then
+        echo "$counts"
+        return 0
+    fi
+    for late in "$E2E_WORK"/altitude-late-*.png; do
+        picture boxes "$1" "$late" >/dev/null 2>&1 && return 2
+    done
+    fail "the sweep shows boxes of neither snapshot: $(cat "$E2E_WORK/compared")"
+}
+
+altitude_run() {
+    local start=10:40:07 typed='7\r1\r0\r0\r1\r'
+    start_dialogue --clock "$start"
+    snapshot "$E2E_WORK/altitude.png" --clock-ms "$(clock_ms "$start")" --type "$typed" --passes 1
+    late_snapshots "$start" "$E2E_WORK/altitude.png" --type "$typed" --passes 1
+    set_pace 4 # 300 steps a second: a row in a third of a second
+    answer_questions 7 1 0 0 1
+    first_box_shot "$E2E_WORK/first.png"
+    local shot_number counts painted_boxes prefix last=0 status
+    for shot_number in 1 2 3; do
+        nap 1
+        shot "$E2E_WORK/sweep-$shot_number.png"
+        status=0
+        counts=$(sweep_boxes "$E2E_WORK/sweep-$shot_number.png") || status=$?
+        [ "$status" -eq 0 ] || return "$status"
+        read -r _ painted_boxes _ prefix <<<"$counts"
+        echo "sweep at 300 steps a second, shot $shot_number: $painted_boxes boxes, the first" \
+            "$prefix of them without a gap"
+        show_shot "$E2E_WORK/sweep-$shot_number.png" "sweep-$shot_number"
+        [ "$prefix" -eq "$painted_boxes" ] ||
+            fail "the sweep is not painted row by row: $counts"
+        [ "$painted_boxes" -gt "$last" ] && [ "$painted_boxes" -lt 2000 ] ||
+            fail "the sweep at 300 steps a second shows $painted_boxes boxes after $last"
+        last=$painted_boxes
+    done
+    close_within 500 "closing at 300 steps a second"
+
+    # At the slowest pace, during the questions and while the map runs.
+    start_dialogue
+    set_pace 6
+    close_within 500 "closing at the slowest pace at the first question"
+    start_dialogue
+    set_pace 6
+    answer_questions 7 1 0 0 1
+    first_box_shot "$E2E_WORK/first-slowest.png"
+    close_within 500 "closing at the slowest pace while the map runs"
+}
+
+pinned_attempts slow_reveal_run start_dialogue
+pinned_attempts altitude_run
+echo "PASS"

@@ -1,0 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "time_zone.h"
+
+#include <cstdlib>
+#include <ctime>
+
+void setTimeZone(const char* zone) {
+    _putenv_s("TZ", zone ? zone : ""); // an empty value removes the variable
+    _tzset();
+}

@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A host that sends a strict Content-Security-Policy (no inline script, style or handler; only
+// its own files, and WebAssembly): the page works unchanged. The first question appears, the
+// keypad types, the end page's "Start again" starts the program again, and the browser reports
+// no violation and no console error.
+import { answerQuestions, awaitPicture, browserTest, fail, openPage, press, setting,
+    snapshotPicture, startServer } from './harness.mjs';
+
+const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'";
+
+await browserTest(async ({ browser }) => {
+    const strict = await startServer(setting('CLIMATE_WEB_DIR'),
+        { headers: { 'Content-Security-Policy': policy } });
+    const { page, problems, context } = await openPage(browser, strict,
+        { viewport: { width: 1000, height: 800 } });
+    // Violations are reported as events too, also those the console would not show.
+    await page.addInitScript(() => {
+        window.violations = [];
+        document.addEventListener('securitypolicyviolation',
+            (event) => window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
+    });
+    const violations = [];
+    const started = async () => {
+        await page.waitForFunction(() => document.getElementById('canvas').height === 480 &&
+            document.getElementById('message').hidden, null, { timeout: 15000 });
+    };
+    const collect = async () => violations.push(...await page.evaluate(() => window.violations));
+    await page.goto(strict.url);
+    await started();
+    console.log('under the policy: the first question');
+
+    await page.getByRole('button', { name: 'Keypad' }).click();
+    for (const name of ['1', '2', 'Enter']) {
+        await page.getByRole('button', { name, exact: true }).click();
+    }
+    await answerQuestions(page, 0, 0);
+    const expected = await snapshotPicture('strict', ['--questions-only', '--type',
+        '12\\r0\\r0\\r\\r\\r']);
+    await awaitPicture(page, 10, 'same', '@', expected, '0', '48').catch((error) =>
+        fail(`under the policy the keypad's answer did not arrive: ${error.message}`));
+    console.log('under the policy: the keypad types');
+
+    await press(page, 'Control+Pause');
+    await page.getByRole('link', { name: 'Start again' }).waitFor({ timeout: 5000 });
+    await collect();
+    await page.getByRole('link', { name: 'Start again' }).click();
+    await started();
+    await collect();
+    console.log('under the policy: ended, and started again');
+
+    await context.close();
+    await strict.close();
+    const seen = [...problems, ...violations];
+    if (seen.length > 0) {
+        fail(`under the policy: ${seen.join('; ')}`);
+    }
+    if (!strict.requests.some((r) => r.path === '/index.js')) {
+        fail('the page did not load its script from its own file');
+    }
+});

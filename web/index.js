@@ -1,0 +1,707 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+'use strict';
+// The page around the program. It places the canvas, scaled to fit, with a line of the keys
+// under it and, on a touch screen or when asked for, a keypad beside or below it; the keypad
+// types through the same key events as the keyboard. It leaves the browser its own keys, starts
+// the program when the browser can run it, and says so when the program cannot start or has
+// ended. The program calls climatePage for full screen, for its end and for its failures.
+
+var climatePage = (function () {
+  var screen = document.getElementById('screen');
+  var frame = document.getElementById('frame');
+  var canvas = document.getElementById('canvas');
+  var summary = document.getElementById('summary');
+  var controls = document.getElementById('controls');
+  var keypad = document.getElementById('keypad');
+  var keypadSwitch = document.getElementById('keypad-switch');
+  var message = document.getElementById('message');
+  var loading = document.getElementById('loading');
+
+  var screenWidth = 640, screenHeight = 480;
+
+  // --- Keys ----------------------------------------------------------------------------------
+
+  // What a US keyboard sends for a key, so that a key on the keypad reaches the program exactly
+  // as the physical key would: the key's code, and the character its press types (char).
+  function letter(name, shifted) {
+    var code = name.toUpperCase().charCodeAt(0);
+    return { key: name, code: 'Key' + name.toUpperCase(), keyCode: code,
+      char: name.charCodeAt(0), shift: shifted };
+  }
+  var keys = {
+    '-': { key: '-', code: 'Minus', keyCode: 189, char: 45 },
+    '.': { key: '.', code: 'Period', keyCode: 190, char: 46 },
+    '&': { key: '&', code: 'Digit7', keyCode: 55, char: 38, shift: true },
+    '+': { key: '+', code: 'Equal', keyCode: 187, char: 43, shift: true },
+    '"': { key: '"', code: 'Quote', keyCode: 222, char: 34, shift: true },
+    'Backspace': { key: 'Backspace', code: 'Backspace', keyCode: 8 },
+    'Enter': { key: 'Enter', code: 'Enter', keyCode: 13, char: 13 },
+    'Pause': { key: 'Pause', code: 'Pause', keyCode: 19 },
+    'Full screen': { key: 'Enter', code: 'Enter', keyCode: 13, alt: true },
+    't': letter('t', false),
+    'a': letter('a', false),
+  };
+  for (var digit = 0; digit <= 9; ++digit) {
+    keys[String(digit)] = { key: String(digit), code: 'Digit' + digit, keyCode: 48 + digit,
+      char: 48 + digit };
+  }
+  'ABCDEFHO'.split('').forEach(function (name) { keys[name] = letter(name, true); });
+  var shiftKey = { key: 'Shift', code: 'ShiftLeft', keyCode: 16, location: 1 };
+  var altKey = { key: 'Alt', code: 'AltLeft', keyCode: 18, location: 1 };
+
+  function sendKey(type, spec, modifiers) {
+    var pressed = type === 'keypress';
+    var init = {
+      key: spec.key, code: spec.code, location: spec.location || 0,
+      keyCode: pressed ? spec.char : spec.keyCode, which: pressed ? spec.char : spec.keyCode,
+      charCode: pressed ? spec.char : 0,
+      shiftKey: !!modifiers.shift, altKey: !!modifiers.alt,
+      bubbles: true, cancelable: true, view: window,
+    };
+    var event = new KeyboardEvent(type, init);
+    // A browser that leaves the legacy codes out of a made event gets them as its own.
+    if (event.keyCode !== init.keyCode || event.charCode !== init.charCode) {
+      ['keyCode', 'which', 'charCode'].forEach(function (name) {
+        Object.defineProperty(event, name, { value: init[name] });
+      });
+    }
+    canvas.dispatchEvent(event);
+  }
+
+  // A key going down as a keyboard sends it: its modifier first, the key and the character it
+  // types, then the modifier up again, so that another key held at the same time is not
+  // shifted. The program repeats a held key itself until it goes up.
+  function keyDown(spec) {
+    var modifier = spec.shift ? shiftKey : spec.alt ? altKey : null;
+    var held = { shift: spec.shift, alt: spec.alt };
+    if (modifier) {
+      sendKey('keydown', modifier, held);
+    }
+    sendKey('keydown', spec, held);
+    if (spec.char) {
+      sendKey('keypress', spec, held);
+    }
+    if (modifier) {
+      sendKey('keyup', modifier, {});
+    }
+  }
+
+  function keyUp(spec) {
+    sendKey('keyup', spec, {});
+  }
+
+  // The browser's own keys: reload, zoom, its tabs and windows, its full screen and its
+  // developer tools. These never reach the program; every other key is the program's.
+  function browserKeeps(event) {
+    if (event.getModifierState && event.getModifierState('AltGraph')) {
+      return false; // a character of the layout
+    }
+    var name = event.key || '';
+    var key = name.length === 1 ? name.toLowerCase() : name;
+    var command = event.ctrlKey || event.metaKey;
+    var plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+    return key === 'F5' || (command && key === 'r') ||
+      (command && ['+', '=', '-', '_', '0'].indexOf(key) >= 0) ||
+      (event.ctrlKey && !event.altKey && ['t', 'n', 'w'].indexOf(key) >= 0) ||
+      (event.ctrlKey && ['Tab', 'PageUp', 'PageDown'].indexOf(key) >= 0) ||
+      (plain && (key === 'F11' || key === 'F12')) ||
+      (event.ctrlKey && event.shiftKey && ['i', 'j', 'c'].indexOf(key) >= 0);
+  }
+
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      if (browserKeeps(event)) {
+        event.stopImmediatePropagation();
+        return;
+      }
+      if (type !== 'keydown') {
+        return;
+      }
+      // The browser's own repeats would come on top of the program's, which repeats a held
+      // key itself as on the desktop.
+      if (event.repeat) {
+        event.stopImmediatePropagation();
+        event.preventDefault();
+        return;
+      }
+      // Keys that type no character (Ctrl+G, F3, Alt with a letter) would also act on the
+      // browser, finding text or opening menus; a key that types one must go on as it is, or
+      // its character would not arrive.
+      var typed = (event.key || '').length === 1 && !event.ctrlKey && !event.metaKey &&
+        (!event.altKey || event.getModifierState('AltGraph'));
+      if (!typed) {
+        event.preventDefault();
+      }
+    }, true);
+  });
+
+  // --- The keypad ----------------------------------------------------------------------------
+
+  // Each button is named after its key; the label may be a sign, and a hint may go with it.
+  var looks = {
+    'Backspace': { label: '\u232b' },
+    'Full screen': { label: 'Full screen', word: true },
+    'Pause': { label: 'Pause', word: true },
+    'Enter': { label: 'Enter', word: true },
+    't': { hint: 'temperature' },
+    'a': { hint: 'altitude' },
+  };
+  var mapRow = ['t', 'a', 'Pause', 'Full screen'];
+  // Every character an answer can hold: the decimal forms first, the others a tap away.
+  var answerPages = {
+    digits: ['7', '8', '9', 'Backspace', '4', '5', '6', '-', '1', '2', '3', '.',
+      '0', 'E', 'more', 'Enter'],
+    more: ['A', 'B', 'C', 'Backspace', 'D', 'E', 'F', '+', '&', 'H', 'O', '"',
+      'digits', 'Enter'],
+  };
+  var pageTurns = {
+    more: { name: 'More keys', label: '&H \u2026', to: 'more' },
+    digits: { name: 'Digits', label: '0\u20139', to: 'digits', wide: true },
+  };
+  var pageGrids = {};
+
+  function keyButton(name) {
+    var look = looks[name] || {};
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.setAttribute('aria-label', name);
+    button.textContent = look.label || name;
+    if (look.word) {
+      button.className = 'word';
+    }
+    if (look.hint) {
+      var hint = document.createElement('small');
+      hint.textContent = look.hint;
+      button.appendChild(hint);
+    }
+    var spec = keys[name];
+    var down = function () {
+      button.classList.add('held');
+      keyDown(spec);
+    };
+    var up = function () {
+      button.classList.remove('held');
+      keyUp(spec);
+    };
+    // The key is down while the finger or the mouse button that pressed it is.
+    var pointer = null;
+    button.addEventListener('pointerdown', function (event) {
+      if (event.button !== 0 || pointer !== null) {
+        return;
+      }
+      event.preventDefault(); // the program keeps the focus, and no text is selected
+      takeKeyboard();
+      pointer = event.pointerId;
+      button.setPointerCapture(event.pointerId);
+      down();
+    });
+    ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
+      button.addEventListener(type, function (event) {
+        if (event.pointerId === pointer) {
+          pointer = null;
+          up();
+        }
+      });
+    });
+    // A press without a pointer (a screen reader's, say) is a tap.
+    button.addEventListener('click', function (event) {
+      if (event.detail === 0 && pointer === null) {
+        down();
+        up();
+      }
+    });
+    return button;
+  }
+
+  function turnButton(turn) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'word' + (turn.wide ? ' wide' : '');
+    button.setAttribute('aria-label', turn.name);
+    button.textContent = turn.label;
+    button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+    button.addEventListener('click', function () { showAnswerPage(turn.to); });
+    return button;
+  }
+
+  function showAnswerPage(name) {
+    Object.keys(pageGrids).forEach(function (page) {
+      pageGrids[page].hidden = page !== name;
+    });
+  }
+
+  function buildKeypad() {
+    var row = document.createElement('div');
+    row.className = 'keys map-keys';
+    mapRow.forEach(function (name) { row.appendChild(keyButton(name)); });
+    keypad.appendChild(row);
+    Object.keys(answerPages).forEach(function (page) {
+      var grid = document.createElement('div');
+      grid.className = 'keys answer-keys';
+      answerPages[page].forEach(function (name) {
+        grid.appendChild(pageTurns[name] ? turnButton(pageTurns[name]) : keyButton(name));
+      });
+      pageGrids[page] = grid;
+      keypad.appendChild(grid);
+    });
+    showAnswerPage('digits');
+  }
+
+  // Shown on a touch screen and once a touch arrives, unless the user chose with the switch.
+  var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : { matches: false };
+  var touched = false;
+  var keypadChosen = null;
+
+  function keypadShown() {
+    return keypadChosen !== null ? keypadChosen : coarse.matches || touched;
+  }
+
+  function noticeTouch() {
+    if (!touched) {
+      touched = true;
+      fit();
+    }
+  }
+
+  // --- The layout ----------------------------------------------------------------------------
+
+  var gap = 6;
+  // The keypad's buttons: big enough for a finger, not so big that they look like a toy.
+  var keyMin = { width: 44, height: 38 }, keyMax = { width: 96, height: 64 };
+  var keypadRows = 5, keypadColumns = 4;
+
+  // The scale of the 640x480 screen in an area: where it fits at its own size or more, the
+  // largest whole factor in device pixels, as on the desktop; where not, one smaller factor
+  // for the whole screen.
+  function screenScale(width, height, ratio) {
+    if (width >= screenWidth && height >= screenHeight) {
+      var factor = Math.floor(Math.min(width * ratio / screenWidth, height * ratio / screenHeight));
+      if (factor >= 1) {
+        return factor / ratio;
+      }
+    }
+    return Math.max(0, Math.min(width / screenWidth, height / screenHeight));
+  }
+
+  function place(element, x, y, width, height, ratio) {
+    // Whole device pixels, or the browser would smear the edges.
+    var snap = function (v) { return Math.floor(v * ratio + 1e-6) / ratio; };
+    element.style.left = snap(x) + 'px';
+    element.style.top = snap(y) + 'px';
+    element.style.width = snap(width) + 'px';
+    if (height !== undefined) {
+      element.style.height = snap(height) + 'px';
+    }
+  }
+
+  // Whole CSS pixels, rounded up, so that text rounded by the browser still fits.
+  function heightAt(element, width) {
+    element.style.width = width + 'px';
+    element.style.height = '';
+    return Math.ceil(element.getBoundingClientRect().height);
+  }
+
+  // The summary of the keys at a width: on one line, in a smaller type where needed, and only
+  // on a narrow screen on two.
+  var summaryType = { largest: 13, smallest: 11 };
+  function summaryHeight(width) {
+    summary.style.fontSize = summaryType.largest + 'px';
+    summary.style.whiteSpace = 'nowrap';
+    summary.style.width = '';
+    var natural = summary.scrollWidth;
+    summary.style.whiteSpace = '';
+    if (natural > width) {
+      var size = Math.max(summaryType.smallest,
+        Math.floor(summaryType.largest * width / natural * 10) / 10);
+      summary.style.fontSize = size + 'px';
+    }
+    return heightAt(summary, width);
+  }
+
+  function shownSize(length, scale, ratio) {
+    return Math.floor(length * scale * ratio + 1e-6) / ratio;
+  }
+
+  var padMin = {
+    width: keypadColumns * keyMin.width + (keypadColumns - 1) * gap,
+    height: keypadRows * keyMin.height + (keypadRows - 1) * gap,
+  };
+  var padMax = {
+    width: keypadColumns * keyMax.width + (keypadColumns - 1) * gap,
+    height: keypadRows * keyMax.height + (keypadRows - 1) * gap,
+  };
+
+  // The screen's scale with the keypad below it or beside it, whichever gives the larger
+  // picture; `line` is the height of the line under the screen, `tools` that of the controls
+  // above the keypad.
+  function arrange(width, height, ratio, pad, line, tools) {
+    if (!pad) {
+      return { scale: screenScale(width, height - line, ratio), beside: false };
+    }
+    var below = screenScale(width, height - line - 2 * gap - tools - padMin.height, ratio);
+    var beside = screenScale(width - gap - padMin.width, height - line, ratio);
+    if (below > beside || (below === beside && height >= width)) {
+      return { scale: below, beside: false };
+    }
+    return { scale: beside, beside: true };
+  }
+
+  function fit() {
+    if (screen.classList.contains('said')) {
+      return;
+    }
+    var ratio = window.devicePixelRatio || 1;
+    var width = screen.clientWidth, height = screen.clientHeight;
+    var full = document.fullscreenElement === screen;
+    var pad = keypadShown();
+    keypad.hidden = !pad;
+    keypadSwitch.setAttribute('aria-pressed', String(pad));
+    // In full screen only the picture is left, and the keypad where there is one.
+    summary.hidden = full;
+    controls.hidden = full && !pad;
+    controls.style.width = '';
+    controls.style.left = '0';
+    var toolsBox = controls.getBoundingClientRect();
+    var tools = controls.hidden ? 0 : Math.ceil(toolsBox.height);
+    var toolsWidth = controls.hidden ? 0 : Math.ceil(toolsBox.width);
+
+    // Under the screen, the summary of the keys, wrapped to the screen's width (or a little
+    // wider, where there is room); without the keypad the controls share its line.
+    var sharing = !pad && !controls.hidden;
+    var beside = false;
+    var lineWidth = function (shownWidth) {
+      return beside ? shownWidth : Math.max(shownWidth, Math.min(width, 320));
+    };
+    var summaryWidth = function (shownWidth) {
+      return lineWidth(shownWidth) - (sharing ? toolsWidth + gap : 0);
+    };
+    var lineFor = function (shownWidth) {
+      var tall = full ? 0 : summaryHeight(summaryWidth(shownWidth));
+      tall = Math.max(tall, sharing ? tools : 0);
+      return tall ? gap + tall : 0;
+    };
+    // The line's height depends on the screen's width, and the screen's size on the line's
+    // height: from the widest line, a few rounds settle both.
+    var line = lineFor(Math.min(width, screenWidth));
+    var arrangement;
+    for (var round = 0; round < 3; ++round) {
+      arrangement = arrange(width, height, ratio, pad, line, tools);
+      beside = arrangement.beside;
+      var needed = lineFor(shownSize(screenWidth, arrangement.scale, ratio));
+      if (needed <= line) {
+        break;
+      }
+      line = needed;
+    }
+    var scale = arrangement.scale;
+    // The 640x480 screen decides the scale, so the text screen before it is not larger.
+    var shownWidth = shownSize(screenWidth, scale, ratio);
+    var shownHeight = shownSize(screenHeight, scale, ratio);
+    canvas.classList.toggle('downscaled', scale * ratio < 1);
+
+    // The screen and what belongs to it, centred as one block on whole device pixels.
+    var half = function (space) {
+      return Math.floor(Math.max(0, space) * ratio / 2 + 1e-6) / ratio;
+    };
+    var x, y;
+    if (pad && beside) {
+      var padWidth = Math.min(width - shownWidth - gap, padMax.width);
+      var padHeight = Math.max(0, Math.min(height - tools - gap, padMax.height));
+      var toolsHeight = tools + gap + padHeight;
+      var blockHeight = Math.max(shownHeight + line, toolsHeight);
+      x = half(width - shownWidth - gap - padWidth);
+      y = half(height - blockHeight);
+      var toolsX = x + shownWidth + gap;
+      var toolsY = y + half(blockHeight - toolsHeight);
+      place(controls, toolsX, toolsY, padWidth, undefined, ratio);
+      place(keypad, toolsX, toolsY + tools + gap, padWidth, padHeight, ratio);
+    } else if (pad) {
+      var padWidthBelow = Math.min(width, padMax.width);
+      var padHeightBelow = Math.max(0, Math.min(height - shownHeight - line - tools - 2 * gap,
+        padMax.height));
+      x = half(width - shownWidth);
+      y = half(height - shownHeight - line - tools - 2 * gap - padHeightBelow);
+      var padX = half(width - padWidthBelow);
+      var padY = y + shownHeight + line + gap;
+      place(controls, padX, padY, padWidthBelow, undefined, ratio);
+      place(keypad, padX, padY + tools + gap, padWidthBelow, padHeightBelow, ratio);
+    } else {
+      x = half(width - shownWidth);
+      y = half(height - shownHeight - line);
+    }
+    // A text screen shorter than 480 lines sits at the top of the place kept for the screen.
+    place(frame, x, y, shownWidth, shownSize(canvas.height, scale, ratio), ratio);
+    var lineLeft = Math.max(0, x + (shownWidth - lineWidth(shownWidth)) / 2);
+    if (!full) {
+      summaryHeight(summaryWidth(shownWidth)); // its type for this width
+      place(summary, lineLeft, y + shownHeight + gap, summaryWidth(shownWidth), undefined, ratio);
+    }
+    if (sharing) {
+      place(controls, lineLeft + lineWidth(shownWidth) - toolsWidth, y + shownHeight + gap,
+        toolsWidth, undefined, ratio);
+    }
+  }
+
+  // --- Messages ------------------------------------------------------------------------------
+
+  var said = false;
+
+  // Replaces the screen with lines of text, each on a line of its own: strings, or
+  // { link, action } for a link, { code } for a command to copy.
+  function say(lines, role) {
+    if (said) {
+      return;
+    }
+    said = true;
+    screen.classList.add('said');
+    message.textContent = '';
+    message.setAttribute('role', role);
+    lines.forEach(function (line) {
+      var paragraph = document.createElement('p');
+      if (typeof line === 'string') {
+        paragraph.textContent = line;
+      } else if (line.code) {
+        var code = document.createElement('code');
+        code.textContent = line.code;
+        paragraph.appendChild(code);
+      } else {
+        var link = document.createElement('a');
+        link.href = line.href || '';
+        link.textContent = line.link;
+        if (line.action) {
+          link.addEventListener('click', function (event) {
+            event.preventDefault();
+            line.action();
+          });
+        }
+        paragraph.appendChild(link);
+      }
+      message.appendChild(paragraph);
+    });
+    message.hidden = false;
+    loading.hidden = true;
+  }
+
+  var again = function (text) {
+    return { link: text, action: function () { location.reload(); } };
+  };
+
+  function showFailure(what) {
+    say([what, again('Try again')], 'alert');
+  }
+
+  // Opened from a folder on disk, the browser will not load the program's files: the folder
+  // must come from a web server, which Python has built in.
+  function showServeOverHttp() {
+    var path = decodeURIComponent(location.pathname);
+    path = path.slice(0, path.lastIndexOf('/') + 1).replace(/^\/([A-Za-z]:\/)/, '$1');
+    var folder = /^[\w./:-]+$/.test(path) ? path : '"' + path + '"';
+    say([
+      'This page runs its program only when its folder is served over HTTP, ' +
+        'not opened from a file.',
+      'To serve the folder on this computer:',
+      { code: 'python3 -m http.server --bind 127.0.0.1 --directory ' + folder + ' 8000' },
+      'then open',
+      { link: 'http://127.0.0.1:8000/', href: 'http://127.0.0.1:8000/' },
+    ], 'alert');
+  }
+
+  // --- Turns ---------------------------------------------------------------------------------
+
+  // The program's sleeps, and its yields (sleeps of 0), end here. A yield resumes on a message
+  // the page posts itself, as soon as the browser has nothing else to do: a timer set from a
+  // timer would wait at least 4 ms. While the page is hidden every turn waits on a timer, which
+  // the browser holds back, so that a hidden map costs next to nothing; shown again, the turn
+  // that waits ends at once, or at its own time if that is still to come.
+  var turns = new MessageChannel();
+  var waiting = null;
+  var turnCount = 0;
+
+  function endTurn(turn) {
+    if (waiting === turn) {
+      waiting = null;
+      clearTimeout(turn.timer);
+      turn.resume();
+    }
+  }
+
+  function scheduleTurn(turn) {
+    clearTimeout(turn.timer);
+    var left = turn.due - performance.now();
+    if (left <= 0 && document.visibilityState !== 'hidden') {
+      turns.port2.postMessage(turn.id);
+    } else {
+      turn.timer = setTimeout(function () { endTurn(turn); }, Math.max(0, left));
+    }
+  }
+
+  turns.port1.onmessage = function (event) {
+    if (waiting && waiting.id === event.data) {
+      endTurn(waiting);
+    }
+  };
+  document.addEventListener('visibilitychange', function () {
+    if (waiting && document.visibilityState !== 'hidden') {
+      scheduleTurn(waiting);
+    }
+  });
+
+  function turn(milliseconds) {
+    return new Promise(function (resume) {
+      waiting = { id: ++turnCount, resume: resume, due: performance.now() + milliseconds,
+        timer: undefined };
+      scheduleTurn(waiting);
+    });
+  }
+
+  // --- Focus ---------------------------------------------------------------------------------
+
+  // The layer under the program cancels a press on the canvas, so a page in a frame would
+  // never get the keyboard: a press anywhere on the program gives it the keyboard.
+  function takeKeyboard() {
+    if (document.activeElement !== canvas) {
+      canvas.focus({ preventScroll: true });
+    }
+  }
+
+  // --- Start ---------------------------------------------------------------------------------
+
+  buildKeypad();
+  keypadSwitch.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+  keypadSwitch.addEventListener('click', function () {
+    keypadChosen = !keypadShown();
+    fit();
+  });
+  window.addEventListener('pointerdown', function (event) {
+    if (event.pointerType === 'touch') {
+      noticeTouch();
+    }
+    if (screen.contains(event.target) && !message.contains(event.target)) {
+      takeKeyboard();
+    }
+  }, true);
+  window.addEventListener('touchstart', noticeTouch, { capture: true, passive: true });
+  if (coarse.addEventListener) {
+    coarse.addEventListener('change', fit);
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  // The program sets the canvas's size with its screen mode.
+  new MutationObserver(fit).observe(canvas,
+    { attributes: true, attributeFilter: ['width', 'height'] });
+  fit();
+
+  return {
+    // Alt+Enter: the canvas's black surround fills the screen, or the page comes back. A
+    // browser grants full screen only shortly after a key or a click, and in a frame only
+    // when the frame allows it; refused, nothing happens.
+    toggleFullScreen: function () {
+      if (document.fullscreenElement) {
+        document.exitFullscreen().catch(function () {});
+      } else if (document.fullscreenEnabled && screen.requestFullscreen) {
+        screen.requestFullscreen().catch(function () {});
+      }
+    },
+    isFullScreen: function () { return document.fullscreenElement === screen; },
+    // The program has stopped, as on Ctrl+Break or after the error box's No.
+    showEnded: function () {
+      if (document.fullscreenElement) {
+        document.exitFullscreen().catch(function () {});
+      }
+      say(['The program has ended.', again('Start again')], 'status');
+    },
+    // The program could not be loaded, or stopped on a fault of its own (the reason is on
+    // the browser's console).
+    showFailure: showFailure,
+    showServeOverHttp: showServeOverHttp,
+    showUnsupported: function () {
+      say(['This program needs a browser that runs WebAssembly.'], 'alert');
+    },
+    // A sleep of the program, or with 0 a turn for the browser; resolves when it is over.
+    turn: turn,
+    started: function () { loading.hidden = true; },
+    loading: function () { loading.hidden = false; },
+  };
+})();
+
+// The program's files, beside the page.
+var programFiles = ['index.js', 'climate-map.js', 'climate-map.wasm'].map(function (file) {
+  return new URL(file, document.baseURI).href;
+});
+
+// The program's code, fetched and compiled here so that a missing or damaged file is named.
+function instantiateProgram(imports, receiveInstance) {
+  var file = 'climate-map.wasm';
+  var failed = function (why) {
+    climatePage.showFailure(file + ' could not be loaded: ' + why + '.');
+  };
+  fetch(programFiles[2], { credentials: 'same-origin' }).then(function (response) {
+    if (!response.ok) {
+      failed('the server answered ' + (response.status + ' ' + response.statusText).trim());
+      return;
+    }
+    // Compiled while it arrives where the server names it as WebAssembly.
+    var streamed = typeof WebAssembly.instantiateStreaming === 'function' &&
+      /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
+    var made = streamed ? WebAssembly.instantiateStreaming(response, imports)
+      : response.arrayBuffer().then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      });
+    return made.then(function (result) {
+      receiveInstance(result.instance, result.module);
+    }, function (error) {
+      console.error(error);
+      var damaged = error instanceof WebAssembly.CompileError ||
+        error instanceof WebAssembly.LinkError;
+      failed(damaged ? 'it is not a program this browser can run' : 'the connection failed');
+    });
+  }, function () {
+    failed('the connection failed');
+  });
+  return {};
+}
+
+var Module = {
+  canvas: document.getElementById('canvas'),
+  // The program writes every pixel it shows, so the canvas need not be read back on a lock.
+  screenIsReadOnly: true,
+  instantiateWasm: instantiateProgram,
+  onRuntimeInitialized: function () { climatePage.started(); },
+  onAbort: function () { climatePage.showFailure('The program stopped on an internal error.'); },
+};
+
+// A fault in the layer under the program (a canvas that cannot be drawn on, say) ends it with
+// an exception, not a report; the page would stay blank. Errors of other scripts (a host's,
+// an extension's) are not the program's.
+window.addEventListener('error', function (event) {
+  if (programFiles.indexOf(event.filename) >= 0) {
+    climatePage.showFailure('The program stopped on an internal error.');
+  }
+});
+window.addEventListener('unhandledrejection', function (event) {
+  var stack = String((event.reason && event.reason.stack) || '');
+  if (programFiles.some(function (file) { return stack.indexOf(file) >= 0; })) {
+    climatePage.showFailure('The program stopped on an internal error.');
+  }
+});
+
+(function start() {
+  if (location.protocol === 'file:') {
+    climatePage.showServeOverHttp();
+  } else if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    climatePage.showUnsupported();
+  } else {
+    // The layer under the program reads the canvas back once for each screen mode, and the
+    // browser warns at a second read of a canvas not made for reading. The program draws
+    // every pixel itself, so a canvas kept in memory for reading costs it nothing.
+    Module.canvas.getContext('2d', { willReadFrequently: true });
+    climatePage.loading();
+    var program = document.createElement('script');
+    program.src = 'climate-map.js';
+    program.onerror = function () {
+      climatePage.showFailure('climate-map.js could not be loaded.');
+    };
+    document.body.appendChild(program);
+  }
+})();

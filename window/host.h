@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// What differs between the systems the window runs on: the desktop (Linux and other Unix
+// systems), Windows and the browser. One implementation per system, chosen by CMake:
+// host_posix.cpp, host_windows.cpp and host_browser.cpp, with host_native.cpp for what the
+// desktop's and Windows' SDL 1.2 share and host_window_box.cpp for the Yes/No channel of the
+// desktop and the browser. No other file of the window tests for a system; what the SDL-free
+// support needs is in frontend/operating_system.h.
+
+#include "frontend/key_translation.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+struct Video;
+struct Window;
+
+// --- The video mode and full screen.
+
+// The flags SDL_SetVideoMode gets for the window as it stands.
+Uint32 videoModeFlags(const Video& video);
+// Into full screen, or back to the window.
+void toggleFullScreen(Video& video);
+
+// --- The window icon: the built icon as a surface to hand to SDL_WM_SetIcon before the first
+// video mode; null if SDL cannot make one, or where there is no window icon (a page). The
+// caller frees it.
+SDL_Surface* createIconSurface();
+
+// --- Keys.
+
+// The key as the desktop's SDL 1.2 reports it.
+SDL_keysym normalKeysym(const SDL_keysym& reported);
+// Names of key symbols that only this system's SDL has, beyond the shared table.
+std::optional<KeyName> systemKeyName(SDLKey sym);
+
+// --- The error report's Yes/No question and the window's requests around it.
+
+// What the system's Yes/No channel keeps beside the window (on Windows, the system's own box).
+struct HostChannel;
+struct HostChannelDeleter {
+    void operator()(HostChannel* channel) const;
+};
+using HostChannelPointer = std::unique_ptr<HostChannel, HostChannelDeleter>;
+HostChannelPointer openHostChannel();
+
+// Points the console's Yes/No question at the system's channel: the window's own box, or the
+// system's where the platform expects that.
+void connectYesNo(Window& window);
+// In the window's event pass: what the channel asked of the window since the last pass.
+void serveHostRequests(Window& window);
+// After a close: lets a logic waiting in the channel go on, as if answered Yes.
+void releaseHostChannel(Window& window);
+
+// --- A start that failed: the line on standard error, and wherever else the system shows it
+// (`format` has one %s, for `reason`).
+void reportStartFailure(const char* format, const char* reason);
