@@ -3,9 +3,10 @@
 'use strict';
 // The page around the program. It places the canvas, scaled to fit, with a line of the keys
 // under it and, on a touch screen or when asked for, a keypad beside or below it; the keypad
-// types through the same key events as the keyboard. It leaves the browser its own keys, starts
-// the program when the browser can run it, and says so when the program cannot start or has
-// ended. The program calls climatePage for full screen, for its end and for its failures.
+// and the pace's two buttons type through the same key events as the keyboard. It leaves the
+// browser its own keys, starts the program when the browser can run it, and says so when the
+// program cannot start or has ended. The program calls climatePage for full screen, for the
+// pace, for its end and for its failures.
 
 var climatePage = (function () {
   var screen = document.getElementById('screen');
@@ -17,6 +18,8 @@ var climatePage = (function () {
   var keypadSwitch = document.getElementById('keypad-switch');
   var message = document.getElementById('message');
   var loading = document.getElementById('loading');
+  var pace = document.getElementById('pace');
+  var paceText = document.getElementById('pace-text');
 
   var screenWidth = 640, screenHeight = 480;
 
@@ -47,8 +50,12 @@ var climatePage = (function () {
       char: 48 + digit };
   }
   'ABCDEFHO'.split('').forEach(function (name) { keys[name] = letter(name, true); });
+  // The pace's buttons are its keys, Ctrl+F11 and Ctrl+F12.
+  keys.Slower = { key: 'F11', code: 'F11', keyCode: 122, ctrl: true };
+  keys.Faster = { key: 'F12', code: 'F12', keyCode: 123, ctrl: true };
   var shiftKey = { key: 'Shift', code: 'ShiftLeft', keyCode: 16, location: 1 };
   var altKey = { key: 'Alt', code: 'AltLeft', keyCode: 18, location: 1 };
+  var ctrlKey = { key: 'Control', code: 'ControlLeft', keyCode: 17, location: 1 };
 
   function sendKey(type, spec, modifiers) {
     var pressed = type === 'keypress';
@@ -56,7 +63,7 @@ var climatePage = (function () {
       key: spec.key, code: spec.code, location: spec.location || 0,
       keyCode: pressed ? spec.char : spec.keyCode, which: pressed ? spec.char : spec.keyCode,
       charCode: pressed ? spec.char : 0,
-      shiftKey: !!modifiers.shift, altKey: !!modifiers.alt,
+      shiftKey: !!modifiers.shift, altKey: !!modifiers.alt, ctrlKey: !!modifiers.ctrl,
       bubbles: true, cancelable: true, view: window,
     };
     var event = new KeyboardEvent(type, init);
@@ -73,8 +80,8 @@ var climatePage = (function () {
   // types, then the modifier up again, so that another key held at the same time is not
   // shifted. The program repeats a held key itself until it goes up.
   function keyDown(spec) {
-    var modifier = spec.shift ? shiftKey : spec.alt ? altKey : null;
-    var held = { shift: spec.shift, alt: spec.alt };
+    var modifier = spec.shift ? shiftKey : spec.alt ? altKey : spec.ctrl ? ctrlKey : null;
+    var held = { shift: spec.shift, alt: spec.alt, ctrl: spec.ctrl };
     if (modifier) {
       sendKey('keydown', modifier, held);
     }
@@ -305,12 +312,16 @@ var climatePage = (function () {
   // The summary of the keys at a width: on one line, in a smaller type where needed, and only
   // on a narrow screen on two.
   var summaryType = { largest: 13, smallest: 11 };
-  function summaryHeight(width) {
+  function summaryNaturalWidth() {
     summary.style.fontSize = summaryType.largest + 'px';
     summary.style.whiteSpace = 'nowrap';
     summary.style.width = '';
     var natural = summary.scrollWidth;
     summary.style.whiteSpace = '';
+    return natural;
+  }
+  function summaryHeight(width) {
+    var natural = summaryNaturalWidth();
     if (natural > width) {
       var size = Math.max(summaryType.smallest,
         Math.floor(summaryType.largest * width / natural * 10) / 10);
@@ -365,35 +376,51 @@ var climatePage = (function () {
     var toolsBox = controls.getBoundingClientRect();
     var tools = controls.hidden ? 0 : Math.ceil(toolsBox.height);
     var toolsWidth = controls.hidden ? 0 : Math.ceil(toolsBox.width);
+    // With the keypad the controls take its width, on more than one row where they must.
+    var toolsAt = function (toolsWidthThere) {
+      return controls.hidden ? 0 : heightAt(controls, toolsWidthThere);
+    };
+    var toolsBelow = pad ? toolsAt(Math.min(width, padMax.width)) : tools;
 
     // Under the screen, the summary of the keys, wrapped to the screen's width (or a little
-    // wider, where there is room); without the keypad the controls share its line.
-    var sharing = !pad && !controls.hidden;
+    // wider, where there is room); without the keypad the controls go with it: on its line
+    // where both fit, the summary in its smallest type at most, and otherwise under it.
+    var withLine = !pad && !controls.hidden;
     var beside = false;
     var lineWidth = function (shownWidth) {
       return beside ? shownWidth : Math.max(shownWidth, Math.min(width, 320));
     };
+    var summaryLength = full ? 0 : summaryNaturalWidth() * summaryType.smallest /
+      summaryType.largest;
+    var sharing = function (shownWidth) {
+      return withLine && summaryLength + gap + toolsWidth <= lineWidth(shownWidth);
+    };
     var summaryWidth = function (shownWidth) {
-      return lineWidth(shownWidth) - (sharing ? toolsWidth + gap : 0);
+      return lineWidth(shownWidth) - (sharing(shownWidth) ? toolsWidth + gap : 0);
     };
     var lineFor = function (shownWidth) {
       var tall = full ? 0 : summaryHeight(summaryWidth(shownWidth));
-      tall = Math.max(tall, sharing ? tools : 0);
+      if (withLine) {
+        tall = sharing(shownWidth) ? Math.max(tall, tools) : tall + (tall ? gap : 0) + tools;
+      }
       return tall ? gap + tall : 0;
     };
     // The line's height depends on the screen's width, and the screen's size on the line's
-    // height: from the widest line, a few rounds settle both.
-    var line = lineFor(Math.min(width, screenWidth));
+    // height: from the line of the widest screen, the shortest, a few rounds of taller lines
+    // settle both at the largest screen whose line fits under it.
+    var line = lineFor(width);
+    var needed = line;
     var arrangement;
-    for (var round = 0; round < 3; ++round) {
-      arrangement = arrange(width, height, ratio, pad, line, tools);
+    for (var round = 0; round < 4; ++round) {
+      arrangement = arrange(width, height, ratio, pad, line, toolsBelow);
       beside = arrangement.beside;
-      var needed = lineFor(shownSize(screenWidth, arrangement.scale, ratio));
+      needed = lineFor(shownSize(screenWidth, arrangement.scale, ratio));
       if (needed <= line) {
         break;
       }
       line = needed;
     }
+    line = Math.min(line, needed); // the block is centred as it is shown
     var scale = arrangement.scale;
     // The 640x480 screen decides the scale, so the text screen before it is not larger.
     var shownWidth = shownSize(screenWidth, scale, ratio);
@@ -407,25 +434,26 @@ var climatePage = (function () {
     var x, y;
     if (pad && beside) {
       var padWidth = Math.min(width - shownWidth - gap, padMax.width);
-      var padHeight = Math.max(0, Math.min(height - tools - gap, padMax.height));
-      var toolsHeight = tools + gap + padHeight;
+      var toolsBeside = toolsAt(padWidth);
+      var padHeight = Math.max(0, Math.min(height - toolsBeside - gap, padMax.height));
+      var toolsHeight = toolsBeside + gap + padHeight;
       var blockHeight = Math.max(shownHeight + line, toolsHeight);
       x = half(width - shownWidth - gap - padWidth);
       y = half(height - blockHeight);
       var toolsX = x + shownWidth + gap;
       var toolsY = y + half(blockHeight - toolsHeight);
       place(controls, toolsX, toolsY, padWidth, undefined, ratio);
-      place(keypad, toolsX, toolsY + tools + gap, padWidth, padHeight, ratio);
+      place(keypad, toolsX, toolsY + toolsBeside + gap, padWidth, padHeight, ratio);
     } else if (pad) {
       var padWidthBelow = Math.min(width, padMax.width);
-      var padHeightBelow = Math.max(0, Math.min(height - shownHeight - line - tools - 2 * gap,
-        padMax.height));
+      var padHeightBelow = Math.max(0, Math.min(height - shownHeight - line - toolsBelow -
+        2 * gap, padMax.height));
       x = half(width - shownWidth);
-      y = half(height - shownHeight - line - tools - 2 * gap - padHeightBelow);
+      y = half(height - shownHeight - line - toolsBelow - 2 * gap - padHeightBelow);
       var padX = half(width - padWidthBelow);
       var padY = y + shownHeight + line + gap;
       place(controls, padX, padY, padWidthBelow, undefined, ratio);
-      place(keypad, padX, padY + tools + gap, padWidthBelow, padHeightBelow, ratio);
+      place(keypad, padX, padY + toolsBelow + gap, padWidthBelow, padHeightBelow, ratio);
     } else {
       x = half(width - shownWidth);
       y = half(height - shownHeight - line);
@@ -433,12 +461,14 @@ var climatePage = (function () {
     // A text screen shorter than 480 lines sits at the top of the place kept for the screen.
     place(frame, x, y, shownWidth, shownSize(canvas.height, scale, ratio), ratio);
     var lineLeft = Math.max(0, x + (shownWidth - lineWidth(shownWidth)) / 2);
+    var summaryTall = 0;
     if (!full) {
-      summaryHeight(summaryWidth(shownWidth)); // its type for this width
+      summaryTall = summaryHeight(summaryWidth(shownWidth)); // its type for this width
       place(summary, lineLeft, y + shownHeight + gap, summaryWidth(shownWidth), undefined, ratio);
     }
-    if (sharing) {
-      place(controls, lineLeft + lineWidth(shownWidth) - toolsWidth, y + shownHeight + gap,
+    if (withLine) {
+      var lineToolsY = y + shownHeight + gap + (sharing(shownWidth) ? 0 : summaryTall + gap);
+      place(controls, Math.max(0, lineLeft + lineWidth(shownWidth) - toolsWidth), lineToolsY,
         toolsWidth, undefined, ratio);
     }
   }
@@ -568,6 +598,9 @@ var climatePage = (function () {
   // --- Start ---------------------------------------------------------------------------------
 
   buildKeypad();
+  // The pace between its two buttons.
+  pace.insertBefore(keyButton('Slower'), paceText);
+  pace.appendChild(keyButton('Faster'));
   keypadSwitch.addEventListener('pointerdown', function (event) { event.preventDefault(); });
   keypadSwitch.addEventListener('click', function () {
     keypadChosen = !keypadShown();
@@ -604,6 +637,8 @@ var climatePage = (function () {
       }
     },
     isFullScreen: function () { return document.fullscreenElement === screen; },
+    // The machine's pace, whenever a key or a button changed it.
+    showPace: function (text) { paceText.textContent = text; },
     // The program has stopped, as on Ctrl+Break or after the error box's No.
     showEnded: function () {
       if (document.fullscreenElement) {

@@ -31,10 +31,10 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
         toggleFullScreen(window.video);
         break;
     case KeyEffect::slowPace:
-        slowPace(window.console.pace);
+        showPace(slowPace(window.console.pace));
         break;
     case KeyEffect::quickenPace:
-        quickenPace(window.console.pace);
+        showPace(quickenPace(window.console.pace));
         break;
     case KeyEffect::answerYes:
         answerBox(window, true);
