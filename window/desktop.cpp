@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop front end: the window loop on the process's main thread, the only thread that
 // calls SDL, and the logic on a thread of its own.
 
@@ -175,12 +177,7 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     console->platform = systemPlatform();
     connectPlatform(*window);
 
-    // The icon must be set before the first video mode to reach the window.
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(createIconSurface(),
-                                                                        SDL_FreeSurface);
-    if (icon) {
-        SDL_WM_SetIcon(icon.get(), nullptr);
-    }
+    setWindowIcon();
     SDL_WM_SetCaption("Untitled", "Untitled");
     if (!setVideoMode(window->video, textScreenHeight)) {
         reportStartFailure("Unable to init SDL: %s\n");
