@@ -358,13 +358,29 @@ launch_program() {
 # start_program [launch_program arguments]: launch_program, then waits for the program's window
 # (sets WID; a window manager busy elsewhere can take many seconds to map it).
 start_program() {
-    local attempt
+    local attempt closed="" argument previous=""
+    for argument in "$@"; do
+        [ "$previous" != --closed ] || closed=$argument
+        previous=$argument
+    done
     for attempt in 1 2 3; do
         launch_program "$@"
         WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) || true
         [ -z "$WID" ] || return 0
         root_shot "$E2E_WORK/no-window-$attempt.png" || true
-        program_running || fail "the program ended without showing its window: $(program_end_text)"
+        if program_gone; then
+            # The program's own deadline for a window that is never shown ended it (its line
+            # is on standard error, unless it was started without one): a start to try again.
+            [ "$(program_end_text)" = "exit status 100" ] && { [[ " $closed " = *" 2 "* ]] ||
+                grep -q '^Unable to init SDL: the window system did not show' "$E2E_WORK/stderr"; } ||
+                fail "the program ended without showing its window: $(program_end_text)"
+            echo "retry (program start): the window was never shown: status 100," \
+                "$(cat "$E2E_WORK/stderr") (attempt $attempt; managed:" \
+                "$(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
+            own_end app
+            APP_PID=""
+            continue
+        fi
         # Seen before the window manager was proven to map windows: the program waited inside
         # SDL for a map that never came; a new start was mapped at once.
         echo "retry (program start): no window titled Untitled appeared within 30 s (attempt" \
@@ -459,24 +475,34 @@ close_window() {
     wmctrl -i -c "$id"
 }
 
-# wait_exit SECONDS: waits closely (every millisecond) for the program to end, and lets it go;
-# its status is the status (128 + N for a signal N), PROGRAM_END says how it ended and
-# PROGRAM_ENDED_AT ($EPOCHREALTIME) when the test saw it. Fails when it does not end in time.
-wait_exit() {
+# own_wait NAME SECONDS: waits closely (every millisecond) for NAME to end, and lets it go; its
+# status is the status (128 + N for a signal N), OWN_ENDED says how it ended and OWN_ENDED_AT
+# ($EPOCHREALTIME) when the test saw it. Fails the test when it does not end in time.
+own_wait() {
     # The clock is read without starting a process, which a loaded machine would feel.
-    local t=$EPOCHREALTIME deadline dir=${OWN_DIR[app]:?no program to wait for}
-    deadline=$((${t/[.,]/} + $1 * 1000000))
+    local t=$EPOCHREALTIME deadline dir=${OWN_DIR[$1]:?no $1 to wait for}
+    deadline=$((${t/[.,]/} + $2 * 1000000))
     until [ -e "$dir/status" ]; do
         t=$EPOCHREALTIME
-        [ "${t/[.,]/}" -lt "$deadline" ] || fail "the program did not end within $1 s"
+        [ "${t/[.,]/}" -lt "$deadline" ] || fail "$1 did not end within $2 s"
         nap 0.001
     done
+    OWN_ENDED_AT=$EPOCHREALTIME
+    read -r OWN_ENDED <"$dir/status"
+    own_end "$1"
+    return "$(status_code "$OWN_ENDED")"
+}
+
+# wait_exit SECONDS: own_wait for the program; PROGRAM_END says how it ended ("exit N", "signal
+# N NAME") and PROGRAM_ENDED_AT when.
+wait_exit() {
+    local status=0
+    [ -n "${OWN_DIR[app]:-}" ] || fail "no program to wait for"
+    own_wait app "$1" || status=$?
     # shellcheck disable=SC2034 # for the scripts that source this one
-    PROGRAM_ENDED_AT=$EPOCHREALTIME
-    read -r PROGRAM_END <"$dir/status"
-    own_end app
+    PROGRAM_END=$OWN_ENDED PROGRAM_ENDED_AT=$OWN_ENDED_AT
     APP_PID=""
-    return "$(status_code "$PROGRAM_END")"
+    return "$status"
 }
 
 # check_clean_end WHAT STATUS: status 0, not ended by a signal, no core file, nothing printed.
