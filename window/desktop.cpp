@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop front end: the window loop on the process's main thread, the only thread that
 // calls SDL, and the logic on a thread of its own.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by every end-to-end test: a private X server with a window manager, the program under
 # test started and driven as a user would, and screenshots of what it shows.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Yes/No box of a run-time error: drawn by the window over the picture, titled with the error,
 # answered by Y/N, Enter/Esc or the mouse, not by the pace keys. Yes goes on (and leaves full
 # screen), No ends the program with a non-zero status, closing the window ends it with 0.

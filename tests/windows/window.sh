@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # climate-map.exe under Wine, in a virtual X server with openbox, against climate-snapshot.exe
 # for the same input: the window opens titled "Untitled" and becomes 640x480; the typed answers
 # show what the snapshot shows; with the clock pinned by libfaketime the full temperature
