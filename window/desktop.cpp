@@ -10,6 +10,7 @@
 
 #include "frontend/operating_system.h"
 #include "frontend/system_platform.h"
+#include "frontend/watchdog.h"
 
 #include "console/numbers.h"
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -24,38 +26,55 @@ namespace {
 // The loop sleeps this long a pass and alternates refresh and event passes, so the window is
 // refreshed about every 32 ms.
 constexpr Uint32 passMilliseconds = 16;
-constexpr int startFailureStatus = 100;
 constexpr int threadFailureStatus = 1;
+// SDL waits for the window system to show the window with no time limit of its own; 20 s is
+// far beyond the second and a bit that twenty programs starting at once against one window
+// manager take.
+constexpr int startDeadlineSeconds = 20;
 
 // Closing the window while the clock aligns ends the start at once.
 struct StartAbandoned {};
 
-// One pass of the window loop, refresh and event passes taking turns.
-struct PassClock {
+// The window loop's passes, refresh and event passes taking turns. A stop signal that the
+// watchdog has received closes the window, and the program ends with the signal's status.
+struct WindowPasses {
+    Window& window;
+    const Watchdog& watchdog;
     bool refreshTurn = true;
+    int stopSignal = 0; // the signal that closed the window, 0 if none did
 };
 
-void runPass(Window& window, PassClock& clock) {
-    if (clock.refreshTurn) {
+void runPass(WindowPasses& passes) {
+    Window& window = passes.window;
+    if (const int signal = receivedStopSignal(passes.watchdog); signal != 0 && !window.closed) {
+        passes.stopSignal = signal;
+        closeWindow(window);
+        return;
+    }
+    if (passes.refreshTurn) {
         refreshWindow(window);
     } else {
         handleWindowEvents(window);
     }
-    clock.refreshTurn = !clock.refreshTurn;
+    passes.refreshTurn = !passes.refreshTurn;
+}
+
+int endStatus(const WindowPasses& passes, int status) {
+    return passes.stopSignal != 0 ? signalExitStatus(passes.stopSignal) : status;
 }
 
 // Aligns the clock as numbers.cpp does, with the window's passes run while it polls, so that
 // the window stays responsive for the up to one second it may take.
-bool alignClockWithWindow(Window& window) {
+bool alignClockWithWindow(WindowPasses& passes) {
+    Window& window = passes.window;
     Platform& platform = window.console.platform;
     const std::function<void(unsigned)> sleep = platform.sleepMilliseconds;
-    PassClock clock;
     Uint32 lastPass = SDL_GetTicks();
     platform.sleepMilliseconds = [&](unsigned milliseconds) {
         const Uint32 now = SDL_GetTicks();
         if (now - lastPass >= passMilliseconds) {
             lastPass = now;
-            runPass(window, clock);
+            runPass(passes);
             if (window.closed) {
                 throw StartAbandoned{};
             }
@@ -83,11 +102,11 @@ int runLogicThread(void* data) {
     return runLogic(start.console->control, [&] { (*start.logic)(*start.console); });
 }
 
-void runWindowLoop(Window& window) {
+void runWindowLoop(WindowPasses& passes) {
+    Window& window = passes.window;
     const ControlFlags& control = window.console.control;
-    PassClock clock;
     while (!logicFinished(control) && !window.closed && !window.video.failed) {
-        runPass(window, clock);
+        runPass(passes);
         if (!window.closed) {
             SDL_Delay(passMilliseconds);
         }
@@ -125,10 +144,24 @@ void reportStartFailure(const char* format) {
     ::reportStartFailure(format, SDL_GetError());
 }
 
+WatchdogSettings watchdogSettings() {
+    WatchdogSettings settings;
+    settings.startDeadline = std::chrono::seconds(startDeadlineSeconds);
+    settings.reportStartFailure = [] {
+        const std::string reason = "the window system did not show the window within " +
+                                   std::to_string(startDeadlineSeconds) + " s";
+        ::reportStartFailure("Unable to init SDL: %s\n", reason.c_str());
+    };
+    return settings;
+}
+
 } // namespace
 
 int runWindowProgram(const std::function<void(Console&)>& logic) {
     openMissingStandardStreams();
+    // Before SDL starts its threads: they must leave the stop signals to the watchdog.
+    Watchdog watchdog;
+    startWatchdog(watchdog, watchdogSettings());
     chooseRendering();
     if (!initVideo()) {
         reportStartFailure("Unable to init SDL: %s\n");
@@ -151,14 +184,18 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         SDL_Quit();
         return startFailureStatus;
     }
+    if (!markWindowShown(watchdog)) {
+        return startFailureStatus; // too late: the watchdog is ending the start as failed
+    }
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(0, 0); // the window repeats keys itself
     refreshWindow(*window);
     attachRefresher(console->control);
 
-    if (!alignClockWithWindow(*window)) {
+    WindowPasses passes{*window, watchdog};
+    if (!alignClockWithWindow(passes)) {
         SDL_Quit();
-        return 0;
+        return endStatus(passes, 0);
     }
 
     LogicStart start{console.get(), &logic};
@@ -168,10 +205,10 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         SDL_Quit();
         return threadFailureStatus;
     }
-    runWindowLoop(*window);
+    runWindowLoop(passes);
     SDL_WaitThread(thread, nullptr);
-    const int status =
-        window->video.failed ? startFailureStatus : console->control.exitStatus.load();
+    const int status = endStatus(passes, window->video.failed ? startFailureStatus
+                                                              : console->control.exitStatus.load());
     closeAudio(window->audio);
     SDL_Quit();
     return status;
