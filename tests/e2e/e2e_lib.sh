@@ -466,11 +466,11 @@ window_position() { xwininfo -id "$WID" | awk '/Absolute upper-left [XY]/ {print
 # The process's CPU time in clock ticks (user + system).
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
 
-# close_window: asks the window manager to close the window, as a user does (the program must
-# not have ended before).
+# close_window: asks the window manager to close the window, as a user does (a program the
+# test holds must not have ended before).
 close_window() {
     local id
-    expect_running "before its window was closed"
+    [ -z "${OWN_DIR[app]:-}" ] || expect_running "before its window was closed"
     printf -v id '0x%x' "$WID"
     wmctrl -i -c "$id"
 }

@@ -26,8 +26,8 @@ program='[^ ]*\\climate-map\.exe'
 waiting_start='([^ ]*\\)?start\.exe /wait'
 
 # The console starts apart and its launcher returns at once; the test's Wine server ends all.
-"$CLIMATE_WINE_RUN" "$CLIMATE_WINEPREFIX" wineconsole cmd /c start /wait /unix "$CLIMATE_MAP_EXE" \
-    >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+own_start console --stdout "$E2E_WORK/stdout" --stderr "$E2E_WORK/stderr" -- \
+    "$CLIMATE_WINE_RUN" "$CLIMATE_WINEPREFIX" wineconsole cmd /c start /wait /unix "$CLIMATE_MAP_EXE"
 # shellcheck disable=SC2034 # the window of e2e_lib.sh's helpers
 WID=$(window_named Untitled) || fail "no window titled Untitled"
 console=$(timeout 10 xdotool search --sync --onlyvisible --name 'cmd\.exe' | head -n1) ||
