@@ -6,21 +6,21 @@
 //   CLIMATE_SNAPSHOT=build/climate-snapshot node docs/browser-picture.mjs [browser build folder]
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { answerQuestions, awaitMap, clockMs, launchBrowser, snapshotPicture, startProgram,
-    startServer } from '../tests/web/harness.mjs';
+import { answerQuestions, launchBrowser, runSteps, startProgram, startServer }
+    from '../tests/web/harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = await startServer(process.argv[2] || join(here, '..', 'build', 'web'));
 const browser = await launchBrowser();
 const start = '12:00:02';
-const { page } = await startProgram(browser, site, {
+const opened = await startProgram(browser, site, {
     clock: start,
     viewport: { width: 800, height: 600 },
 });
+const { page } = opened;
 await answerQuestions(page, 7, 0, 1, 1, 1);
-const expected = await snapshotPicture('browser-picture',
-    ['--clock-ms', clockMs(start), '--type', '7\\r0\\r1\\r1\\r1\\r', '--passes', '10001']);
-const { status } = await awaitMap(page, 30, 'centres', 1, expected);
+const status = await runSteps(opened, ['map temperature 30'],
+    { clock: start, typed: '7\\r0\\r1\\r1\\r1\\r' });
 if (status !== 0) {
     throw new Error('the page started too late for its pinned clock: run it again');
 }

@@ -189,13 +189,18 @@ own_end() {
 start_x() {
     local attempt
     for attempt in 1 2 3; do
-        start_x_once && return 0
+        if start_x_once; then
+            x_started
+            return 0
+        fi
         echo "retry (X server): the X server or its window manager did not come up" \
             "(attempt $attempt); again" >&2
         stop_x
     done
     fail "no X server with a window manager: $(cat "$E2E_WORK/xvfb.log" "$E2E_WORK/openbox.log")"
 }
+
+x_started() { :; } # what a front end sets up once the display is there
 
 # One try: Xvfb on a display it picks, then openbox on it; false when either does not come up
 # (under a heavy load either can fail to start).
@@ -262,13 +267,14 @@ stop_x() {
 }
 
 # --- The pinned clock ----------------------------------------------------------------------------
-# The seed is the clock's first reading, taken as soon as the clock has aligned to the start of
-# a wall-clock second. libfaketime, preloaded (the "@" start time that faketime -f takes;
-# preloaded directly, the process under test is the program itself, not the wrapper that forks
-# it), starts the wall clock at a chosen second S of 2024-01-01 and lets it run; with
-# FAKETIME_DONT_FAKE_MONOTONIC the steady clock the ticks come from stays real. The clock aligns
-# to S + 1, and with S mod 5 = 2 the reading keeps its 1/18.2 s tick for the first 49 ms of that
-# second. A run is pinned by its start time of day, HH:MM:SS.
+# The rules of the pinned clock are the scenario engine's (tests/scenarios/engine.py), for every
+# front end. Here the wall clock is pinned with libfaketime, preloaded (the "@" start time that
+# faketime -f takes; preloaded directly, the process under test is the program itself, not the
+# wrapper that forks it): it starts at a chosen second of 2024-01-01 and runs on, while with
+# FAKETIME_DONT_FAKE_MONOTONIC the steady clock the ticks come from stays real.
+
+E2E_SCENARIOS=$(cd "$E2E_HERE/../scenarios" && pwd)
+engine() { "$E2E_PYTHON" "$E2E_SCENARIOS/engine.py" "$@"; }
 
 # The preloadable libfaketime.
 faketime_library() {
@@ -281,22 +287,7 @@ faketime_library() {
 }
 
 # clock_ms HH:MM:SS: the seed's reading for climate-snapshot's --clock-ms, for a start then.
-clock_ms() {
-    local second=$((10#${1:0:2} * 3600 + 10#${1:3:2} * 60 + 10#${1:6:2}))
-    if [ $((second % 5)) -ne 2 ]; then
-        echo "FAIL: start time $1: the second of the day is not 2 mod 5" >&2
-        return 1
-    fi
-    echo $(((second + 1) * 1000))
-}
-
-# late_clock_ms HH:MM:SS: the readings of a start too slow for that pin, one a line: the seed a
-# tick late, the alignment a second late, or both.
-late_clock_ms() {
-    local ms
-    ms=$(clock_ms "$1") || return 1
-    printf '%s\n' $((ms + 55)) $((ms + 1000)) $((ms + 1055))
-}
+clock_ms() { engine clock-ms "$1"; }
 
 # clock_env HH:MM:SS|still: the environment, one VAR=value a line, of a program whose wall clock
 # starts at that time of day and runs, or (still) stands: it never gets past aligning it.
@@ -311,7 +302,6 @@ clock_env() {
     fi
     printf '%s\n' TZ=UTC "LD_PRELOAD=$library" "FAKETIME=$faketime" FAKETIME_DONT_FAKE_MONOTONIC=1
 }
-
 
 # --- The program ---------------------------------------------------------------------------------
 
@@ -507,13 +497,26 @@ wait_exit() {
 
 # check_clean_end WHAT STATUS: status 0, not ended by a signal, no core file, nothing printed.
 check_clean_end() {
-    local status=$2
-    [ "$status" -eq 0 ] || fail "$1: $(end_text "$PROGRAM_END")"
+    local problem
+    [ "$2" -eq 0 ] || fail "$1: $(end_text "$PROGRAM_END")"
+    problem=$(clean_end_problem)
+    [ -z "$problem" ] || fail "$1: $problem"
+}
+
+# clean_end_problem: what the ended program left that it should not have: a core file, output
+# (the scenarios' error demo prints where its box's buttons are, and only that, with the line
+# ends of Windows under Wine).
+clean_end_problem() {
     if compgen -G "$E2E_WORK/run/core*" >/dev/null; then
-        fail "$1: core dump $(ls "$E2E_WORK/run")"
+        echo "core dump $(ls "$E2E_WORK/run")"
+    elif [ "${DRIVER_PROGRAM:-}" = demo ] &&
+        ! grep -qvE $'^(yes|no) [0-9]+ [0-9]+\r?$' "$E2E_WORK/stdout"; then
+        [ ! -s "$E2E_WORK/stderr" ] || echo "stderr $(head -c 300 "$E2E_WORK/stderr")"
+    elif [ -s "$E2E_WORK/stdout" ]; then
+        echo "printed $(head -c 300 "$E2E_WORK/stdout")"
+    elif [ -s "$E2E_WORK/stderr" ]; then
+        echo "stderr $(head -c 300 "$E2E_WORK/stderr")"
     fi
-    [ ! -s "$E2E_WORK/stdout" ] || fail "$1: printed $(head -c 300 "$E2E_WORK/stdout")"
-    [ ! -s "$E2E_WORK/stderr" ] || fail "$1: stderr $(head -c 300 "$E2E_WORK/stderr")"
 }
 
 # close_program [WHAT]: closes the window as a user does; the program must end within 10 s, and
@@ -530,7 +533,7 @@ close_program() {
 shot() { import -window "$WID" "png:$1" 2>/dev/null; }
 root_shot() { import -window root "png:$1" 2>/dev/null; }
 
-picture() { "$E2E_PYTHON" "$E2E_HERE/picture.py" "$@"; }
+picture() { "$E2E_PYTHON" "$E2E_SCENARIOS/picture.py" "$@"; }
 
 # show_shot FILE NAME: with E2E_SHOTS set to a directory, keeps a copy of the screenshot there
 # for a person to look at.
@@ -580,10 +583,10 @@ snapshot() {
 }
 
 # late_snapshots HH:MM:SS FILE OPTION...: the snapshots of a start too slow for that pin, in
-# FILE-late-N.png (FILE without .png) for each of late_clock_ms.
+# FILE-late-N.png (FILE without .png), for each reading the engine names for such a start.
 late_snapshots() {
     local clocks clock n=0 file=${2%.png}
-    clocks=$(late_clock_ms "$1") || exit 1
+    clocks=$(engine late-clock-ms "$1") || exit 1
     shift 2
     for clock in $clocks; do
         n=$((n + 1))
@@ -593,78 +596,29 @@ late_snapshots() {
 
 # --- The maps ------------------------------------------------------------------------------------
 
-# await_map SECONDS KIND SCALE EXPECTED [LATE...]: takes screenshots, each in
-# $E2E_WORK/window.png, until one shows the map of EXPECTED as `picture KIND` compares them
-# (status 0), or the map of one of LATE, which means the program started too slowly for its
-# pinned clock (status 2), or SECONDS pass without progress (status 1). Progress is a
-# temperature map with fewer box centres left to reveal (the reveal gives up the processor once
-# a cell, so on a busy machine it slows down); it gets three times SECONDS at most. Prints what
-# the last comparison found.
-await_map() {
-    local now kind=$2 scale=$3 place fewest="" deadline cap patience=$(($1 * 1000))
-    now=$(now_ms)
-    deadline=$((now + patience))
-    cap=$((now + 3 * patience))
-    shift 3
-    while :; do
-        place=""
-        if shot "$E2E_WORK/window.png" && place=$(picture "$kind" "$E2E_WORK/window.png" \
-            "$scale" "$@" 2>"$E2E_WORK/compared"); then
-            cat "$E2E_WORK/compared"
-            [ "$place" = 1 ] && return 0
-            echo "the window shows the map of $(basename "${!place}"):" \
-                "the program started too slowly for its pinned clock" >&2
-            return 2
-        fi
-        now=$(now_ms)
-        if [[ "$place" =~ ^differ\ ([0-9]+)$ ]] &&
-            [ "${BASH_REMATCH[1]}" -lt "${fewest:-999999}" ]; then
-            fewest=${BASH_REMATCH[1]}
-            deadline=$((now + patience < cap ? now + patience : cap))
-        fi
-        if [ "$now" -ge "$deadline" ]; then
-            cat "$E2E_WORK/compared"
-            return 1
-        fi
-        nap 0.1
-    done
-}
-
-# pinned_attempts COMMAND...: runs COMMAND, one run of the program with a pinned clock, again (up
-# to three times in all) while it returns 2, the status of a run whose first map is not that of
-# the pinned clock (the program started too slowly for it); closes the program of such a run,
-# which must end cleanly all the same.
+# pinned_attempts COMMAND...: runs COMMAND, one run of the program with a pinned clock, again
+# (for as many runs as the engine gives a pinned clock) while it returns 2, the status of a run
+# whose first map is not that of the pinned clock (the program started too slowly for it);
+# closes the program of such a run, which must end cleanly all the same.
 pinned_attempts() {
-    local attempt status
-    for attempt in 1 2 3; do
+    local attempt attempts status
+    attempts=$(engine attempts)
+    for ((attempt = 1; attempt <= attempts; attempt++)); do
         status=0
         "$@" || status=$?
         [ "$status" -eq 2 ] || return "$status"
         echo "attempt $attempt of '$*': the first map is not that of the pinned clock"
         [ -z "$APP_PID" ] || close_program "closing after a late clock"
     done
-    fail "'$*' missed the pinned clock's map three times"
+    fail "'$*' missed the pinned clock's map $attempts times"
 }
 
 # expect_revealed_map NAME HH:MM:SS KEYS SCALE SECONDS: once the program started at that pinned
-# time has been given KEYS (the five answers), the window shows within SECONDS (as await_map
-# waits) every box centre of climate-snapshot's full reveal for the same clock and keys, and at
-# scale 1 its panel. The snapshot is left in $E2E_WORK/NAME.png, the screenshot in
-# $E2E_WORK/window.png. Status 2 when the map is that of a late start.
+# time has been given KEYS (the five answers), the window shows within SECONDS (as the engine's
+# map step waits) every box centre of climate-snapshot's full reveal for the same clock and
+# keys, and at scale 1 its panel. Status 2 when the map is that of a late start.
 expect_revealed_map() {
-    local name=$1 start=$2 keys=$3 scale=$4 expected="$E2E_WORK/$1.png" compared status=0
-    snapshot "$expected" --clock-ms "$(clock_ms "$start")" --type "$keys" --passes 10001
-    late_snapshots "$start" "$expected" --type "$keys" --passes 10001
-    compared=$(await_map "$5" centres "$scale" "$expected" "$E2E_WORK/$name"-late-*.png) ||
-        status=$?
-    [ "$status" -ne 1 ] || fail "$name: the window does not show the snapshot's map: $compared"
-    [ "$status" -eq 0 ] || return 2
-    echo "$name: $compared"
-    show_shot "$E2E_WORK/window.png" "$name"
-    if [ "$scale" -eq 1 ]; then
-        picture region "$E2E_WORK/window.png" "$expected" 456 0 640 432 ||
-            fail "$name: the panel is not the snapshot's"
-    fi
+    run_steps --clock "$2" --typed "$3" "map temperature $5"
 }
 
 # shows_full_map SNAPSHOT: a screenshot (in $E2E_WORK/map.png) shows every box of the map
@@ -691,45 +645,137 @@ reveal_painting() {
     [ "$second" -gt "$first" ] || [ "$second" -eq "$total" ]
 }
 
-# A number as the program prints it as an item: a sign (blank or "-"), the digits, a blank.
-number_item() {
-    local v=$1
-    [ "$v" != -0 ] || v=0 # the grids' negative zero prints as 0
-    if [ "${v:0:1}" = - ]; then printf '%s ' "$v"; else printf ' %s ' "$v"; fi
-}
-
-# sweep_status CELL TEMPERATURE ALTITUDE: the altitude sweep's status line from column 2, the
-# three number items in print zones (columns 2, 15 and 29).
-sweep_status() {
-    printf '%-13s%-14s%s' "$(number_item "$1")" "$(number_item "$2")" "$(number_item "$3")"
-}
+# status_text FILE LENGTH: what text row 28 shows from column 2.
+status_text() { picture text "$1" 28 2 "$2"; }
 
 # cell_values GRIDS CELL: the cell's temperature and altitude in climate-snapshot's grids.
 cell_values() { awk -v cell="$2" '$1 == cell {print $3, $2; exit}' "$1"; }
 
-# cell_status GRIDS CELL: the sweep's status line for that cell.
-cell_status() {
-    local temperature altitude
-    read -r temperature altitude <<<"$(cell_values "$1" "$2")"
-    sweep_status "$2" "$temperature" "$altitude"
+# --- The scenarios -------------------------------------------------------------------------------
+# run_scenario NAME [CASE...]: runs the scenario NAME of tests/scenarios/scenarios.txt (only the
+# cases whose row begins with one of CASE, when given) with this file as its driver: the engine
+# reads the table, runs its steps and compares the pictures; it asks the driver_ functions
+# below for what only a driver knows: how to start the front end, send it keys and read its
+# pixels (tests/scenarios/README.md lists what they answer). A script for another front end
+# (tests/windows/wine_lib.sh) replaces the ones that differ there.
+FRONT_END=linux
+# What the front end offers beyond the common steps: a window to close, processor times, a
+# window position, full screen as far as the picture's shape allows, a box to click.
+DRIVER_CAPABILITIES="close cpu position full-screen=fit click"
+SCREEN_SIZE=1280x1024
+
+run_scenario() { serve_engine run "$FRONT_END" "$E2E_WORK/scenario" "$@"; }
+
+# run_steps [--clock HH:MM:SS] [--typed KEYS] STEP...: the engine's STEPs on the program started
+# already; status 2 when a map is that of a late start.
+run_steps() { serve_engine steps "$FRONT_END" "$E2E_WORK/scenario" "$@"; }
+
+serve_engine() {
+    local line words status=0
+    coproc ENGINE { exec "$E2E_PYTHON" "$E2E_SCENARIOS/engine.py" "$@"; }
+    local from=${ENGINE[0]} to=${ENGINE[1]} engine_pid=$ENGINE_PID
+    while IFS= read -r line <&"$from"; do
+        IFS=$'\t' read -ra words <<<"$line"
+        case "${words[0]}" in
+        done) break ;;
+        fail) fail "${words[*]:1}" ;;
+        esac
+        ANSWER=ok
+        "driver_${words[0]}" "${words[@]:1}"
+        printf '%s\n' "$ANSWER" >&"$to"
+    done
+    wait "$engine_pid" || status=$?
+    return "$status"
+}
+answer() { ANSWER="ok${*:+ $*}"; }
+refuse() { ANSWER="no $*"; }
+
+driver_hello() { answer "$FRONT_END $DRIVER_CAPABILITIES"; }
+driver_say() { echo "$*"; }
+
+# driver_start CLOCK PROGRAM SIZE: CLOCK "-" (the time of day), HH:MM:SS or still; PROGRAM map
+# or demo (the error demo); waits for the window to be SIZE and gives it the focus.
+driver_start() {
+    local options=()
+    DRIVER_PROGRAM=$2
+    [ "$1" = - ] || options+=(--clock "$1")
+    [ "$2" = map ] || options+=(--program "${CLIMATE_ERROR_DEMO:?path of climate-error-demo}")
+    start_program "${options[@]}"
+    retry 10 window_has_size "$3" || fail "window is $(window_size), not $3"
+    focus_window
+    window_settled
+}
+window_settled() { :; } # the window takes keys once it has the focus
+
+# x_key KEY: the key as xdotool names it. Ctrl+Break is Pause with Ctrl held.
+x_key() {
+    case "$1" in
+    ctrl+Break) echo ctrl+Pause ;;
+    *) echo "$1" ;;
+    esac
 }
 
-# status_text FILE LENGTH: what text row 28 shows from column 2.
-status_text() { picture text "$1" 28 2 "$2"; }
+# driver_keys KEY...: a character is typed, a name pressed.
+driver_keys() {
+    local key
+    for key in "$@"; do
+        if [ "${#key}" -eq 1 ]; then type_text "$key"; else press "$(x_key "$key")"; fi
+    done
+}
 
-# expect_sweep_status FILE GRIDS CELLS WHAT: the status line in the screenshot is the altitude
-# sweep's for one of cells 1..CELLS, with its values in climate-snapshot's GRIDS (later
-# characters may be left from longer earlier numbers).
-expect_sweep_status() {
-    local shown cell expected
-    shown=$(status_text "$1" 40)
-    cell=$(echo "$shown" | awk '{print $1}')
-    [[ "$cell" =~ ^[0-9]+$ ]] && [ "$cell" -ge 1 ] && [ "$cell" -le "$3" ] ||
-        fail "$4: the status line '$shown' does not start with a cell of the sweep"
-    expected=$(cell_status "$2" "$cell")
-    [ "${shown:0:${#expected}}" = "$expected" ] ||
-        fail "$4: the status line shows '$shown', not '$expected'"
-    echo "$4: suspended at cell $cell; status line '$expected'"
+driver_shot() { shot "$1" || refuse "no picture of the window"; }
+driver_screen() { root_shot "$1" || refuse "no picture of the screen"; }
+driver_title() { answer "$(xdotool getwindowname "$WID")"; }
+driver_size() { answer "$(window_size)"; }
+driver_full_screen() { if window_has_size "$SCREEN_SIZE"; then answer yes; else answer no; fi; }
+driver_position() { answer "$(window_position)"; }
+driver_focus() { focus_window; }
+driver_running() { if program_running; then answer yes; else answer no "$(program_end_text)"; fi; }
+driver_cpu() { answer "$(cpu_ticks) $(getconf CLK_TCK)"; }
+driver_close() { close_window; }
+
+# driver_ended SECONDS: how the program ended ("exit N", "signal N NAME") and when.
+driver_ended() {
+    wait_exit "$1" || true
+    answer "$PROGRAM_END $PROGRAM_ENDED_AT"
+}
+driver_clean() {
+    local problem
+    problem=$(clean_end_problem)
+    [ -z "$problem" ] || refuse "$problem"
+}
+# driver_end: the end of a run that has not stopped the program: a close, and a clean end.
+driver_end() {
+    [ -z "${OWN_DIR[app]:-}" ] || close_program "closing at the end of the run"
+}
+
+# driver_box: shown when the error box covers most of a window's worth of pixels in its grey,
+# none when no pixel is of that grey.
+driver_box() {
+    local grey size
+    shot "$E2E_WORK/box.png" || { refuse "no picture of the window"; return; }
+    grey=$(picture count 170,170,170 "$E2E_WORK/box.png")
+    size=$(window_size)
+    if [ "$grey" -eq 0 ]; then
+        answer none
+    elif [ $((grey * 640 * 480)) -gt $((5000 * ${size%x*} * ${size#*x})) ]; then
+        answer shown
+    else
+        answer "partly ($grey grey pixels)"
+    fi
+}
+
+# driver_answer KEY|click-yes|click-no: answers the error box; the demo prints where its
+# buttons are.
+driver_answer() {
+    local x y
+    case "$1" in
+    click-*)
+        read -r x y < <(awk -v b="${1#click-}" '$1 == b {print $2, $3}' "$E2E_WORK/stdout")
+        xdotool mousemove --window "$WID" "$x" "$y" click 1
+        ;;
+    *) driver_keys "$1" ;;
+    esac
 }
 
 # --- For the reliability trials: many short runs of the program in one X server ----------------

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the browser tests share: a plain static file server, headless Chromium with a pinned
 // clock, the exact pixels of the page's canvas, climate-snapshot's pictures to compare them
-// with, and the picture checks of the window tests (tests/e2e/picture.py).
+// with, the picture checks of every front end (tests/scenarios/picture.py), and the driver
+// through which the browser runs the scenarios of tests/scenarios/scenarios.txt.
 //
 // Settings come from the environment, which the CTest hook fills in:
 //   CLIMATE_WEB_DIR   the browser build's folder (index.html, climate-map.js, climate-map.wasm)
@@ -10,12 +11,13 @@
 //   CLIMATE_WORK      where a test leaves its pictures (default: a fresh temporary folder)
 //   CHROMIUM          the browser to drive (default: chromium, chromium-browser or
 //                     google-chrome, the first found on PATH)
-import { execFile } from 'node:child_process';
+import { execFile, execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createInterface } from 'node:readline';
 import { promisify } from 'node:util';
 import { chromium } from 'playwright-core';
 import { PNG } from 'pngjs';
@@ -235,10 +237,12 @@ export async function snapshotPicture(name, args) {
     return path;
 }
 
-// Runs tests/e2e/picture.py, the window tests' picture checks, on picture files. Resolves
-// with its standard output when the statements hold, rejects with its reason when not.
+const scenarios = join(here, '..', 'scenarios');
+
+// Runs tests/scenarios/picture.py, the picture checks of every front end, on picture files.
+// Resolves with its standard output when the statements hold, rejects with its reason when not.
 export async function picture(...args) {
-    const script = join(here, '..', 'e2e', 'picture.py');
+    const script = join(scenarios, 'picture.py');
     try {
         const { stdout } = await run('python3', [script, ...args]);
         return stdout.trim();
@@ -257,24 +261,55 @@ export async function saveCanvas(page, name) {
 }
 
 // --- The program ----------------------------------------------------------------------------
-// The helpers of the window tests (tests/e2e/e2e_lib.sh), for the page.
+// The rules of the pinned clock are the scenario engine's (tests/scenarios/engine.py), as for
+// every front end; here the page's own clock is pinned (openPage's `time`).
 
-// clock_ms: the seed's reading for climate-snapshot's --clock-ms, for a start at HH:MM:SS. The
-// start waits for the next wall-clock second, so the second of the day must be 2 mod 5.
+// Debian's python3 starts in a fraction of the time a version manager's shim takes.
+const python = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
+const engineRule = (...args) => execFileSync(python, [join(scenarios, 'engine.py'), ...args],
+    { encoding: 'utf8' }).trim().split('\n').map(Number);
+
+// The seed's reading for climate-snapshot's --clock-ms, for a start at HH:MM:SS.
 export function clockMs(start) {
-    const [h, m, s] = start.split(':').map(Number);
-    const second = h * 3600 + m * 60 + s;
-    if (second % 5 !== 2) {
-        throw new Error(`start time ${start}: the second of the day is not 2 mod 5`);
-    }
-    return (second + 1) * 1000;
+    return engineRule('clock-ms', start)[0];
 }
 
-// The readings of a start too slow for that pin: the seed a tick late, the alignment a second
-// late, or both.
+// The readings of a start too slow for that pin.
 export function lateClockMs(start) {
-    const ms = clockMs(start);
-    return [ms + 55, ms + 1000, ms + 1055];
+    return engineRule('late-clock-ms', start);
+}
+
+// The snapshots of a start too slow for the pin, NAME-late-N.png.
+export async function lateSnapshots(start, name, args) {
+    const files = [];
+    for (const [n, ms] of lateClockMs(start).entries()) {
+        files.push(await snapshotPicture(`${name}-late-${n + 1}`, ['--clock-ms', ms, ...args]));
+    }
+    return files;
+}
+
+// awaitMap: canvas shots until one shows the map of EXPECTED as `picture KIND` compares them
+// (resolves status 0 with what was found), or the map of one of LATE: the program started too
+// slowly for its pinned clock (resolves status 2); rejects when the engine's map rule gives up.
+export async function awaitMap(page, seconds, kind, scale, expected, late = []) {
+    const said = [];
+    const status = await runSteps({ page, problems: [], messages: [] },
+        [['await', kind, scale, seconds, expected, ...late].join(' ')], { said });
+    return { status, compared: said.join('; ') };
+}
+
+// pinnedAttempts: runs `attempt` (one run of the program with a pinned clock) again, for as
+// many runs as the engine gives a pinned clock, while it resolves 2: its first map was not
+// that of the pinned clock.
+export async function pinnedAttempts(name, attempt) {
+    const attempts = engineRule('attempts')[0];
+    for (let n = 1; n <= attempts; ++n) {
+        if ((await attempt()) !== 2) {
+            return;
+        }
+        console.log(`attempt ${n} of ${name}: the first map is not that of the pinned clock`);
+    }
+    throw new Error(`${name} missed the pinned clock's map ${attempts} times`);
 }
 
 // Opens the program with the clock pinned to HH:MM:SS UTC (or running from now without
@@ -322,15 +357,6 @@ export async function answerQuestions(page, ...answers) {
     }
 }
 
-// The snapshots of a start too slow for the pin, NAME-late-N.png.
-export async function lateSnapshots(start, name, args) {
-    const files = [];
-    for (const [n, ms] of lateClockMs(start).entries()) {
-        files.push(await snapshotPicture(`${name}-late-${n + 1}`, ['--clock-ms', ms, ...args]));
-    }
-    return files;
-}
-
 // Saves the canvas as window.png and checks it with picture.py until it holds. Resolves with
 // what picture.py printed, or rejects with its last reason after `seconds`.
 export async function awaitPicture(page, seconds, ...args) {
@@ -346,49 +372,6 @@ export async function awaitPicture(page, seconds, ...args) {
         }
         await new Promise((done) => setTimeout(done, 200));
     }
-}
-
-// await_map: canvas shots until one shows the map of EXPECTED as `picture KIND` compares them
-// (resolves 0 with what was found), or the map of one of LATE: the program started too slowly
-// for its pinned clock (resolves 2). Rejects when SECONDS pass without progress, a temperature
-// map with fewer box centres left to reveal counting as progress (at most three times SECONDS).
-export async function awaitMap(page, seconds, kind, scale, expected, late = []) {
-    const start = Date.now();
-    let deadline = start + seconds * 1000;
-    const cap = start + 3 * seconds * 1000;
-    let fewest = Infinity;
-    for (;;) {
-        const shot = await saveCanvas(page, 'window');
-        try {
-            const place = await picture(kind, shot, String(scale), expected, ...late);
-            if (place === '1') {
-                return { status: 0, compared: place };
-            }
-            return { status: 2, compared: `the map of ${late[Number(place) - 2]}` };
-        } catch (error) {
-            const differ = /^differ (\d+)$/.exec(error.stdout || '');
-            if (differ && Number(differ[1]) < fewest) {
-                fewest = Number(differ[1]);
-                deadline = Math.min(Date.now() + seconds * 1000, cap);
-            }
-            if (Date.now() >= deadline) {
-                throw new Error(`the canvas does not show the snapshot's map: ${error.message}`);
-            }
-        }
-        await new Promise((done) => setTimeout(done, 200));
-    }
-}
-
-// pinned_attempts: runs `attempt` (one run of the program with a pinned clock) again, up to
-// three times in all, while it resolves 2: its first map was not that of the pinned clock.
-export async function pinnedAttempts(name, attempt) {
-    for (let n = 1; n <= 3; ++n) {
-        if ((await attempt()) !== 2) {
-            return;
-        }
-        console.log(`attempt ${n} of ${name}: the first map is not that of the pinned clock`);
-    }
-    throw new Error(`${name} missed the pinned clock's map three times`);
 }
 
 // What the page shows instead of the canvas, or null while the canvas is shown.
@@ -434,4 +417,191 @@ export async function browserTest(body) {
         process.exit(1);
     }
     console.log('PASS');
+}
+
+// --- The scenarios --------------------------------------------------------------------------
+// runScenario runs a scenario of tests/scenarios/scenarios.txt with the browser as its front
+// end: tests/scenarios/engine.py reads the table, runs its steps and compares the pictures; it
+// asks this driver only what a browser knows: how to open the page, send it keys and read its
+// canvas (tests/scenarios/README.md lists what a driver answers).
+
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// The table's key names (xdotool's) as Playwright names them. A browser reports Ctrl+Break as
+// Ctrl with a key of its own, Cancel, which Playwright has no name for.
+const keyNames = { Return: 'Enter', BackSpace: 'Backspace', Scroll_Lock: 'ScrollLock',
+    Num_Lock: 'NumLock', Break: 'Pause', ctrl: 'Control', alt: 'Alt', shift: 'Shift' };
+function playwrightKey(key) {
+    return key.length === 1 ? key : key.split('+').map((part) => keyNames[part] || part).join('+');
+}
+
+// Ctrl+Break as browsers report it: with Ctrl held, the Pause key arrives as Cancel, key code 3.
+async function pressCancel(page) {
+    const session = await page.context().newCDPSession(page);
+    const control = { key: 'Control', code: 'ControlLeft', windowsVirtualKeyCode: 17 };
+    const cancel = { key: 'Cancel', code: 'Pause', windowsVirtualKeyCode: 3, modifiers: 2 };
+    await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...control, modifiers: 2 });
+    await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...cancel });
+    await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...cancel });
+    await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...control });
+    await session.detach();
+}
+
+async function greyPixels(page) {
+    const { rgb } = await readCanvas(page);
+    let count = 0;
+    for (let i = 0; i < rgb.length; i += 3) {
+        count += rgb[i] === 170 && rgb[i + 1] === 170 && rgb[i + 2] === 170;
+    }
+    return count;
+}
+
+// Where the demo says the box's buttons are, in canvas pixels, turned into page coordinates.
+async function buttonAt(opened, button) {
+    const line = opened.messages.find((m) => m.startsWith(`log: ${button} `));
+    const [x, y] = line.split(' ').slice(2).map(Number);
+    const box = await opened.page.$eval('#canvas', (c) => {
+        const r = c.getBoundingClientRect();
+        return { x: r.x, y: r.y, scale: r.width / c.width };
+    });
+    return { x: box.x + (x + 0.5) * box.scale, y: box.y + (y + 0.5) * box.scale };
+}
+
+// The page's end: it says that the program has ended and offers to start it again, and hides
+// the canvas; starting again (a reload) starts the program. Resolves with when the end was
+// seen, in seconds.
+async function pageEnded(page, seconds) {
+    const said = await page.waitForFunction(() => {
+        const message = document.getElementById('message');
+        return !message.hidden && message.textContent;
+    }, null, { timeout: seconds * 1000 }).then((handle) => handle.jsonValue()).catch(() => null);
+    const at = Date.now() / 1000;
+    if (!said || !/has ended/.test(said) || !/Start again/.test(said)) {
+        return { problem: `the page says '${said}'` };
+    }
+    if (!(await page.$eval('#canvas', (canvas) => canvas.offsetParent === null))) {
+        return { problem: 'the canvas is still shown after the end' };
+    }
+    await page.getByRole('link', { name: 'Start again' }).click();
+    await page.waitForFunction(() => document.getElementById('canvas').height === 480 &&
+        document.getElementById('message').hidden, null, { timeout: 10000 });
+    await page.context().close();
+    return { at };
+}
+
+// The driver's answers, one command at a time; `state.opened` is the page of the running
+// program.
+function browserDriver(open, state) {
+    const page = () => state.opened.page;
+    return {
+        // A frame shows the page as the frame's turn of the logic left it: whole sweeps.
+        hello: async () => 'browser full-screen=whole click whole-sweeps',
+        say: async (...text) => {
+            if (state.said) {
+                state.said.push(text.join(' '));
+            } else {
+                console.log(text.join(' '));
+            }
+        },
+        start: async (clock, program) => {
+            state.opened = await open({ clock: clock === '-' ? undefined : clock,
+                path: program === 'demo' ? 'error-demo/' : '' });
+        },
+        keys: async (...keys) => {
+            for (const key of keys) {
+                await (key === 'ctrl+Cancel' ? pressCancel(page()) : page().keyboard.press(playwrightKey(key)));
+                await pause(30);
+            }
+        },
+        shot: async (file) => { writePng(file, await readCanvas(page())); },
+        screen: async (file) => { await page().screenshot({ path: file }); },
+        title: async () => page().title(),
+        size: async () => page().$eval('#canvas', (c) => `${c.width}x${c.height}`),
+        full_screen: async () => ((await page().evaluate(
+            () => document.fullscreenElement?.id === 'screen')) ? 'yes' : 'no'),
+        focus: async () => {},
+        running: async () => {
+            const said = await pageMessage(page());
+            return said === null ? 'yes' : `no the page says '${said}'`;
+        },
+        ended: async (seconds) => {
+            const { problem, at } = await pageEnded(page(), Number(seconds));
+            if (problem) {
+                throw new Error(problem);
+            }
+            return `page ${at}`;
+        },
+        clean: async () => {
+            if (state.opened.problems.length > 0) {
+                throw new Error(`the page reported: ${state.opened.problems.join('; ')}`);
+            }
+        },
+        end: async () => { await state.opened.context.close(); },
+        box: async () => {
+            const grey = await greyPixels(page());
+            return grey === 0 ? 'none' : grey > 5000 ? 'shown' : `partly (${grey} grey pixels)`;
+        },
+        answer: async (key) => {
+            if (key.startsWith('click-')) {
+                const { x, y } = await buttonAt(state.opened, key.slice('click-'.length));
+                await page().mouse.click(x, y);
+            } else {
+                await page().keyboard.press(playwrightKey(key));
+            }
+        },
+    };
+}
+
+// Serves the engine (engine.py with ARGS) until it is done; rejects with its failure.
+async function serveEngine(driver, args) {
+    const engine = spawn(python, [join(scenarios, 'engine.py'), ...args],
+        { stdio: ['pipe', 'pipe', 'inherit'] });
+    const exited = new Promise((done) => engine.on('exit', (code) => done(code)));
+    const lines = createInterface({ input: engine.stdout });
+    let failure = null;
+    for await (const line of lines) {
+        const [command, ...words] = line.split('\t');
+        if (command === 'done') {
+            break;
+        }
+        if (command === 'fail') {
+            failure = words.join(' ');
+            break;
+        }
+        let answer;
+        try {
+            const said = await driver[command](...words);
+            answer = said === undefined ? 'ok' : `ok ${said}`;
+        } catch (error) {
+            answer = `no ${String(error.message || error).split('\n')[0]}`;
+        }
+        engine.stdin.write(`${answer}\n`);
+    }
+    engine.stdin.end();
+    const code = await exited;
+    if (failure) {
+        throw new Error(failure);
+    }
+    return code;
+}
+
+// runScenario(open, NAME, CASES): the scenario NAME (only the cases whose row begins with one
+// of CASES, when given), each run opening its page with `open` (browserTest's).
+export async function runScenario(open, name, cases = []) {
+    const state = {};
+    const code = await serveEngine(browserDriver(open, state),
+        ['run', 'browser', workFolder(), name, ...cases]);
+    if (code !== 0) {
+        throw new Error(`the scenario engine ended with status ${code}`);
+    }
+}
+
+// runSteps(opened, STEPS, { clock, typed, said }): the engine's STEPS on a page opened already;
+// resolves with 0, or 2 when a map is that of a start too late for the pinned clock. With
+// `said`, what the engine says goes there instead of the output.
+export async function runSteps(opened, steps, { clock, typed, said } = {}) {
+    const state = { opened, said };
+    const options = [...(clock ? ['--clock', clock] : []), ...(typed ? ['--typed', typed] : [])];
+    return serveEngine(browserDriver(null, state), ['steps', 'browser', workFolder(), ...options,
+        ...steps]);
 }

@@ -56,15 +56,61 @@ add_break_key() {
     xmodmap -e "keycode 93 = Break" || fail "cannot give the X server a Break key"
 }
 
+# Once the display is there: the Break key, and a first program in the test's prefix on the
+# real clock (Wine's desktop of the prefix takes the display of the first program; the first
+# program run under libfaketime would take the prefix for an old one and update it, in a
+# window of its own).
+x_started() {
+    add_break_key
+    "$CLIMATE_SNAPSHOT" --help >/dev/null 2>&1 || true
+}
+
 # window_named NAME: the id of a visible window with that title, waiting up to 10 s for one.
 window_named() {
     timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
 }
 
 # start_wine_dialogue [start_program arguments]: start_dialogue, then the focus again once Wine
-# has taken it up: keys typed while Wine is still activating its window are lost.
+# has taken it up (window_settled).
 start_wine_dialogue() {
     start_dialogue "$@"
+    window_settled
+}
+
+# --- The scenarios: what differs under Wine from the Linux window's driver (e2e_lib.sh) --------
+# shellcheck disable=SC2034 # read by e2e_lib.sh's driver
+FRONT_END=wine
+# Full screen is a borderless window over the screen, the picture at the largest whole scale
+# (the screen's mode stays). No box to click: the error box is the system's own.
+# shellcheck disable=SC2034 # read by e2e_lib.sh's driver
+DRIVER_CAPABILITIES="close cpu position full-screen=whole"
+ERROR_BOX_TITLE="Unhandled Error #9"
+
+# Keys typed while Wine is still activating its window are lost: the focus again once it has.
+window_settled() {
     nap 1
     focus_window
+}
+
+# Ctrl+Break is a key of its own here (add_break_key).
+x_key() { echo "$1"; }
+
+# The system's box, a window of its own titled with the error.
+error_box_window() { xdotool search --onlyvisible --name "^$ERROR_BOX_TITLE\$" 2>/dev/null | head -n1; }
+driver_box() { if [ -n "$(error_box_window)" ]; then answer shown; else answer none; fi; }
+
+# The key goes to the box, which has the focus once it is up.
+driver_answer() {
+    local box
+    box=$(error_box_window)
+    [ -z "$box" ] || timeout 5 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+    driver_keys "$1"
+}
+
+# A clean end leaves no box behind either.
+driver_clean() {
+    local problem
+    problem=$(clean_end_problem)
+    [ -n "$problem" ] || [ -z "$(error_box_window)" ] || problem="the box outlived the program"
+    [ -z "$problem" ] || refuse "$problem"
 }

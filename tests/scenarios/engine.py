@@ -1,0 +1,901 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+"""Runs the scenarios of scenarios.txt through one front end's driver, and holds the rules every
+front end's tests share: the pinned clock, a start too late for it, and how long a map may
+take. README.md describes the table, the steps and what a driver answers.
+
+  engine.py run FRONT-END WORK SCENARIO [CASE...]
+        runs SCENARIO (only the cases whose row begins with one of CASE, when given), speaking
+        to the driver on standard output (commands) and input (answers); pictures go to WORK
+  engine.py steps FRONT-END WORK [--clock HH:MM:SS] [--typed KEYS] STEP...
+        runs the STEPs on a front end the driver has started already; status 2 when a map is
+        that of a start too late for the pinned clock
+  engine.py list FRONT-END         the scenarios that FRONT-END runs, one a line
+  engine.py clock-ms HH:MM:SS      the seed's reading for climate-snapshot --clock-ms
+  engine.py late-clock-ms HH:MM:SS the readings of a start too slow for that pin
+  engine.py attempts               how many runs a pinned clock is given
+
+climate-snapshot, the oracle, is $CLIMATE_SNAPSHOT: for each front end the one built with it.
+"""
+import contextlib
+import io
+import os
+import re
+import shlex
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import picture  # noqa: E402  (beside this file)
+
+TABLE = os.path.join(HERE, "scenarios.txt")
+FRONT_ENDS = ("linux", "wine", "browser")
+
+# --- The rules -----------------------------------------------------------------------------------
+# The seed is the clock's first reading, taken as soon as the clock has aligned to the start of
+# a wall-clock second. Each front end starts the wall clock at a chosen second S of the day
+# (libfaketime on Linux and under Wine, the browser's own clock in the browser) and lets it run;
+# the clock aligns to S + 1, and with S mod 5 = 2 the reading keeps its 1/18.2 s tick for the
+# first 49 ms of that second. A run is pinned by its start time of day, HH:MM:SS.
+
+# A start slower than that reads the seed a tick late, aligns a second late, or both.
+LATE_MS = (55, 1000, 1055)
+# A run whose first map is that of a late start is run again, this many times in all.
+ATTEMPTS = 3
+# A map gets the seconds its step names; a temperature map with fewer box centres left to
+# reveal gets them again from then on, up to this many times the seconds in all (the reveal
+# gives up the processor once a cell, so on a busy machine it slows down).
+PATIENCE_CAP = 3
+
+
+class Failure(Exception):
+    """A step found the front end not doing what it should."""
+
+
+class Late(Exception):
+    """The first map is that of a start too slow for the pinned clock."""
+
+
+def clock_ms(start):
+    hours, minutes, seconds = (int(part) for part in start.split(":"))
+    second = hours * 3600 + minutes * 60 + seconds
+    if second % 5 != 2:
+        raise Failure(f"start time {start}: the second of the day is not 2 mod 5")
+    return (second + 1) * 1000
+
+
+def late_clock_ms(start):
+    return [clock_ms(start) + late for late in LATE_MS]
+
+
+# --- The table -------------------------------------------------------------------------------
+
+
+class Scenario:
+    def __init__(self, name, fronts, line):
+        self.name, self.fronts, self.line = name, fronts, line
+        self.steps = []  # (fronts or None, words, line); the `with` table's body follows them
+        self.columns = None
+        self.rows = []  # (fronts or None, values, line)
+        self.body = []
+
+
+def split_words(text):
+    lexer = shlex.shlex(text, posix=True, punctuation_chars=False)
+    lexer.whitespace_split = True
+    lexer.escape = ""  # backslashes are climate-snapshot's: \r is Enter
+    lexer.commenters = ""
+    return list(lexer)
+
+
+def front_filter(words, line):
+    """A leading [FRONT-END ...] and the words after it."""
+    if not words or not words[0].startswith("["):
+        return None, words
+    text = " ".join(words)
+    match = re.match(r"\[([a-z ]+)\]\s*(.*)$", text)
+    fronts = set(match[1].split()) if match else set()
+    if not match or not fronts <= set(FRONT_ENDS):
+        raise SystemExit(f"{TABLE}:{line}: '{words[0]}...' names no front ends")
+    return fronts, split_words(match[2])
+
+
+def parse_table(path=TABLE):
+    scenarios = {}
+    current = None
+    with open(path) as table:
+        for number, text in enumerate(table, 1):
+            stripped = text.strip()
+            if not stripped or stripped.startswith("#"):
+                continue
+            header = re.match(r"scenario ([a-z0-9_]+):((?: [a-z]+)+)$", stripped)
+            if header:
+                fronts = set(header[2].split())
+                if not fronts <= set(FRONT_ENDS) or header[1] in scenarios:
+                    raise SystemExit(f"{path}:{number}: bad or repeated scenario")
+                current = scenarios[header[1]] = Scenario(header[1], fronts, number)
+                continue
+            if current is None or not text[0].isspace():
+                raise SystemExit(f"{path}:{number}: a step outside a scenario")
+            words = split_words(stripped)
+            if words[0] == "with":
+                if current.columns is not None:
+                    raise SystemExit(f"{path}:{number}: a second table in one scenario")
+                current.columns = words[1:]
+                current.row_indent = len(text) - len(text.lstrip())
+                continue
+            fronts, words = front_filter(words, number)
+            indent = len(text) - len(text.lstrip())
+            if current.columns is not None and indent > current.row_indent and not current.body:
+                if len(words) != len(current.columns):
+                    raise SystemExit(f"{path}:{number}: {len(words)} values for "
+                                     f"{len(current.columns)} columns")
+                current.rows.append((fronts, words, number))
+            elif current.columns is not None:
+                current.body.append((fronts, words, number))
+            else:
+                current.steps.append((fronts, words, number))
+    return scenarios
+
+
+def substitute(words, values):
+    def one(word):
+        return re.sub(r"\$([A-Z_]+)", lambda m: values[m[1]], word)
+    return [one(word) for word in words]
+
+
+def runs_of(scenario, front, cases=()):
+    """The scenario for one front end as runs: each a label and its steps, from a start on."""
+    def kept(fronts):
+        return fronts is None or front in fronts
+    steps = [(words, line) for fronts, words, line in scenario.steps if kept(fronts)]
+    if scenario.columns is None:
+        flat = [(scenario.name, steps)]
+    else:
+        flat = [(scenario.name, steps)] if steps else []
+        for fronts, values, line in scenario.rows:
+            if not kept(fronts) or (cases and not any(" ".join(values).startswith(case)
+                                                      for case in cases)):
+                continue
+            named = dict(zip(scenario.columns, values))
+            body = [(substitute(words, named), number)
+                    for fronts, words, number in scenario.body if kept(fronts)]
+            label = f"{scenario.name} {' '.join(values)}"
+            if steps:
+                flat[0] = (scenario.name, flat[0][1] + [(["say", label], line)] + body)
+            else:
+                flat.append((label, body))
+    return [run for run in flat if run[1]]
+
+
+# --- The driver ------------------------------------------------------------------------------
+
+
+class Refused(Exception):
+    """The driver could not do what it was asked, and says why."""
+
+
+class Driver:
+    """A front end's driver, which reads commands on its input and answers each on one line:
+    "ok [WORDS]" or "no [REASON]". Words are separated by tabs."""
+
+    def __init__(self, commands, answers):
+        self.commands, self.answers = commands, answers
+        hello = self.call("hello").split()
+        self.front, self.capabilities = hello[0], set(hello[1:])
+
+    def tell(self, *words):
+        """A command that the driver does not answer: "done", "fail"."""
+        self.commands.write("\t".join(str(word) for word in words) + "\n")
+        self.commands.flush()
+
+    def call(self, *words):
+        self.tell(*words)
+        answer = self.answers.readline()
+        if not answer:
+            sys.exit(1)  # the driver has gone: the test ended on its side
+        answer = answer.rstrip("\n")
+        if answer == "ok" or answer.startswith("ok "):
+            return answer[3:]
+        raise Refused(answer[3:] if answer.startswith("no ") else answer)
+
+    def has(self, capability):
+        return capability in self.capabilities
+
+    def option(self, name, default):
+        for capability in self.capabilities:
+            if capability.startswith(name + "="):
+                return capability.split("=", 1)[1]
+        return default
+
+    def say(self, text):
+        self.call("say", text)
+
+
+# --- Pictures --------------------------------------------------------------------------------
+
+
+def check(statement, *args):
+    """Runs one of picture.py's statements on fresh pictures: (problem or None, what it printed)."""
+    picture.LOADED.clear()
+    printed, said = io.StringIO(), io.StringIO()
+    with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(said):
+        problem = getattr(picture, statement)(*[str(arg) for arg in args])
+    return problem, printed.getvalue().rstrip("\n"), said.getvalue().strip()
+
+
+def shown_on_screen(screen, factor_rule, width=640, height=480):
+    """The picture that SCREEN shows scaled up, centred on black, as the driver's rule for the
+    scale has it ("fit": as far as the shape allows; "whole": by the largest whole factor; a
+    number: by that factor): every block of screen pixels that one picture pixel covers is of
+    one colour, and the screen outside the picture is black. Returns (image, where) or raises
+    Failure."""
+    picture.LOADED.clear()
+    sw, sh, data = picture.load(screen)
+    fit = min(sw / width, sh / height)
+    factor = {"fit": fit, "whole": int(fit)}.get(factor_rule) or float(factor_rule)
+    shown_w, shown_h = round(width * factor), round(height * factor)
+    left, top = (sw - shown_w) // 2, (sh - shown_h) // 2
+    where = f"picture {shown_w}x{shown_h} at {left},{top}"
+    black = b"\x00\x00\x00"
+    for sy in range(0, sh, 3):
+        for sx in range(0, sw, 3):
+            inside = left <= sx < left + shown_w and top <= sy < top + shown_h
+            if not inside and picture.pixel((sw, sh, data), sx, sy) != black:
+                raise Failure(f"screen pixel {sx},{sy} outside the {where} is not black")
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            # Every screen pixel whose centre maps back to this picture pixel shows its colour.
+            x0, x1 = left + int(x * factor + 0.5), left + int((x + 1) * factor + 0.5) - 1
+            y0, y1 = top + int(y * factor + 0.5), top + int((y + 1) * factor + 0.5) - 1
+            colour = picture.pixel((sw, sh, data), x0, y0)
+            if (picture.pixel((sw, sh, data), x1, y1) != colour or
+                    picture.pixel((sw, sh, data), x0, y1) != colour):
+                raise Failure(f"the {where} is not sharp: the pixel {x},{y} is blended")
+            row += colour
+        rows.append(bytes(row))
+    return (width, height, b"".join(rows)), where
+
+
+def number_item(value):
+    """A number as the program prints it as an item: a sign (blank or "-"), the digits, a blank."""
+    value = "0" if value == "-0" else value
+    return f"{value} " if value.startswith("-") else f" {value} "
+
+
+def read_grids(path):
+    grids = {}
+    with open(path) as file:
+        for line in file:
+            cell, altitude, temperature, _ = line.split()
+            grids[int(cell)] = (temperature, altitude)
+    return grids
+
+
+def sweep_status(grids, cell):
+    """The altitude sweep's status line from column 2: three number items in print zones."""
+    temperature, altitude = grids[cell]
+    return (f"{number_item(str(cell)):<13}{number_item(temperature):<14}"
+            f"{number_item(altitude)}")
+
+
+# --- Running ---------------------------------------------------------------------------------
+
+TYPED = {"Return": r"\r", "BackSpace": r"\b", "Tab": r"\t", "ctrl+g": r"\a"}
+SUSPENDS = {"Pause", "ctrl+Num_Lock"}
+FRONT_END_KEYS = {"alt+Return", "ctrl+F11", "ctrl+F12"}
+
+
+def retry(seconds, attempt, pause=0.1):
+    """Runs ATTEMPT until it returns something true or SECONDS have passed; the last result."""
+    deadline = time.monotonic() + seconds
+    while True:
+        result = attempt()
+        if result or time.monotonic() >= deadline:
+            return result
+        time.sleep(pause)
+
+
+class Run:
+    """One run of a front end: from its start to its end, and what the steps learnt on the way."""
+
+    def __init__(self, driver, work, label):
+        self.driver, self.work, self.label = driver, work, label
+        self.clock = None
+        self.typed = ""  # what the dialogue got, as climate-snapshot --type reads it
+        self.swallow = False  # the next key ends a pause and reaches nobody
+        self.running = False
+        self.map = None  # the map the window should show: kind, scale, snapshot, grids
+        self.paused = None
+        self.suspended = False  # by Pause, until the next key
+        self.standing = None  # the picture taken before full screen
+        self.snapshots = {}
+
+    def say(self, text):
+        self.driver.say(f"{self.label}: {text}" if self.label else text)
+
+    def skip(self, step, why):
+        self.say(f"not on {self.driver.front}: {' '.join(step)} ({why})")
+
+    # --- helpers ---------------------------------------------------------------------------
+
+    def path(self, name):
+        return os.path.join(self.work, f"{name}.png")
+
+    def shot(self, name="window"):
+        """The front end's picture, in NAME.png; None when it cannot give one."""
+        try:
+            self.driver.call("shot", self.path(name))
+        except Refused:
+            return None
+        return self.path(name)
+
+    def must_shot(self, name="window"):
+        shot = self.shot(name)
+        if not shot:
+            raise Failure(f"no picture of the front end: {self.driver.call('running')}")
+        return shot
+
+    def snapshot(self, name, *args, grids=False):
+        """climate-snapshot's picture for ARGS (and its grids), made once a run."""
+        key = args + (grids,)
+        if key not in self.snapshots:
+            command = [os.environ["CLIMATE_SNAPSHOT"], *[str(arg) for arg in args],
+                       "--png", self.path(name)]
+            if grids:
+                command += ["--grids", os.path.join(self.work, f"{name}.grids")]
+            done = subprocess.run(command, capture_output=True, text=True)
+            if done.returncode != 0:
+                raise Failure(f"climate-snapshot {' '.join(command[1:])} failed: {done.stderr}")
+            self.snapshots[key] = self.path(name)
+        return self.snapshots[key]
+
+    def questions_snapshot(self, typed):
+        return self.snapshot("questions-" + re.sub(r"[^0-9a-z]", "_", typed)[:60],
+                             "--questions-only", "--type", typed)
+
+    def send_keys(self, keys):
+        keys = [key for word in keys for key in word.split(",") if key and key != "-"]
+        for key in keys:
+            if key in FRONT_END_KEYS:
+                continue  # the window's own: it neither reaches the logic nor ends a pause
+            if key not in SUSPENDS:
+                self.suspended = False
+                self.standing = None  # the logic may change the picture now
+            if self.swallow:
+                self.swallow = False
+            elif key in SUSPENDS:
+                self.swallow = True
+            elif self.typed.count(r"\r") == 5:
+                pass  # the dialogue is over: what comes now is for the map
+            elif len(key) == 1:
+                self.typed += "\\\\" if key == "\\" else key
+            elif key in TYPED:
+                self.typed += TYPED[key]
+        if keys:
+            self.driver.call("keys", *keys)
+
+    def answers(self):
+        return self.typed.split(r"\r")
+
+    def moving(self):
+        first = self.shot("moving1")
+        time.sleep(0.1)
+        second = self.shot("moving2")
+        return bool(first and second) and check("same", first, second)[0] is not None
+
+    def still_shot(self, name):
+        """A picture that the next one, a quarter of a second later, repeats; None when the
+        picture keeps changing for 5 s."""
+        shot = self.shot(name)
+        for _ in range(20):
+            time.sleep(0.25)
+            again = self.shot("still")
+            if shot and again and check("same", shot, again)[0] is None:
+                return shot
+            if again:
+                os.replace(again, self.path(name))
+            shot = again and self.path(name)
+        return None
+
+    def until_shot(self, seconds, problem_of):
+        """Pictures until one for which PROBLEM_OF gives None, for SECONDS; then None, or else
+        the problem with the last picture."""
+        last = [None]
+
+        def attempt():
+            shot = self.shot()
+            last[0] = problem_of(shot) if shot else f"no picture: {self.driver.call('running')}"
+            return last[0] is None
+        return None if retry(seconds, attempt) else last[0]
+
+    def expect_running(self, when):
+        answer = self.driver.call("running")
+        if answer != "yes":
+            raise Failure(f"the program ended {when}: {answer.removeprefix('no ')}")
+
+    def ticks(self, seconds):
+        before = self.driver.call("cpu").split()
+        time.sleep(seconds)
+        after = self.driver.call("cpu").split()
+        return int(after[0]) - int(before[0]), int(after[1])
+
+    def map_matches(self, shot, fresh=True):
+        """The problem with SHOT as a picture of the current map, or None; FRESH: the pictures
+        are read anew (not so for a picture put in picture.LOADED)."""
+        kind = "centres" if self.map["kind"].startswith("temperature") else "sweep"
+        if fresh:
+            return check(kind, shot, self.map["scale"], self.map["snapshot"])[0]
+        return getattr(picture, kind)(shot, self.map["scale"], self.map["snapshot"])
+
+    def await_map(self, seconds, kind, expected, late=()):
+        """Pictures until one shows the map of EXPECTED as `picture KIND` compares them, or one
+        of LATE (raises Late); a temperature map that gets fewer centres left to reveal earns
+        more time, up to PATIENCE_CAP times SECONDS."""
+        now = time.monotonic()
+        deadline, cap, fewest = now + seconds, now + PATIENCE_CAP * seconds, None
+        while True:
+            shot = self.shot()
+            if shot:
+                problem, place, said = check(kind, shot, self.map["scale"], expected, *late)
+                if problem is None:
+                    if place != "1":
+                        raise Late(os.path.basename(late[int(place) - 2]))
+                    return said
+                differ = re.match(r"differ (\d+)$", place)
+                if differ and (fewest is None or int(differ[1]) < fewest):
+                    fewest = int(differ[1])
+                    deadline = min(time.monotonic() + seconds, cap)
+            if time.monotonic() >= deadline:
+                raise Failure(f"the front end does not show climate-snapshot's map: "
+                              f"{problem if shot else self.driver.call('running')}")
+            time.sleep(0.1)
+
+    # --- the steps ----------------------------------------------------------------------------
+
+    def step(self, words):
+        name, args = words[0], words[1:]
+        method = getattr(self, "do_" + name, None)
+        if method is None:
+            raise Failure(f"no step '{name}'")
+        method(*args)
+
+    def do_say(self, *text):
+        self.driver.say(" ".join(text))
+
+    def do_start(self, *options):
+        demo = "demo" in options
+        clock = next((o.split("=", 1)[1] for o in options if o.startswith("clock=")), None)
+        if clock and clock != "still":
+            clock_ms(clock)
+        self.clock, self.typed, self.swallow, self.map = clock, "", False, None
+        self.driver.call("start", clock or "-", "demo" if demo else "map",
+                         "640x400" if clock == "still" else "640x480")
+        self.running = True
+
+    def do_title(self, expected):
+        title = self.driver.call("title")
+        if title != expected:
+            raise Failure(f"the title is '{title}', not '{expected}'")
+
+    def do_keys(self, *keys):
+        self.send_keys(keys)
+
+    def do_answers(self, *answers):
+        keys = []
+        for answer in (part for word in answers for part in word.split(",") if part != "-"):
+            keys += list(answer) + ["Return"]
+        self.send_keys(keys)
+
+    def do_wait(self, seconds):
+        time.sleep(float(seconds))
+
+    def do_running(self, seconds="0"):
+        time.sleep(float(seconds))
+        self.expect_running(f"after {self.typed or 'its start'}")
+
+    def do_size(self, expected):
+        if not retry(10, lambda: self.driver.call("size") == expected):
+            raise Failure(f"the window is {self.driver.call('size')}, not {expected}")
+
+    def do_questions(self, typed):
+        expected = self.questions_snapshot(typed)
+        problem = self.until_shot(10, lambda shot: check("cursor", shot, expected)[0])
+        if problem:
+            raise Failure(f"the front end does not show the answers {typed} as climate-snapshot "
+                          f"does: {problem}")
+        self.say(f"the answers {typed} as climate-snapshot draws them")
+
+    def do_region(self, typed, x0, y0, x1, y1):
+        expected = self.questions_snapshot(typed)
+        problem = self.until_shot(10, lambda shot: check("region", shot, expected, x0, y0, x1,
+                                                           y1)[0])
+        if problem:
+            raise Failure(f"pixels {x0},{y0} to {x1},{y1} are not climate-snapshot's for "
+                          f"{typed}: {problem}")
+        self.say(f"pixels {x0},{y0} to {x1},{y1} as climate-snapshot draws {typed}")
+
+    def do_map(self, kind, seconds="30"):
+        seconds = float(seconds)
+        if not self.clock or self.clock == "still":
+            raise Failure("a map step needs a start with a pinned clock")
+        answers = self.answers()
+        scale = answers[4] if len(answers) > 4 else "1"
+        ms = clock_ms(self.clock)
+        typed = self.typed + ("" if self.typed.endswith(r"\r") else r"\r")
+        name = f"{kind}-{self.clock.replace(':', '')}-{re.sub(r'[^0-9]', '_', typed)}"
+        if kind in ("temperature", "altitude"):
+            passes = 10001 if kind == "temperature" else 2
+            expected = self.snapshot(name, "--clock-ms", ms, "--type", typed, "--passes", passes,
+                                     grids=True)
+            late = [self.snapshot(f"{name}-late-{n}", "--clock-ms", late_ms, "--type", typed,
+                                  "--passes", passes)
+                    for n, late_ms in enumerate(late_clock_ms(self.clock), 1)]
+            self.map = {"kind": kind, "scale": scale, "snapshot": expected,
+                        "grids": expected[:-4] + ".grids"}
+            compared = self.await_map(seconds, "centres" if kind == "temperature" else "sweep",
+                                      expected, late)
+            if kind == "temperature" and scale == "1":
+                problem = check("region", self.path("window"), expected, 456, 0, 640, 432)[0]
+                if problem:
+                    raise Failure(f"the panel is not the snapshot's: {problem}")
+                compared += ", and the panel"
+            self.say(f"the {kind} map of {typed}: {compared}")
+        elif kind == "altitude-over" and self.map and self.map["kind"].startswith("temperature"):
+            # The altitude map as a start on it shows it, under the panel the temperature
+            # reveal left: of the cells that tie for an extreme the first met stays, and the
+            # reveal met them in another order than the sweep.
+            swept = answers[:1] + ["1"] + answers[2:]
+            alone = self.snapshot(f"altitude-alone-{self.clock.replace(':', '')}", "--clock-ms",
+                                  ms, "--type", r"\r".join(swept), "--passes", 2)
+            composed = self.path("altitude-over")
+            subprocess.run(["convert", alone, "(", self.map["snapshot"], "-crop",
+                            "184x432+456+0", ")", "-geometry", "+456+0", "-composite",
+                            composed], check=True)
+            self.map = dict(self.map, kind=kind, temperature=self.map["snapshot"],
+                            snapshot=composed)
+            self.say(f"switched to the altitude map: {self.await_map(seconds, 'sweep', composed)}")
+        elif kind == "temperature-over" and self.map and self.map["kind"] == "altitude-over":
+            self.say(self.await_reveal(seconds))
+            self.map = dict(self.map, kind=kind, snapshot=self.map["temperature"])
+        else:
+            raise Failure(f"no map '{kind}' here")
+
+    def do_await(self, kind, scale, seconds, expected, *late):
+        """The map rule for a map of a test's own making: pictures until one shows EXPECTED as
+        `picture KIND` (centres, sweep) compares them at SCALE, or one of LATE."""
+        self.map = {"kind": "temperature" if kind == "centres" else "altitude", "scale": scale,
+                    "snapshot": expected}
+        self.say(self.await_map(float(seconds), kind, expected, late))
+
+    def await_reveal(self, seconds):
+        """Until the window shows every box centre of the temperature map, each picture shows
+        every box centre either as the altitude map has it or as the temperature map has it:
+        the boxes are revealed over the altitude map; more boxes revealed earn more time."""
+        altitude, temperature = self.map["snapshot"], self.map["temperature"]
+        now = time.monotonic()
+        deadline, cap, most, seen = now + seconds, now + PATIENCE_CAP * seconds, -1, []
+        while True:
+            shot = self.must_shot()
+            if check("centres", shot, 1, temperature)[0] is None:
+                if not seen:
+                    return "every box centre as in the temperature map at the first look"
+                return ("every box centre as in the temperature map; before that, of the "
+                        f"{total} boxes whose centres differ between the maps, revealed: "
+                        f"{', '.join(seen)}")
+            problem, counts, _ = check("between", shot, 1, altitude, temperature)
+            if problem:
+                raise Failure(f"a box that is neither map's: {problem}")
+            revealed, total = (int(n) for n in counts.split())
+            seen.append(str(revealed))
+            if revealed > most:
+                most = revealed
+                deadline = min(time.monotonic() + seconds, cap)
+            if time.monotonic() >= deadline:
+                raise Failure(f"the reveal over the altitude map stopped at {revealed} of {total}")
+
+    def picture_problem(self, shot, fresh=True):
+        """The problem with SHOT as the picture the front end should show now: while a map
+        runs, the map; while the logic stands (suspended, or no map running) and has had no
+        key since, the picture taken before full screen, pixel for pixel."""
+        if self.map and not self.suspended:
+            return self.map_matches(shot, fresh)
+        if not self.standing:
+            return None
+        if fresh:
+            return check("same", shot, self.standing)[0]
+        picture.LOADED[self.standing] = picture.load_file(self.standing)
+        return picture.same(shot, self.standing)
+
+    def do_full_screen(self):
+        self.standing = self.must_shot("before-full-screen")
+        self.driver.call("screen", self.path("screen-before"))
+        screen_size = picture.load_file(self.path("screen-before"))[:2]
+        if self.driver.has("position"):
+            self.position = self.driver.call("position")
+        self.driver.call("keys", "alt+Return")
+        if not retry(10, lambda: self.driver.call("full_screen") == "yes"):
+            raise Failure(f"Alt+Enter did not fill the screen: the window is "
+                          f"{self.driver.call('size')}")
+        if self.driver.has("position") and not retry(5, lambda: self.driver.call("position")
+                                                     == "0 0 "):
+            raise Failure(f"in full screen the window is at {self.driver.call('position')}")
+        rule = self.driver.option("full-screen", "fit")
+        found = []
+
+        def shown():
+            """The problem with the screen as a picture of the window, or None."""
+            try:
+                self.driver.call("screen", self.path("screen"))
+                image, where = shown_on_screen(self.path("screen"), rule)
+            except (Refused, Failure) as problem:
+                return str(problem)
+            with contextlib.redirect_stdout(io.StringIO()), \
+                    contextlib.redirect_stderr(io.StringIO()):
+                picture.LOADED[self.path("shown")] = image
+                problem = self.picture_problem(self.path("shown"), fresh=False)
+            found[:] = [where]
+            return f"{where}: {problem}" if problem else None
+        if not retry(10, lambda: shown() is None):
+            raise Failure(f"the full screen does not show the picture: {shown()}")
+        size = picture.load_file(self.path("screen"))[:2]
+        if size != screen_size:
+            raise Failure(f"the screen changed from {screen_size} to {size} in full screen")
+        shown_what = "map" if self.map and not self.suspended else "picture"
+        self.say(f"full screen: the {shown_what} scaled ({rule}), {found[0]}, centred on black"
+                 + (", the window at 0,0" if self.driver.has("position") else "")
+                 + f", the screen {size[0]}x{size[1]} as before")
+
+    def do_window(self):
+        self.driver.call("keys", "alt+Return")
+        if not retry(10, lambda: self.driver.call("full_screen") == "no"):
+            raise Failure("a second Alt+Enter did not leave full screen")
+        self.do_size("640x480")
+        if self.driver.has("position"):
+            back = retry(5, lambda: self.driver.call("position") == self.position)
+            if not back:
+                raise Failure(f"the window came back at {self.driver.call('position')}, not "
+                              f"{self.position}")
+        self.driver.call("focus")
+        problem = self.until_shot(10, self.picture_problem)
+        if problem:
+            raise Failure(f"the picture is not shown again after full screen: {problem}")
+        self.say("back from full screen" + (" where it was" if self.driver.has("position") else "")
+                 + (", showing the map" if self.map and not self.suspended else
+                    ", showing what it showed" if self.standing else ""))
+
+    def do_pause(self, key="Pause"):
+        self.send_keys([key])
+        self.paused = self.still_shot("paused")
+        if not self.paused:
+            raise Failure(f"the picture does not stand still after {key}")
+        self.suspended = True
+
+    def do_status(self, kind):
+        shot = self.paused
+        if kind in ("visited", "visited-over"):
+            shown = check("text", shot, 28, 2, 40)[1]
+            visited = re.match(r" (\d+) ", shown)
+            if not visited or int(visited[1]) > 10000:
+                raise Failure(f"suspended, the status line shows '{shown}', not a visited count")
+            if kind == "visited-over":
+                # The last sweep ended with cell 10000; the count is printed over its number.
+                tail = sweep_status(read_grids(self.map["grids"]), 10000)[13:]
+                if shown[13:13 + len(tail)] != tail:
+                    raise Failure(f"the status line shows '{shown}', not a visited count over "
+                                  f"'{tail}'")
+            self.say(f"suspended with {visited[1]} cells visited: '{shown.rstrip()}'")
+            return
+        if kind != "sweep" or not self.map or "altitude" not in self.map["kind"]:
+            raise Failure(f"no status '{kind}' here")
+        problem, _, said = check("sweep", shot, self.map["scale"], self.map["snapshot"])
+        if problem:
+            raise Failure(f"suspended, the picture is not the snapshot's altitude map: {problem}")
+        scale = int(self.map["scale"])
+        if scale >= 10:
+            self.say(f"suspended: {said} (its boxes cover the status line)")
+            return
+        shown = check("text", shot, 28, 2, 40)[1]
+        cell = shown.split()[0] if shown.split() else ""
+        if not cell.isdigit() or not 1 <= int(cell) <= (100 // scale) ** 2:
+            raise Failure(f"the status line '{shown}' does not start with a cell of the sweep")
+        expected = sweep_status(read_grids(self.map["grids"]), int(cell))
+        if shown[:len(expected)] != expected:
+            raise Failure(f"the status line shows '{shown}', not '{expected}'")
+        self.say(f"suspended: {said}; at cell {cell}, status line '{expected}'")
+
+    def do_resume(self, key="x"):
+        self.send_keys([key])
+        if self.map and "altitude" in self.map["kind"] and self.driver.has("whole-sweeps"):
+            return self.skip(["resume", key], "each picture shows a whole sweep: nothing moves")
+        if not retry(5, self.moving):
+            raise Failure(f"the logic did not go on after the key {key}")
+
+    def do_unswitched(self):
+        """For a second and a half after the key that ended a pause, the temperature map
+        stays: that key reached nobody."""
+        for _ in range(5):
+            time.sleep(0.3)
+            problem = self.map_matches(self.must_shot())
+            if problem:
+                raise Failure(f"the key that ended the pause reached the program: {problem}")
+        self.say("the key that ended the pause switched nothing")
+
+    def do_busy(self):
+        if not self.driver.has("cpu"):
+            return self.skip(["busy"], "no processor times")
+        ticks, hz = self.ticks(0.5)
+        if ticks < hz // 5 and not retry(10, lambda: self.ticks(0.5)[0] >= hz // 5):
+            raise Failure("the logic does not seem to run")
+        self.say(f"running: {self.ticks(1)[0]} ticks in 1 s")
+
+    def do_idle(self):
+        cpu = self.driver.has("cpu")
+        if cpu:
+            hz = self.ticks(0)[1]
+            if not retry(10, lambda: self.ticks(0.5)[0] <= hz // 20):
+                raise Failure("the suspension did not stop the logic")
+        first = self.must_shot("idle1")
+        ticks, hz = self.ticks(2) if cpu else (time.sleep(2), 0)
+        second = self.must_shot("idle2")
+        if cpu and ticks > hz // 5:
+            raise Failure(f"the logic ran while suspended ({ticks} ticks in 2 s)")
+        problem = check("same", first, second)[0]
+        if problem:
+            raise Failure(f"the picture changed while suspended: {problem}")
+        self.say("suspended: the picture stood for 2 s" + (f", {ticks} ticks" if cpu else ""))
+
+    def ended(self, sent, seconds, want):
+        try:
+            how, at = self.driver.call("ended", seconds).rsplit(" ", 1)
+        except Refused as reason:
+            raise Failure(f"the program did not end: {reason}")
+        self.running = False
+        latency = round((float(at) - sent) * 1000)
+        if how not in (f"exit {want}", "page"):
+            raise Failure(f"{how.replace('exit', 'exit status')}, not exit status {want}")
+        return how, latency
+
+    def do_stop(self, how, bound=None):
+        if how == "close" and not self.driver.has("close"):
+            return self.skip(["stop", how], "no window to close")
+        self.expect_running(f"before {how}")
+        sent = time.time()
+        if how == "close":
+            self.driver.call("close")
+        else:
+            self.driver.call("keys", how)
+        end, latency = self.ended(sent, 10, 0)
+        try:
+            self.driver.call("clean")
+        except Refused as reason:
+            raise Failure(f"{how}: {reason}")
+        self.say(f"{how}: {'the page says it has ended' if end == 'page' else 'status 0'} "
+                 f"after {latency} ms")
+        if bound and latency > float(bound) * 1000:
+            raise Failure(f"{how} took {latency} ms, over {float(bound) * 1000:.0f} ms")
+
+    def do_ends(self, status):
+        end, latency = self.ended(time.time(), 10, status)
+        self.say(f"ended: {end} after {latency} ms")
+
+    def do_error(self):
+        self.driver.call("keys", "e")
+        if not retry(10, lambda: self.driver.call("box") == "shown"):
+            raise Failure("no error box after the error")
+
+    def do_answer(self, key):
+        self.driver.call("answer", key)
+
+    def do_box(self, state):
+        if state == "none":
+            if self.driver.call("box") != "none":
+                raise Failure("an error box before any error")
+        elif not retry(10, lambda: self.driver.call("box") == ("shown" if state == "shown"
+                                                                 else "none")):
+            raise Failure(f"the box is not {state}")
+
+    def do_shot(self, name):
+        self.must_shot(name)
+
+    def do_unchanged(self, name, y0, y1):
+        problem = check("same", self.must_shot(), self.path(name), y0, y1)[0]
+        if problem:
+            raise Failure(f"rows {y0} to {y1} changed since the picture '{name}': {problem}")
+
+    def do_continued(self, count):
+        def problem_of(shot):
+            shown = check("text", shot, 3, 11, 3)[1]
+            return None if shown == f" {count} " else f"row 3 shows '{shown}'"
+        problem = self.until_shot(10, problem_of)
+        if problem:
+            raise Failure(f"the logic did not go on after Yes: {problem}")
+        self.say(f"the logic went on: Continued: {count}")
+
+
+def run_scenario(driver, work, scenario, cases):
+    runs = runs_of(scenario, driver.front, cases)
+    if not runs:
+        raise SystemExit(f"{scenario.name}: no run for {driver.front}"
+                         + (f" among the cases {cases}" if cases else ""))
+    for label, steps in runs:
+        for attempt in range(1, ATTEMPTS + 1):
+            run = Run(driver, work, label)
+            try:
+                for words, line in steps:
+                    run.step(words)
+                break
+            except Late as late:
+                run.say(f"attempt {attempt}: the first map is that of {late}: the program "
+                        "started too slowly for its pinned clock")
+                if attempt == ATTEMPTS:
+                    raise Failure(f"{label} missed the pinned clock's map {ATTEMPTS} times")
+            except Failure as failure:
+                raise Failure(f"{label} (scenarios.txt line {line}, {' '.join(words)}): "
+                              f"{failure}")
+            finally:
+                if run.running:
+                    driver.call("end")
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] in ("clock-ms", "late-clock-ms"):
+        try:
+            ms = clock_ms(sys.argv[2]) if sys.argv[1] == "clock-ms" else late_clock_ms(sys.argv[2])
+        except Failure as failure:
+            sys.exit(f"FAIL: {failure}")
+        print(*(ms if isinstance(ms, list) else [ms]), sep="\n")
+        return 0
+    if sys.argv[1:] == ["attempts"]:
+        print(ATTEMPTS)
+        return 0
+    if len(sys.argv) == 3 and sys.argv[1] == "list":
+        for name, scenario in parse_table().items():
+            if sys.argv[2] in scenario.fronts:
+                print(name)
+        return 0
+    if len(sys.argv) >= 5 and sys.argv[1] in ("run", "steps"):
+        front, work = sys.argv[2], sys.argv[3]
+        os.makedirs(work, exist_ok=True)
+        driver = Driver(sys.stdout, sys.stdin)
+        sys.stdout = sys.stderr  # what is printed by mistake must not reach the driver
+        try:
+            if sys.argv[1] == "run":
+                scenarios = parse_table()
+                name = sys.argv[4]
+                if name not in scenarios or front not in scenarios[name].fronts:
+                    raise Failure(f"no scenario '{name}' for {front}")
+                run_scenario(driver, work, scenarios[name], sys.argv[5:])
+                status = 0
+            else:
+                status = run_steps(driver, work, sys.argv[4:])
+        except Failure as failure:
+            driver.tell("fail", str(failure))
+            return 1
+        driver.tell("done")
+        return status
+    sys.exit(__doc__)
+
+
+def run_steps(driver, work, arguments):
+    run = Run(driver, work, "")
+    run.running = True
+    while arguments and arguments[0] in ("--clock", "--typed"):
+        setattr(run, arguments[0][2:], arguments[1])
+        arguments = arguments[2:]
+    try:
+        for step in arguments:
+            run.step(split_words(step))
+    except Late as late:
+        run.say(f"the first map is that of {late}: the program started too slowly for its "
+                "pinned clock")
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
