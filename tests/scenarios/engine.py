@@ -28,6 +28,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # nothing written into the source tree
 import picture  # noqa: E402  (beside this file)
 
 TABLE = os.path.join(HERE, "scenarios.txt")
@@ -288,6 +289,7 @@ def sweep_status(grids, cell):
 TYPED = {"Return": r"\r", "BackSpace": r"\b", "Tab": r"\t", "ctrl+g": r"\a"}
 SUSPENDS = {"Pause", "ctrl+Num_Lock"}
 FRONT_END_KEYS = {"alt+Return", "ctrl+F11", "ctrl+F12"}
+SNAPSHOTS = {}  # climate-snapshot's pictures made so far, by name and options
 
 
 def retry(seconds, attempt, pause=0.1):
@@ -313,7 +315,6 @@ class Run:
         self.paused = None
         self.suspended = False  # by Pause, until the next key
         self.standing = None  # the picture taken before full screen
-        self.snapshots = {}
 
     def say(self, text):
         self.driver.say(f"{self.label}: {text}" if self.label else text)
@@ -341,9 +342,9 @@ class Run:
         return shot
 
     def snapshot(self, name, *args, grids=False):
-        """climate-snapshot's picture for ARGS (and its grids), made once a run."""
-        key = args + (grids,)
-        if key not in self.snapshots:
+        """climate-snapshot's picture for ARGS (and its grids), made once for all runs."""
+        key = (name,) + args + (grids,)
+        if key not in SNAPSHOTS:
             command = [os.environ["CLIMATE_SNAPSHOT"], *[str(arg) for arg in args],
                        "--png", self.path(name)]
             if grids:
@@ -351,8 +352,8 @@ class Run:
             done = subprocess.run(command, capture_output=True, text=True)
             if done.returncode != 0:
                 raise Failure(f"climate-snapshot {' '.join(command[1:])} failed: {done.stderr}")
-            self.snapshots[key] = self.path(name)
-        return self.snapshots[key]
+            SNAPSHOTS[key] = self.path(name)
+        return SNAPSHOTS[key]
 
     def questions_snapshot(self, typed):
         return self.snapshot("questions-" + re.sub(r"[^0-9a-z]", "_", typed)[:60],

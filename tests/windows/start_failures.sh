@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A failed start of the Windows build writes its line to standard error and ends with status
 # 100; with no standard error (a start from the desktop) the line shows in a box too. (The
 # error report's box is the scenarios' error_box and error_box_no.)
