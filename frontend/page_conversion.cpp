@@ -25,7 +25,7 @@ std::unique_ptr<PixelPairTable> makePixelPairTable(const std::array<Rgb, 16>& pa
     return table;
 }
 
-void convertPage(const ScreenPage& page, int rows, const PixelPairTable& table, void* pixels,
+void convertPage(const SharedPage& page, int rows, const PixelPairTable& table, void* pixels,
                  std::ptrdiff_t pitch) {
     const uint64_t* pairs = table.pairs.data();
     auto* row = static_cast<unsigned char*>(pixels);

@@ -31,5 +31,5 @@ std::unique_ptr<PixelPairTable> makePixelPairTable(const std::array<Rgb, 16>& pa
                                                    const ChannelLayout& layout);
 
 // Writes rows 0..rows-1 of the page as 640 pixels each, row y at pixels + y * pitch bytes.
-void convertPage(const ScreenPage& page, int rows, const PixelPairTable& table, void* pixels,
+void convertPage(const SharedPage& page, int rows, const PixelPairTable& table, void* pixels,
                  std::ptrdiff_t pitch);

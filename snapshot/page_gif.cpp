@@ -99,7 +99,7 @@ void takeFrame(GifRecording& gif, std::vector<uint8_t> pixels, int delay) {
     gif.latestDelay = delay;
 }
 
-bool writeHeader(GifRecording& gif, const ScreenPage& page) {
+bool writeHeader(GifRecording& gif, const SharedPage& page) {
     GifColorType colours[16];
     for (int i = 0; i < 16; ++i) {
         colours[i] = {page.palette[i].red, page.palette[i].green, page.palette[i].blue};
@@ -124,7 +124,7 @@ bool writeHeader(GifRecording& gif, const ScreenPage& page) {
 
 } // namespace
 
-void startGif(GifRecording& gif, const ScreenPage& page, int frameDelay, int lastDelay) {
+void startGif(GifRecording& gif, const SharedPage& page, int frameDelay, int lastDelay) {
     gif = GifRecording{};
     gif.bytes = std::make_unique<std::vector<uint8_t>>();
     gif.frameDelay = frameDelay;
@@ -135,11 +135,11 @@ void startGif(GifRecording& gif, const ScreenPage& page, int frameDelay, int las
     takeFrame(gif, pageIndices(page), frameDelay);
 }
 
-void addGifFrame(GifRecording& gif, const ScreenPage& page) {
+void addGifFrame(GifRecording& gif, const SharedPage& page) {
     takeFrame(gif, pageIndices(page), gif.frameDelay);
 }
 
-std::vector<uint8_t> finishGif(GifRecording& gif, const ScreenPage& page) {
+std::vector<uint8_t> finishGif(GifRecording& gif, const SharedPage& page) {
     if (!gif.bytes) {
         return {}; // never started
     }

@@ -32,9 +32,9 @@ struct GifRecording {
 constexpr int longestGifDelay = 65535;
 
 // Begins the file with the page as its first frame. Delays are in hundredths of a second.
-void startGif(GifRecording& gif, const ScreenPage& page, int frameDelay, int lastDelay);
+void startGif(GifRecording& gif, const SharedPage& page, int frameDelay, int lastDelay);
 // Adds the page as the next frame.
-void addGifFrame(GifRecording& gif, const ScreenPage& page);
+void addGifFrame(GifRecording& gif, const SharedPage& page);
 // Adds the page as the last frame, held for the last delay, and returns the whole file; empty
 // if the encoder failed.
-std::vector<uint8_t> finishGif(GifRecording& gif, const ScreenPage& page);
+std::vector<uint8_t> finishGif(GifRecording& gif, const SharedPage& page);

@@ -360,20 +360,20 @@ int main(int argc, char** argv) {
     }
     std::vector<Output> outputs;
     if (!options.pageFile.empty()) {
-        outputs.push_back({options.pageFile, pageIndices(console->page)});
+        outputs.push_back({options.pageFile, pageIndices(console->page.shared)});
     }
     if (!options.pngFile.empty()) {
         outputs.push_back(
-            {options.pngFile, encodePng(screenWidth, screenHeight, pageRgb(console->page))});
+            {options.pngFile, encodePng(screenWidth, screenHeight, pageRgb(console->page.shared))});
     }
     if (!options.gridsFile.empty()) {
         outputs.push_back({options.gridsFile, gridLines(*state)});
     }
     for (const auto& [size, file] : options.icons) {
-        outputs.push_back({file, encodePng(size, size, iconRgb(console->page, size))});
+        outputs.push_back({file, encodePng(size, size, iconRgb(console->page.shared, size))});
     }
     if (!options.gifFile.empty()) {
-        outputs.push_back({options.gifFile, finishGif(gif, console->page)});
+        outputs.push_back({options.gifFile, finishGif(gif, console->page.shared)});
     }
     if (!options.legendFile.empty()) {
         outputs.push_back({options.legendFile, colourKeyPng()});

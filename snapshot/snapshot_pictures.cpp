@@ -8,10 +8,10 @@
 
 void recordAnimation(Console& console, GifRecording& gif, long frameCells, int frameDelay,
                      int lastDelay) {
-    startGif(gif, console.page, frameDelay, lastDelay);
+    startGif(gif, console.page.shared, frameDelay, lastDelay);
     console.platform.cellBoxPainted = [&console, &gif, frameCells, boxes = 0L]() mutable {
         if (++boxes % frameCells == 0) {
-            addGifFrame(gif, console.page);
+            addGifFrame(gif, console.page.shared);
         }
     };
 }
@@ -22,5 +22,5 @@ std::vector<uint8_t> colourKeyPng() {
     setGraphicsScreen(*console);
     drawColourKey(*console);
     return encodePng(colourKeyWidth, colourKeyHeight,
-                     regionRgb(console->page, 0, 0, colourKeyWidth, colourKeyHeight));
+                     regionRgb(console->page.shared, 0, 0, colourKeyWidth, colourKeyHeight));
 }

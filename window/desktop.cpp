@@ -4,7 +4,7 @@
 #include "program.h"
 
 #include "host.h"
-#include "window.h"
+#include "session.h"
 
 #include "frontend/operating_system.h"
 #include "frontend/system_platform.h"
@@ -28,33 +28,18 @@ constexpr int threadFailureStatus = 1;
 // Closing the window while the clock aligns ends the start at once.
 struct StartAbandoned {};
 
-// One pass of the window loop, refresh and event passes taking turns.
-struct PassClock {
-    bool refreshTurn = true;
-};
-
-void runPass(Window& window, PassClock& clock) {
-    if (clock.refreshTurn) {
-        refreshWindow(window);
-    } else {
-        handleWindowEvents(window);
-    }
-    clock.refreshTurn = !clock.refreshTurn;
-}
-
-// Aligns the clock as numbers.cpp does, with the window's passes run while it polls, so that
+// Aligns the clock as numbers.cpp does, with the window's turns taken while it polls, so that
 // the window stays responsive for the up to one second it may take.
-bool alignClockWithWindow(Window& window) {
-    Platform& platform = window.console.platform;
+bool alignClockWithWindow(Session& session) {
+    Platform& platform = session.console.platform;
     const std::function<void(unsigned)> sleep = platform.sleepMilliseconds;
-    PassClock clock;
     Uint32 lastPass = SDL_GetTicks();
     platform.sleepMilliseconds = [&](unsigned milliseconds) {
         const Uint32 now = SDL_GetTicks();
         if (now - lastPass >= passMilliseconds) {
             lastPass = now;
-            runPass(window, clock);
-            if (window.closed) {
+            takeTurn(session);
+            if (session.window.closed) {
                 throw StartAbandoned{};
             }
         }
@@ -62,7 +47,7 @@ bool alignClockWithWindow(Window& window) {
     };
     bool aligned = true;
     try {
-        alignClock(window.console);
+        alignClock(session.console);
     } catch (const StartAbandoned&) {
         aligned = false;
     }
@@ -81,17 +66,14 @@ int runLogicThread(void* data) {
     return runLogic(start.console->control, [&] { (*start.logic)(*start.console); });
 }
 
-void runWindowLoop(Window& window) {
-    const ControlFlags& control = window.console.control;
-    PassClock clock;
-    while (!logicFinished(control) && !window.closed && !window.video.failed) {
-        runPass(window, clock);
+void runWindowLoop(Session& session) {
+    Window& window = session.window;
+    const ControlFlags& control = session.console.control;
+    while (!logicFinished(control) && !window.closed) {
+        takeTurn(session);
         if (!window.closed) {
             SDL_Delay(passMilliseconds);
         }
-    }
-    if (window.video.failed) {
-        closeWindow(window);
     }
     // After a close the logic stops at its next step end or key poll; wait for it closely.
     while (!logicFinished(control)) {
@@ -137,45 +119,30 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         SDL_Quit();
         return startFailureStatus;
     }
-    const auto console = std::make_unique<Console>();
-    const auto window = std::make_unique<Window>(*console);
-    console->platform = systemPlatform();
-    connectPlatform(*window);
-
-    // The icon must be set before the first video mode to reach the window.
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(createIconSurface(),
-                                                                        SDL_FreeSurface);
-    if (icon) {
-        SDL_WM_SetIcon(icon.get(), nullptr);
-    }
-    SDL_WM_SetCaption("Untitled", "Untitled");
-    if (!setVideoMode(window->video, textScreenHeight)) {
+    const auto session = std::make_unique<Session>();
+    if (!openSession(*session, systemPlatform(), {})) {
         reportStartFailure("Unable to init SDL: %s\n");
-        SDL_Quit();
+        closeSession(*session);
         return startFailureStatus;
     }
-    SDL_EnableUNICODE(1);
-    SDL_EnableKeyRepeat(0, 0); // the window repeats keys itself
-    refreshWindow(*window);
-    attachRefresher(console->control);
-
-    if (!alignClockWithWindow(*window)) {
-        SDL_Quit();
-        return 0;
+    if (!alignClockWithWindow(*session)) {
+        const bool failed = session->window.video.failed;
+        closeSession(*session);
+        return failed ? startFailureStatus : 0;
     }
 
-    LogicStart start{console.get(), &logic};
+    Console& console = session->console;
+    LogicStart start{&console, &logic};
     SDL_Thread* thread = SDL_CreateThread(runLogicThread, &start);
     if (thread == nullptr) {
         reportStartFailure("Unable to create thread: %s\n");
-        SDL_Quit();
+        closeSession(*session);
         return threadFailureStatus;
     }
-    runWindowLoop(*window);
+    runWindowLoop(*session);
     SDL_WaitThread(thread, nullptr);
     const int status =
-        window->video.failed ? startFailureStatus : console->control.exitStatus.load();
-    closeAudio(window->audio);
-    SDL_Quit();
+        session->window.video.failed ? startFailureStatus : logicExitStatus(console.control);
+    closeSession(*session);
     return status;
 }

@@ -1,6 +1,6 @@
 #include "window.h"
 
-#include "frontend/key_decision.h"
+#include "frontend/key_dispatch.h"
 
 namespace {
 
@@ -9,32 +9,23 @@ void answerBox(Window& window, bool yes) {
         return;
     }
     window.box.reset();
-    window.video.redrawNeeded = true;
+    window.video.refresh.redrawNeeded = true;
     if (yes && window.video.fullScreen) {
         toggleFullScreen(window.video);
     }
     answerQuestion(window.yesNo, yes);
 }
 
-// Carries out what decideKey made of the press.
+// Carries out what dispatchKey left to the window.
 void handleKey(Window& window, const SDL_keysym& keysym) {
-    ControlFlags& control = window.console.control;
     const KeyDecision decision =
-        decideKey(describeKey(keysym), window.box.has_value(), suspended(control));
+        dispatchKey(window.console, describeKey(keysym), window.box.has_value());
     switch (decision.effect) {
-    case KeyEffect::none:
-        break;
     case KeyEffect::stop:
         closeWindow(window);
         break;
     case KeyEffect::toggleFullScreen:
         toggleFullScreen(window.video);
-        break;
-    case KeyEffect::slowPace:
-        slowPace(window.console.pace);
-        break;
-    case KeyEffect::quickenPace:
-        quickenPace(window.console.pace);
         break;
     case KeyEffect::answerYes:
         answerBox(window, true);
@@ -42,15 +33,8 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
     case KeyEffect::answerNo:
         answerBox(window, false);
         break;
-    case KeyEffect::endPause:
-        endSuspend(control);
-        break;
-    case KeyEffect::suspend:
-        requestSuspend(control);
-        break;
-    case KeyEffect::store:
-        storeKey(window.console.keys, decision.key); // a full queue drops the key
-        break;
+    default:
+        break; // the console's, done
     }
 }
 
@@ -59,7 +43,7 @@ void serveRequests(Window& window) {
     if (!window.box) {
         if (const std::optional<YesNoQuestion> question = takeQuestion(window.yesNo)) {
             window.box = layoutErrorBox(question->title, question->text, window.video.shownHeight);
-            window.video.redrawNeeded = true;
+            window.video.refresh.redrawNeeded = true;
         }
     }
     serveToneRequests(window.audio);
@@ -67,11 +51,10 @@ void serveRequests(Window& window) {
 
 } // namespace
 
-void connectPlatform(Window& window) {
-    Platform& platform = window.console.platform;
+void connectPlatform(Window& window, std::function<void(unsigned)> sleep) {
     connectYesNo(window);
-    platform.playTone = [&window, sleep = platform.sleepMilliseconds](double hertz,
-                                                                      double seconds) {
+    window.console.platform.playTone = [&window, sleep = std::move(sleep)](double hertz,
+                                                                           double seconds) {
         requestTone(window.audio.requests, hertz, seconds, window.logicWait);
         sleep(static_cast<unsigned>(seconds * 1000.0 + 0.5)); // the tone plays meanwhile
     };
@@ -135,7 +118,7 @@ void closeWindow(Window& window) {
 void releaseWaitingLogic(Window& window) {
     if (window.box) {
         window.box.reset();
-        window.video.redrawNeeded = true;
+        window.video.refresh.redrawNeeded = true;
     }
     answerQuestion(window.yesNo, true);
     releaseHostChannel(window);

@@ -53,14 +53,14 @@ std::vector<Frame> framesOf(const std::vector<uint8_t>& bytes) {
 TEST(PageGif, EachFrameHoldsOnlyTheRectangleThatChanged) {
     const auto page = std::make_unique<ScreenPage>();
     GifRecording gif;
-    startGif(gif, *page, 10, 300);
+    startGif(gif, page->shared, 10, 300);
     putPagePixel(*page, 100, 50, 4);
-    addGifFrame(gif, *page);
+    addGifFrame(gif, page->shared);
     putPagePixel(*page, 20, 400, 7);
     putPagePixel(*page, 630, 30, 7);
-    addGifFrame(gif, *page);
+    addGifFrame(gif, page->shared);
     putPagePixel(*page, 639, 479, 15);
-    const std::vector<Frame> frames = framesOf(finishGif(gif, *page));
+    const std::vector<Frame> frames = framesOf(finishGif(gif, page->shared));
     ASSERT_EQ(frames.size(), 4u);
     const Frame expected[] = {
         {0, 0, 640, 480, 10}, {100, 50, 1, 1, 10}, {20, 30, 611, 371, 10}, {639, 479, 1, 1, 300}};
@@ -78,13 +78,13 @@ TEST(PageGif, EachFrameHoldsOnlyTheRectangleThatChanged) {
 TEST(PageGif, AlikeFramesMergeAndTheLastIsHeld) {
     const auto page = std::make_unique<ScreenPage>();
     GifRecording gif;
-    startGif(gif, *page, 10, 300);
-    addGifFrame(gif, *page);
+    startGif(gif, page->shared, 10, 300);
+    addGifFrame(gif, page->shared);
     putPagePixel(*page, 5, 5, 2);
-    addGifFrame(gif, *page);
-    addGifFrame(gif, *page);
-    addGifFrame(gif, *page);
-    const std::vector<Frame> frames = framesOf(finishGif(gif, *page));
+    addGifFrame(gif, page->shared);
+    addGifFrame(gif, page->shared);
+    addGifFrame(gif, page->shared);
+    const std::vector<Frame> frames = framesOf(finishGif(gif, page->shared));
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].delay, 20);
     EXPECT_EQ(frames[1].delay, 320);
@@ -94,15 +94,15 @@ TEST(PageGif, AlikeFramesMergeAndTheLastIsHeld) {
 TEST(PageGif, AnUnchangedRunIsOneHeldFrameAndDelaysStopAtTheLongest) {
     const auto page = std::make_unique<ScreenPage>();
     GifRecording gif;
-    startGif(gif, *page, 30000, 30000);
-    addGifFrame(gif, *page);
-    addGifFrame(gif, *page);
-    const std::vector<Frame> frames = framesOf(finishGif(gif, *page));
+    startGif(gif, page->shared, 30000, 30000);
+    addGifFrame(gif, page->shared);
+    addGifFrame(gif, page->shared);
+    const std::vector<Frame> frames = framesOf(finishGif(gif, page->shared));
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].delay, longestGifDelay);
 
     GifRecording never;
-    EXPECT_TRUE(finishGif(never, *page).empty());
+    EXPECT_TRUE(finishGif(never, page->shared).empty());
 }
 
 } // namespace
