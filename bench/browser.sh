@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's figures: the display loop's passes per second in the page against the
-# real window on this machine (bench/pass_rate, the same loop in both front ends), the size of
-# the page's files raw and gzipped, and the time from load to the first question.
+# real window on this machine (bench/pass_rate, the same loop in both front ends), the share of
+# a core the running map takes in a tab in front and in a hidden one, the size of the browser
+# folder's files raw and gzipped, and the time from load to the first question.
 #   bash bench/browser.sh [native build folder [browser build folder]]
 # The native build must hold climate-pass-rate (tools/dev.sh test builds it); the browser build
 # is made (or brought up to date) here, and node_modules must hold playwright-core (npm ci).

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The processor time the real window takes while the machine is paced: both maps (July, marks
 # and outlines on, size 1) at full speed and at 1,000, 100 and 30 steps a second, set with
 # Ctrl+F11 at the first question, each measured over 10 s in a virtual X server with openbox,
@@ -54,7 +56,7 @@ for map in 0 1; do
         start_dialogue
         set_pace "$slower"
         answer_questions 7 "$map" 1 1 1
-        first_box_shot "$E2E_WORK/first.png"
+        first_box_shot "$E2E_WORK/first.png" >/dev/null
         sleep 1
         read -r program logic <<<"$(usage_over 10)"
         close_program "closing after the measurement"

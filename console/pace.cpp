@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pace.h"
 
 #include <algorithm>
@@ -62,7 +64,7 @@ std::string paceText(int stepsPerSecond) {
         }
         grouped += digits[i];
     }
-    return grouped + " steps a second";
+    return grouped + " steps/s";
 }
 
 void waitForSlowStep(Pace& pace, const ControlFlags& control, Platform& platform) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The machine's pace, as the cycles setting of an emulated machine: full speed (the default),
 // or a number of steps a second, one step being one painted box. The logic never knows: the
@@ -50,7 +52,7 @@ int slowPace(Pace& pace);
 int quickenPace(Pace& pace);
 // The pace's steps a second now (0 for full speed).
 int paceStepsPerSecond(const Pace& pace);
-// The pace as the front end shows it: "full speed" or, for example, "1,000 steps a second".
+// The pace as the front end shows it: "full speed" or, for example, "1,000 steps/s".
 std::string paceText(int stepsPerSecond);
 
 // --- Logic side: called before every box. Returns at once at full speed (one relaxed load and

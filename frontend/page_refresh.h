@@ -22,10 +22,6 @@ struct PageRefresh {
     std::unique_ptr<PixelPairTable> table;
     std::array<Rgb, 16> tablePalette{};
     bool redrawNeeded = true; // paint at the next refresh whatever the page says
-};                // the surface's pixels
-    std::unique_ptr<PixelPairTable> table; // for `palette` and `layout`; none until the first
-    std::array<Rgb, 16> tablePalette{};    // repaint
-    bool redrawNeeded = true;              // paint at the next refresh whatever the page says
 };
 
 // The start of a refresh pass: the height the page is to be shown at, or nothing while the

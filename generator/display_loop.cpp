@@ -2,8 +2,9 @@
 
 #include "altitude_map.h"
 #include "temperature_map.h"
+#include "terrain.h"
 
-#include "console/text_console.h"
+#include <algorithm>
 
 void startDisplayLoop(Console& console, ClimateState& state) {
     clearScreen(console);
@@ -49,16 +50,30 @@ void runDisplayLoop(Console& console, ClimateState& state) {
 void pollMapKey(Console& console, ClimateState& state) {
     const Text key = readKey(console);
     stepEnd(console, 1415);
-    const bool temperatureKey = textEquals(key, "t") || textEquals(key, "T");
+    const bool temperatureKey = selectsTemperatureMap(key);
     stepEnd(console, 1416);
     if (temperatureKey) {
         state.parameters.mapMode = 0;
         stepEnd(console, 1417);
     }
-    const bool altitudeKey = textEquals(key, "a") || textEquals(key, "A");
+    const bool altitudeKey = selectsAltitudeMap(key);
     stepEnd(console, 1418);
     if (altitudeKey) {
         state.parameters.mapMode = 1;
         stepEnd(console, 1419);
     }
+}
+
+bool selectsTemperatureMap(const Text& key) {
+    return textEquals(key, "t") || textEquals(key, "T");
+}
+
+bool selectsAltitudeMap(const Text& key) {
+    return textEquals(key, "a") || textEquals(key, "A");
+}
+
+long mostCellBoxesInPass(const MapParameters& parameters) {
+    // The sweep's rows and columns both run to floor(100 / mapScale).
+    const auto side = static_cast<long>(terrainSizes(parameters.mapScale).rowWidth);
+    return std::max(1L, side * side);
 }

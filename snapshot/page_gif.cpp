@@ -5,6 +5,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <utility>
 
 void GifFileCloser::operator()(GifFileType* file) const {
     int error = 0;
@@ -13,10 +14,9 @@ void GifFileCloser::operator()(GifFileType* file) const {
 
 namespace {
 
-int appendToBuffer(GifFileType* file, const GifByteType* data, int length) {
-    auto* buffer = static_cast<std::vector<uint8_t>*>(file->UserData);
-    buffer->insert(buffer->end(), data, data + length);
-    return length;
+int writeToSink(GifFileType* file, const GifByteType* data, int length) {
+    const GifSink& sink = *static_cast<const GifSink*>(file->UserData);
+    return sink(data, static_cast<size_t>(length)) ? length : 0;
 }
 
 struct Rectangle {
@@ -124,13 +124,14 @@ bool writeHeader(GifRecording& gif, const SharedPage& page) {
 
 } // namespace
 
-void startGif(GifRecording& gif, const SharedPage& page, int frameDelay, int lastDelay) {
+void startGif(GifRecording& gif, const SharedPage& page, int frameDelay, int lastDelay,
+              GifSink sink) {
     gif = GifRecording{};
-    gif.bytes = std::make_unique<std::vector<uint8_t>>();
+    gif.sink = std::make_unique<GifSink>(std::move(sink));
     gif.frameDelay = frameDelay;
     gif.lastDelay = lastDelay;
     int error = 0;
-    gif.file.reset(EGifOpen(gif.bytes.get(), appendToBuffer, &error));
+    gif.file.reset(EGifOpen(gif.sink.get(), writeToSink, &error));
     gif.failed = gif.file == nullptr || !writeHeader(gif, page);
     takeFrame(gif, pageIndices(page), frameDelay);
 }
@@ -139,9 +140,9 @@ void addGifFrame(GifRecording& gif, const SharedPage& page) {
     takeFrame(gif, pageIndices(page), gif.frameDelay);
 }
 
-std::vector<uint8_t> finishGif(GifRecording& gif, const SharedPage& page) {
-    if (!gif.bytes) {
-        return {}; // never started
+bool finishGif(GifRecording& gif, const SharedPage& page) {
+    if (!gif.sink) {
+        return false; // never started
     }
     std::vector<uint8_t> last = pageIndices(page);
     if (last == gif.latest) {
@@ -158,5 +159,5 @@ std::vector<uint8_t> finishGif(GifRecording& gif, const SharedPage& page) {
         int error = 0;
         gif.failed = EGifCloseFile(gif.file.release(), &error) == GIF_ERROR || gif.failed;
     }
-    return gif.failed ? std::vector<uint8_t>{} : std::move(*gif.bytes);
+    return !gif.failed;
 }

@@ -2,11 +2,14 @@
 // The screen page as an animated GIF, written as the run goes: one frame per call, each
 // holding only the rectangle that changed since the frame before, in the page's 16 colours.
 // A frame is written once the next one is known, so that identical frames merge and the last
-// can be held longer.
+// can be held longer. The bytes go to a sink as they are made, so a recording holds no more
+// than two pages whatever its length.
 
 #include "console/screen_page.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,8 +19,12 @@ struct GifFileCloser {
     void operator()(GifFileType* file) const;
 };
 
+// Takes the next bytes of the file; false when it cannot.
+using GifSink = std::function<bool(const uint8_t* bytes, size_t length)>;
+
 struct GifRecording {
-    std::unique_ptr<std::vector<uint8_t>> bytes; // the file so far
+    // Where the file goes; behind a pointer of its own, as the encoder keeps its address.
+    std::unique_ptr<GifSink> sink;
     std::unique_ptr<GifFileType, GifFileCloser> file;
     bool failed = false;
     int frameDelay = 0; // hundredths of a second
@@ -32,9 +39,10 @@ struct GifRecording {
 constexpr int longestGifDelay = 65535;
 
 // Begins the file with the page as its first frame. Delays are in hundredths of a second.
-void startGif(GifRecording& gif, const SharedPage& page, int frameDelay, int lastDelay);
+void startGif(GifRecording& gif, const SharedPage& page, int frameDelay, int lastDelay,
+              GifSink sink);
 // Adds the page as the next frame.
 void addGifFrame(GifRecording& gif, const SharedPage& page);
-// Adds the page as the last frame, held for the last delay, and returns the whole file; empty
-// if the encoder failed.
-std::vector<uint8_t> finishGif(GifRecording& gif, const SharedPage& page);
+// Adds the page as the last frame, held for the last delay, and ends the file; false if the
+// encoder or the sink failed, or the recording never started.
+bool finishGif(GifRecording& gif, const SharedPage& page);

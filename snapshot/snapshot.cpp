@@ -9,10 +9,7 @@
 #include "generator/display_loop.h"
 #include "snapshot/page_image.h"
 #include "snapshot/snapshot_pictures.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "snapshot/staged_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,7 +43,8 @@ const char* const usageText =
     "                      SIZExSIZE RGB PNG, SIZE 1..400; repeatable\n"
     "  --gif FILE          write the run as an animated GIF, from the cleared screen after the\n"
     "                      fifth answer to the page --png writes, which is held for 3 s\n"
-    "                      (or one frame's time if that is longer)\n"
+    "                      (or one frame's time if that is longer); at most 20000 frames:\n"
+    "                      a run that could make more is refused before it starts\n"
     "  --frame-cells N     a GIF frame every N painted cell boxes (default 100)\n"
     "  --frame-ms MS       how long each GIF frame shows, a multiple of 10 (default 100)\n"
     "  --legend FILE       write the colour key of both maps as a PNG\n"
@@ -223,20 +220,65 @@ std::vector<uint8_t> gridLines(const ClimateState& state) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-#ifndef O_BINARY
-#define O_BINARY 0 // only Windows has a text mode, which would turn every 10 into 13 10
-#endif
+// The most frames a GIF may have: 33 minutes at the default 100 ms a frame, and room for 200
+// altitude sweeps at the default --frame-cells. A run with no bound wrote gigabytes for hours.
+constexpr long long gifFrameLimit = 20000;
 
-// Puts the written temporary file in the place of the final one, replacing what is there
-// (std::rename refuses to replace a file on Windows), and says so when it cannot.
-bool replaceFile(const std::string& temporary, const std::string& file) {
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::fprintf(stderr, "climate-snapshot: cannot replace '%s': %s\n", file.c_str(),
-                     error.message().c_str());
+// The most cell boxes the run's passes can paint: every pass counts as a sweep once the
+// altitude map may show, from the start when it is the map chosen, or when a key that selects
+// it is among the keys the display loop will read; otherwise a pass paints at most one.
+long long mostPaintedBoxes(const Options& options, const MapParameters& parameters,
+                           const std::string& loopKeys) {
+    std::string keys = loopKeys;
+    for (const auto& [pass, more] : options.keysBeforePass) {
+        if (pass <= options.passes) {
+            keys += more;
+        }
     }
-    return !error;
+    const bool altitude = parameters.mapMode == 1 ||
+                          std::any_of(keys.begin(), keys.end(),
+                                      [](char key) { return selectsAltitudeMap(Text(1, key)); });
+    const long long boxesInPass = altitude ? mostCellBoxesInPass(parameters) : 1;
+    return static_cast<long long>(options.passes) * boxesInPass;
+}
+
+// The most frames a GIF can have after so many boxes: the cleared screen, one every
+// frameCells boxes and the page the run ends with.
+long long mostGifFrames(long long boxes, long frameCells) {
+    return 2 + boxes / frameCells;
+}
+
+// The least --frame-cells that keeps so many boxes within the limit.
+long long leastFrameCells(long long boxes) {
+    return boxes / (gifFrameLimit - 1) + 1;
+}
+
+// The GIF's file while the run makes it, its bytes going out a buffer at a time.
+struct GifFile {
+    StagedFile file;
+    std::vector<uint8_t> buffer;
+    int error = 0; // errno of the write that failed
+};
+
+bool flushGifFile(GifFile& gif) {
+    if (gif.error == 0 && !gif.buffer.empty() &&
+        !writeStaged(gif.file, gif.buffer.data(), gif.buffer.size())) {
+        gif.error = errno;
+    }
+    gif.buffer.clear();
+    return gif.error == 0;
+}
+
+GifSink intoGifFile(GifFile& gif) {
+    return [&gif](const uint8_t* bytes, size_t length) {
+        gif.buffer.insert(gif.buffer.end(), bytes, bytes + length);
+        return gif.buffer.size() < 65536 || flushGifFile(gif);
+    };
+}
+
+void reportUnwritable(const std::string& file, int error) {
+    std::fprintf(stderr, "climate-snapshot: cannot write '%s': %s\n", file.c_str(),
+                 std::strerror(error));
 }
 
 struct Output {
@@ -244,63 +286,31 @@ struct Output {
     std::vector<uint8_t> bytes;
 };
 
-bool writeAll(int descriptor, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
-bool isRegularOrMissing(const std::string& file) {
-    struct stat status {};
-    return ::stat(file.c_str(), &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
-}
-
-// Writes every output under a fresh temporary name beside its place and renames them only once
-// all are written, so a failure leaves no half-written file. A place that is not a regular
-// file (a terminal, a pipe, /dev/stdout) is written to directly.
-bool writeOutputs(const std::vector<Output>& outputs) {
-    std::vector<std::pair<std::string, std::string>> staged; // temporary name, final name
+// Writes every output beside its place, then puts them all in place (staged_file.h), the GIF
+// that the run wrote among them; or none when one fails.
+bool writeOutputs(const std::vector<Output>& outputs, std::vector<StagedFile> staged) {
     bool ok = true;
     for (const Output& output : outputs) {
-        if (!ok) {
+        StagedFile file;
+        if (!openStaged(file, output.file)) {
+            reportUnwritable(output.file, errno);
+            ok = false;
             break;
         }
-        const bool direct = !isRegularOrMissing(output.file);
-        std::string temporary = output.file + ".XXXXXX";
-        const int descriptor = direct ? ::open(output.file.c_str(), O_WRONLY | O_TRUNC | O_BINARY)
-                                      : ::mkstemp(temporary.data());
-        ok = descriptor >= 0 && !output.bytes.empty() && writeAll(descriptor, output.bytes);
-        if (descriptor >= 0) {
-            ok = ::close(descriptor) == 0 && ok;
-            if (!direct) {
-                staged.emplace_back(temporary, output.file);
-            }
+        bool written = writeStaged(file, output.bytes.data(), output.bytes.size());
+        int error = errno;
+        if (!closeStaged(file) && written) {
+            written = false;
+            error = errno;
         }
-        if (!ok) {
-            std::fprintf(stderr, "climate-snapshot: cannot write '%s': %s\n", output.file.c_str(),
-                         std::strerror(errno));
+        staged.push_back(file);
+        if (!written) {
+            reportUnwritable(output.file, error);
+            ok = false;
+            break;
         }
     }
-    for (const auto& [temporary, file] : staged) {
-        if (ok) {
-            // mkstemp creates the file for its owner alone; give it the usual permissions.
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::chmod(temporary.c_str(), 0666 & ~mask);
-            ok = replaceFile(temporary, file);
-        }
-        std::remove(temporary.c_str());
-    }
-    return ok;
+    return finishStaged(staged, ok) && ok;
 }
 
 } // namespace
@@ -328,20 +338,38 @@ int main(int argc, char** argv) {
     };
     setClockBase(*console, 0, options.clockMs);
 
+    // The GIF goes to its file as the run makes it, once the answers show that it cannot
+    // run away.
     GifRecording gif;
+    GifFile gifFile;
+    long long gifBoxes = 0;
+    bool gifOpened = false;
     runLogic(console->control, [&] {
+        std::string loopKeys;
         prepareRun(*console, *state, [&] {
             if (options.questionsOnly) {
                 stopProgram();
             }
             // Keys typed beyond the fifth answer wait in the queue for the display loop.
+            loopKeys = typed.keys.substr(typed.next);
             queueRemainingKeys(*console, typed);
         });
-        startDisplayLoop(*console, *state);
         if (!options.gifFile.empty()) {
+            gifBoxes = mostPaintedBoxes(options, state->parameters, loopKeys);
+            if (mostGifFrames(gifBoxes, options.frameCells) > gifFrameLimit) {
+                stopProgram();
+            }
+            gifOpened = openStaged(gifFile.file, options.gifFile);
+            if (!gifOpened) {
+                gifFile.error = errno;
+                stopProgram();
+            }
+        }
+        startDisplayLoop(*console, *state);
+        if (gifOpened) {
             const int frameDelay = static_cast<int>(options.frameMs / 10);
             recordAnimation(*console, gif, options.frameCells, frameDelay,
-                            std::max(300, frameDelay));
+                            std::max(300, frameDelay), intoGifFile(gifFile));
         }
         for (long pass = 1; pass <= options.passes; ++pass) {
             const auto keys = options.keysBeforePass.find(pass);
@@ -351,12 +379,41 @@ int main(int argc, char** argv) {
             runDisplayPass(*console, *state);
         }
     });
+    std::vector<StagedFile> staged;
+    if (gifOpened) {
+        // The last frame, then the file closed; a failure takes every output with it.
+        bool written = finishGif(gif, console->page.shared) && flushGifFile(gifFile);
+        if (!closeStaged(gifFile.file) && written) {
+            gifFile.error = errno;
+            written = false;
+        }
+        staged.push_back(gifFile.file);
+        if (!written) {
+            reportUnwritable(options.gifFile, gifFile.error != 0 ? gifFile.error : EIO);
+            finishStaged(staged, false);
+            return 1;
+        }
+    }
     if (typed.ranOut) {
+        finishStaged(staged, false);
         std::fprintf(stderr,
                      "climate-snapshot: --type ran out of keys while question %d "
                      "waited for its answer\n",
                      typed.enters + 1);
         return 2;
+    }
+    if (mostGifFrames(gifBoxes, options.frameCells) > gifFrameLimit) {
+        std::fprintf(stderr,
+                     "climate-snapshot: --gif '%s' would take up to %lld frames, more than the "
+                     "%lld a GIF may have: ask for fewer with --frame-cells %lld or more, or with "
+                     "fewer --passes\n",
+                     options.gifFile.c_str(), mostGifFrames(gifBoxes, options.frameCells),
+                     gifFrameLimit, leastFrameCells(gifBoxes));
+        return 2;
+    }
+    if (!options.gifFile.empty() && !gifOpened) {
+        reportUnwritable(options.gifFile, gifFile.error);
+        return 1;
     }
     std::vector<Output> outputs;
     if (!options.pageFile.empty()) {
@@ -372,16 +429,13 @@ int main(int argc, char** argv) {
     for (const auto& [size, file] : options.icons) {
         outputs.push_back({file, encodePng(size, size, iconRgb(console->page.shared, size))});
     }
-    if (!options.gifFile.empty()) {
-        outputs.push_back({options.gifFile, finishGif(gif, console->page.shared)});
-    }
     if (!options.legendFile.empty()) {
         outputs.push_back({options.legendFile, colourKeyPng()});
     }
-    if (outputs.empty()) {
+    if (outputs.empty() && staged.empty()) {
         std::fputs("climate-snapshot: nothing written: no --png, --page, --grids, --icon, --gif "
                    "or --legend was given\n",
                    stderr);
     }
-    return writeOutputs(outputs) ? 0 : 1;
+    return writeOutputs(outputs, std::move(staged)) ? 0 : 1;
 }

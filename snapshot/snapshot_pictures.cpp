@@ -5,10 +5,11 @@
 #include "snapshot/page_image.h"
 
 #include <memory>
+#include <utility>
 
 void recordAnimation(Console& console, GifRecording& gif, long frameCells, int frameDelay,
-                     int lastDelay) {
-    startGif(gif, console.page.shared, frameDelay, lastDelay);
+                     int lastDelay, GifSink sink) {
+    startGif(gif, console.page.shared, frameDelay, lastDelay, std::move(sink));
     console.platform.cellBoxPainted = [&console, &gif, frameCells, boxes = 0L]() mutable {
         if (++boxes % frameCells == 0) {
             addGifFrame(gif, console.page.shared);

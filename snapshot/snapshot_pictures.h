@@ -8,8 +8,8 @@
 #include <vector>
 
 // From the cleared screen on: the page as it is now is the first frame, and every
-// `frameCells`-th cell box painted from here on adds one.
+// `frameCells`-th cell box painted from here on adds one; the file goes to `sink`.
 void recordAnimation(Console& console, GifRecording& gif, long frameCells, int frameDelay,
-                     int lastDelay);
+                     int lastDelay, GifSink sink);
 // The colour key of both maps as PNG file contents.
 std::vector<uint8_t> colourKeyPng();

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Serves one folder on http://127.0.0.1:PORT/ until Ctrl+C, as a plain static host would.
 
   python3 tools/serve_folder.py FOLDER PORT      (PORT 0: a free port, said when listening)

@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 'use strict';
 // The page around the program. It places the canvas, scaled to fit, with a line of the keys
 // under it and, on a touch screen or when asked for, a keypad beside or below it; the keypad
-// types through the same key events as the keyboard. It leaves the browser its own keys, starts
-// the program when the browser can run it, and says so when the program cannot start or has
-// ended. The program calls climatePage for full screen, for its end and for its failures.
+// and the pace's two buttons type through the same key events as the keyboard. It leaves the
+// browser its own keys, starts the program when the browser can run it, and says so when the
+// program cannot start or has ended. The program calls climatePage for full screen, for the
+// pace, for its end and for its failures.
 
 var climatePage = (function () {
   var screen = document.getElementById('screen');
@@ -15,6 +18,8 @@ var climatePage = (function () {
   var keypadSwitch = document.getElementById('keypad-switch');
   var message = document.getElementById('message');
   var loading = document.getElementById('loading');
+  var pace = document.getElementById('pace');
+  var paceText = document.getElementById('pace-text');
 
   var screenWidth = 640, screenHeight = 480;
 
@@ -45,8 +50,12 @@ var climatePage = (function () {
       char: 48 + digit };
   }
   'ABCDEFHO'.split('').forEach(function (name) { keys[name] = letter(name, true); });
+  // The pace's buttons are its keys, Ctrl+F11 and Ctrl+F12.
+  keys.Slower = { key: 'F11', code: 'F11', keyCode: 122, ctrl: true };
+  keys.Faster = { key: 'F12', code: 'F12', keyCode: 123, ctrl: true };
   var shiftKey = { key: 'Shift', code: 'ShiftLeft', keyCode: 16, location: 1 };
   var altKey = { key: 'Alt', code: 'AltLeft', keyCode: 18, location: 1 };
+  var ctrlKey = { key: 'Control', code: 'ControlLeft', keyCode: 17, location: 1 };
 
   function sendKey(type, spec, modifiers) {
     var pressed = type === 'keypress';
@@ -54,7 +63,7 @@ var climatePage = (function () {
       key: spec.key, code: spec.code, location: spec.location || 0,
       keyCode: pressed ? spec.char : spec.keyCode, which: pressed ? spec.char : spec.keyCode,
       charCode: pressed ? spec.char : 0,
-      shiftKey: !!modifiers.shift, altKey: !!modifiers.alt,
+      shiftKey: !!modifiers.shift, altKey: !!modifiers.alt, ctrlKey: !!modifiers.ctrl,
       bubbles: true, cancelable: true, view: window,
     };
     var event = new KeyboardEvent(type, init);
@@ -71,8 +80,8 @@ var climatePage = (function () {
   // types, then the modifier up again, so that another key held at the same time is not
   // shifted. The program repeats a held key itself until it goes up.
   function keyDown(spec) {
-    var modifier = spec.shift ? shiftKey : spec.alt ? altKey : null;
-    var held = { shift: spec.shift, alt: spec.alt };
+    var modifier = spec.shift ? shiftKey : spec.alt ? altKey : spec.ctrl ? ctrlKey : null;
+    var held = { shift: spec.shift, alt: spec.alt, ctrl: spec.ctrl };
     if (modifier) {
       sendKey('keydown', modifier, held);
     }
@@ -95,7 +104,8 @@ var climatePage = (function () {
     if (event.getModifierState && event.getModifierState('AltGraph')) {
       return false; // a character of the layout
     }
-    var key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    var name = event.key || '';
+    var key = name.length === 1 ? name.toLowerCase() : name;
     var command = event.ctrlKey || event.metaKey;
     var plain = !event.ctrlKey && !event.altKey && !event.metaKey;
     return key === 'F5' || (command && key === 'r') ||
@@ -125,7 +135,7 @@ var climatePage = (function () {
       // Keys that type no character (Ctrl+G, F3, Alt with a letter) would also act on the
       // browser, finding text or opening menus; a key that types one must go on as it is, or
       // its character would not arrive.
-      var typed = event.key.length === 1 && !event.ctrlKey && !event.metaKey &&
+      var typed = (event.key || '').length === 1 && !event.ctrlKey && !event.metaKey &&
         (!event.altKey || event.getModifierState('AltGraph'));
       if (!typed) {
         event.preventDefault();
@@ -173,18 +183,16 @@ var climatePage = (function () {
       button.appendChild(hint);
     }
     var spec = keys[name];
-    var pointer = null;
-    var press = function () {
+    var down = function () {
       button.classList.add('held');
       keyDown(spec);
     };
-    var release = function () {
-      if (pointer !== null) {
-        pointer = null;
-        button.classList.remove('held');
-        keyUp(spec);
-      }
+    var up = function () {
+      button.classList.remove('held');
+      keyUp(spec);
     };
+    // The key is down while the finger or the mouse button that pressed it is.
+    var pointer = null;
     button.addEventListener('pointerdown', function (event) {
       if (event.button !== 0 || pointer !== null) {
         return;
@@ -193,21 +201,21 @@ var climatePage = (function () {
       takeKeyboard();
       pointer = event.pointerId;
       button.setPointerCapture(event.pointerId);
-      press();
+      down();
     });
     ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
       button.addEventListener(type, function (event) {
         if (event.pointerId === pointer) {
-          release();
+          pointer = null;
+          up();
         }
       });
     });
     // A press without a pointer (a screen reader's, say) is a tap.
     button.addEventListener('click', function (event) {
       if (event.detail === 0 && pointer === null) {
-        press();
-        pointer = 'tap';
-        release();
+        down();
+        up();
       }
     });
     return button;
@@ -304,12 +312,16 @@ var climatePage = (function () {
   // The summary of the keys at a width: on one line, in a smaller type where needed, and only
   // on a narrow screen on two.
   var summaryType = { largest: 13, smallest: 11 };
-  function summaryHeight(width) {
+  function summaryNaturalWidth() {
     summary.style.fontSize = summaryType.largest + 'px';
     summary.style.whiteSpace = 'nowrap';
     summary.style.width = '';
     var natural = summary.scrollWidth;
     summary.style.whiteSpace = '';
+    return natural;
+  }
+  function summaryHeight(width) {
+    var natural = summaryNaturalWidth();
     if (natural > width) {
       var size = Math.max(summaryType.smallest,
         Math.floor(summaryType.largest * width / natural * 10) / 10);
@@ -364,35 +376,51 @@ var climatePage = (function () {
     var toolsBox = controls.getBoundingClientRect();
     var tools = controls.hidden ? 0 : Math.ceil(toolsBox.height);
     var toolsWidth = controls.hidden ? 0 : Math.ceil(toolsBox.width);
+    // With the keypad the controls take its width, on more than one row where they must.
+    var toolsAt = function (toolsWidthThere) {
+      return controls.hidden ? 0 : heightAt(controls, toolsWidthThere);
+    };
+    var toolsBelow = pad ? toolsAt(Math.min(width, padMax.width)) : tools;
 
     // Under the screen, the summary of the keys, wrapped to the screen's width (or a little
-    // wider, where there is room); without the keypad the controls share its line.
-    var sharing = !pad && !controls.hidden;
+    // wider, where there is room); without the keypad the controls go with it: on its line
+    // where both fit, the summary in its smallest type at most, and otherwise under it.
+    var withLine = !pad && !controls.hidden;
     var beside = false;
     var lineWidth = function (shownWidth) {
       return beside ? shownWidth : Math.max(shownWidth, Math.min(width, 320));
     };
+    var summaryLength = full ? 0 : summaryNaturalWidth() * summaryType.smallest /
+      summaryType.largest;
+    var sharing = function (shownWidth) {
+      return withLine && summaryLength + gap + toolsWidth <= lineWidth(shownWidth);
+    };
     var summaryWidth = function (shownWidth) {
-      return lineWidth(shownWidth) - (sharing ? toolsWidth + gap : 0);
+      return lineWidth(shownWidth) - (sharing(shownWidth) ? toolsWidth + gap : 0);
     };
     var lineFor = function (shownWidth) {
       var tall = full ? 0 : summaryHeight(summaryWidth(shownWidth));
-      tall = Math.max(tall, sharing ? tools : 0);
+      if (withLine) {
+        tall = sharing(shownWidth) ? Math.max(tall, tools) : tall + (tall ? gap : 0) + tools;
+      }
       return tall ? gap + tall : 0;
     };
     // The line's height depends on the screen's width, and the screen's size on the line's
-    // height: from the widest line, a few rounds settle both.
-    var line = lineFor(Math.min(width, screenWidth));
+    // height: from the line of the widest screen, the shortest, a few rounds of taller lines
+    // settle both at the largest screen whose line fits under it.
+    var line = lineFor(width);
+    var needed = line;
     var arrangement;
-    for (var round = 0; round < 3; ++round) {
-      arrangement = arrange(width, height, ratio, pad, line, tools);
+    for (var round = 0; round < 4; ++round) {
+      arrangement = arrange(width, height, ratio, pad, line, toolsBelow);
       beside = arrangement.beside;
-      var needed = lineFor(shownSize(screenWidth, arrangement.scale, ratio));
+      needed = lineFor(shownSize(screenWidth, arrangement.scale, ratio));
       if (needed <= line) {
         break;
       }
       line = needed;
     }
+    line = Math.min(line, needed); // the block is centred as it is shown
     var scale = arrangement.scale;
     // The 640x480 screen decides the scale, so the text screen before it is not larger.
     var shownWidth = shownSize(screenWidth, scale, ratio);
@@ -406,25 +434,26 @@ var climatePage = (function () {
     var x, y;
     if (pad && beside) {
       var padWidth = Math.min(width - shownWidth - gap, padMax.width);
-      var padHeight = Math.max(0, Math.min(height - tools - gap, padMax.height));
-      var toolsHeight = tools + gap + padHeight;
+      var toolsBeside = toolsAt(padWidth);
+      var padHeight = Math.max(0, Math.min(height - toolsBeside - gap, padMax.height));
+      var toolsHeight = toolsBeside + gap + padHeight;
       var blockHeight = Math.max(shownHeight + line, toolsHeight);
       x = half(width - shownWidth - gap - padWidth);
       y = half(height - blockHeight);
       var toolsX = x + shownWidth + gap;
       var toolsY = y + half(blockHeight - toolsHeight);
       place(controls, toolsX, toolsY, padWidth, undefined, ratio);
-      place(keypad, toolsX, toolsY + tools + gap, padWidth, padHeight, ratio);
+      place(keypad, toolsX, toolsY + toolsBeside + gap, padWidth, padHeight, ratio);
     } else if (pad) {
       var padWidthBelow = Math.min(width, padMax.width);
-      var padHeightBelow = Math.max(0, Math.min(height - shownHeight - line - tools - 2 * gap,
-        padMax.height));
+      var padHeightBelow = Math.max(0, Math.min(height - shownHeight - line - toolsBelow -
+        2 * gap, padMax.height));
       x = half(width - shownWidth);
-      y = half(height - shownHeight - line - tools - 2 * gap - padHeightBelow);
+      y = half(height - shownHeight - line - toolsBelow - 2 * gap - padHeightBelow);
       var padX = half(width - padWidthBelow);
       var padY = y + shownHeight + line + gap;
       place(controls, padX, padY, padWidthBelow, undefined, ratio);
-      place(keypad, padX, padY + tools + gap, padWidthBelow, padHeightBelow, ratio);
+      place(keypad, padX, padY + toolsBelow + gap, padWidthBelow, padHeightBelow, ratio);
     } else {
       x = half(width - shownWidth);
       y = half(height - shownHeight - line);
@@ -432,12 +461,14 @@ var climatePage = (function () {
     // A text screen shorter than 480 lines sits at the top of the place kept for the screen.
     place(frame, x, y, shownWidth, shownSize(canvas.height, scale, ratio), ratio);
     var lineLeft = Math.max(0, x + (shownWidth - lineWidth(shownWidth)) / 2);
+    var summaryTall = 0;
     if (!full) {
-      summaryHeight(summaryWidth(shownWidth)); // its type for this width
+      summaryTall = summaryHeight(summaryWidth(shownWidth)); // its type for this width
       place(summary, lineLeft, y + shownHeight + gap, summaryWidth(shownWidth), undefined, ratio);
     }
-    if (sharing) {
-      place(controls, lineLeft + lineWidth(shownWidth) - toolsWidth, y + shownHeight + gap,
+    if (withLine) {
+      var lineToolsY = y + shownHeight + gap + (sharing(shownWidth) ? 0 : summaryTall + gap);
+      place(controls, Math.max(0, lineLeft + lineWidth(shownWidth) - toolsWidth), lineToolsY,
         toolsWidth, undefined, ratio);
     }
   }
@@ -506,6 +537,54 @@ var climatePage = (function () {
     ], 'alert');
   }
 
+  // --- Turns ---------------------------------------------------------------------------------
+
+  // The program's sleeps, and its yields (sleeps of 0), end here. A yield resumes on a message
+  // the page posts itself, as soon as the browser has nothing else to do: a timer set from a
+  // timer would wait at least 4 ms. While the page is hidden every turn waits on a timer, which
+  // the browser holds back, so that a hidden map costs next to nothing; shown again, the turn
+  // that waits ends at once, or at its own time if that is still to come.
+  var turns = new MessageChannel();
+  var waiting = null;
+  var turnCount = 0;
+
+  function endTurn(turn) {
+    if (waiting === turn) {
+      waiting = null;
+      clearTimeout(turn.timer);
+      turn.resume();
+    }
+  }
+
+  function scheduleTurn(turn) {
+    clearTimeout(turn.timer);
+    var left = turn.due - performance.now();
+    if (left <= 0 && document.visibilityState !== 'hidden') {
+      turns.port2.postMessage(turn.id);
+    } else {
+      turn.timer = setTimeout(function () { endTurn(turn); }, Math.max(0, left));
+    }
+  }
+
+  turns.port1.onmessage = function (event) {
+    if (waiting && waiting.id === event.data) {
+      endTurn(waiting);
+    }
+  };
+  document.addEventListener('visibilitychange', function () {
+    if (waiting && document.visibilityState !== 'hidden') {
+      scheduleTurn(waiting);
+    }
+  });
+
+  function turn(milliseconds) {
+    return new Promise(function (resume) {
+      waiting = { id: ++turnCount, resume: resume, due: performance.now() + milliseconds,
+        timer: undefined };
+      scheduleTurn(waiting);
+    });
+  }
+
   // --- Focus ---------------------------------------------------------------------------------
 
   // The layer under the program cancels a press on the canvas, so a page in a frame would
@@ -519,6 +598,9 @@ var climatePage = (function () {
   // --- Start ---------------------------------------------------------------------------------
 
   buildKeypad();
+  // The pace between its two buttons.
+  pace.insertBefore(keyButton('Slower'), paceText);
+  pace.appendChild(keyButton('Faster'));
   keypadSwitch.addEventListener('pointerdown', function (event) { event.preventDefault(); });
   keypadSwitch.addEventListener('click', function () {
     keypadChosen = !keypadShown();
@@ -539,7 +621,8 @@ var climatePage = (function () {
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
   // The program sets the canvas's size with its screen mode.
-  new MutationObserver(fit).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
+  new MutationObserver(fit).observe(canvas,
+    { attributes: true, attributeFilter: ['width', 'height'] });
   fit();
 
   return {
@@ -554,6 +637,8 @@ var climatePage = (function () {
       }
     },
     isFullScreen: function () { return document.fullscreenElement === screen; },
+    // The machine's pace, whenever a key or a button changed it.
+    showPace: function (text) { paceText.textContent = text; },
     // The program has stopped, as on Ctrl+Break or after the error box's No.
     showEnded: function () {
       if (document.fullscreenElement) {
@@ -568,6 +653,8 @@ var climatePage = (function () {
     showUnsupported: function () {
       say(['This program needs a browser that runs WebAssembly.'], 'alert');
     },
+    // A sleep of the program, or with 0 a turn for the browser; resolves when it is over.
+    turn: turn,
     started: function () { loading.hidden = true; },
     loading: function () { loading.hidden = false; },
   };
@@ -600,7 +687,9 @@ function instantiateProgram(imports, receiveInstance) {
       receiveInstance(result.instance, result.module);
     }, function (error) {
       console.error(error);
-      failed('it is not a program this browser can run');
+      var damaged = error instanceof WebAssembly.CompileError ||
+        error instanceof WebAssembly.LinkError;
+      failed(damaged ? 'it is not a program this browser can run' : 'the connection failed');
     });
   }, function () {
     failed('the connection failed');
@@ -638,12 +727,16 @@ window.addEventListener('unhandledrejection', function (event) {
   } else if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     climatePage.showUnsupported();
   } else {
-    // The program's reads of its screen are rare; the browser warns unless told so.
+    // The layer under the program reads the canvas back once for each screen mode, and the
+    // browser warns at a second read of a canvas not made for reading. The program draws
+    // every pixel itself, so a canvas kept in memory for reading costs it nothing.
     Module.canvas.getContext('2d', { willReadFrequently: true });
     climatePage.loading();
     var program = document.createElement('script');
     program.src = 'climate-map.js';
-    program.onerror = function () { climatePage.showFailure('climate-map.js could not be loaded.'); };
+    program.onerror = function () {
+      climatePage.showFailure('climate-map.js could not be loaded.');
+    };
     document.body.appendChild(program);
   }
 })();

@@ -44,31 +44,16 @@ EM_BOOL runFrame(double, void* data) {
     return EM_FALSE; // each frame asks for the next itself, so the last one can be taken back
 }
 
-// A turn for the browser that ends as soon as the browser has nothing else to do: the logic
-// resumes on a message it posts to itself. A timer (emscripten_sleep(0)) would do too, but a
-// timer set from a timer waits at least 4 ms, which would cost the logic a third of its time.
-EM_ASYNC_JS(void, yieldToBrowser, (), {
-    if (!Module.turns) {
-        Module.turns = new MessageChannel();
-    }
-    await new Promise(function(resume) {
-        Module.turns.port1.onmessage = resume;
-        Module.turns.port2.postMessage(0);
-    });
-});
-
-// The operating system's clock; the sleeps give the browser its turns.
+// The operating system's clock; the sleeps give the browser its turns, which the page ends
+// (browser_page.h): a yield as soon as the browser has nothing else to do while the page is
+// shown, on the browser's throttled timers while it is hidden.
 Platform browserPlatform() {
     Platform platform = systemPlatform();
     platform.sleepMilliseconds = [lastTurn = emscripten_get_now()](unsigned milliseconds) mutable {
-        if (milliseconds == 0) {
-            if (emscripten_get_now() - lastTurn < yieldMilliseconds) {
-                return;
-            }
-            yieldToBrowser();
-        } else {
-            emscripten_sleep(milliseconds);
+        if (milliseconds == 0 && emscripten_get_now() - lastTurn < yieldMilliseconds) {
+            return;
         }
+        waitForPageTurn(milliseconds);
         lastTurn = emscripten_get_now();
     };
     platform.waitForKey = [sleep = platform.sleepMilliseconds] { sleep(10); };

@@ -3,11 +3,18 @@
 #include <emscripten.h>
 
 // climatePage is defined by the page, before the program is loaded.
+EM_ASYNC_JS(void, waitForPageTurnJs, (unsigned milliseconds),
+            { await climatePage.turn(milliseconds); });
 EM_JS(void, togglePageFullScreenJs, (), { climatePage.toggleFullScreen(); });
 EM_JS(int, pageIsFullScreenJs, (), { return climatePage.isFullScreen() ? 1 : 0; });
+EM_JS(void, showPagePaceJs, (const char* text), { climatePage.showPace(UTF8ToString(text)); });
 EM_JS(void, showProgramEndedJs, (), { climatePage.showEnded(); });
 EM_JS(void, showStartFailureJs, (const char* reason),
       { climatePage.showFailure('The program could not start: ' + UTF8ToString(reason) + '.'); });
+
+void waitForPageTurn(unsigned milliseconds) {
+    waitForPageTurnJs(milliseconds);
+}
 
 void togglePageFullScreen() {
     togglePageFullScreenJs();
@@ -15,6 +22,10 @@ void togglePageFullScreen() {
 
 bool pageIsFullScreen() {
     return pageIsFullScreenJs() != 0;
+}
+
+void showPagePace(const std::string& text) {
+    showPagePaceJs(text.c_str());
 }
 
 void showProgramEnded() {

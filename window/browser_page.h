@@ -1,11 +1,19 @@
 #pragma once
-// The web page around the browser build (window/browser.html): what the program asks of it.
+// The web page around the browser build (web/index.js): what the program asks of it.
+
+#include <string>
+
+// Suspends the program for `milliseconds`, or with 0 for a turn of the browser's: the page ends
+// the wait, on the browser's throttled timers while it is hidden.
+void waitForPageTurn(unsigned milliseconds);
 
 // Full screen through the page's Fullscreen API: into it, or back when already there. The
 // browser grants it only shortly after a key press or a click.
 void togglePageFullScreen();
 bool pageIsFullScreen();
-// The program has ended: the page says so, and how to start it again.
+// The machine's pace, as the page shows it beside its Slower and Faster buttons.
+void showPagePace(const std::string& text);
+// The program has ended: the page says so, and offers to start it again.
 void showProgramEnded();
 // The program could not start: the page says so, with the reason.
 void showStartFailure(const char* reason);

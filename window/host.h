@@ -55,6 +55,11 @@ void serveHostRequests(Window& window);
 // After a close: lets a logic waiting in the channel go on, as if answered Yes.
 void releaseHostChannel(Window& window);
 
+// --- The machine's pace, after a key changed it (0 steps a second: full speed): shown where
+// the system has a place for it, the page beside its buttons. A window has none: its title
+// stays "Untitled".
+void showPace(int stepsPerSecond);
+
 // --- A start that failed: the line on standard error, and wherever else the system shows it
 // (`format` has one %s, for `reason`).
 void reportStartFailure(const char* format, const char* reason);

@@ -8,6 +8,7 @@
 #include "browser_page.h"
 #include "video.h"
 
+#include "console/pace.h"
 #include "frontend/browser_keys.h"
 
 #include <cstdio>
@@ -42,6 +43,10 @@ SDL_keysym normalKeysym(const SDL_keysym& reported) {
 
 std::optional<KeyName> systemKeyName(SDLKey) {
     return std::nullopt; // the layer gives Super the values of Meta, and has no world keys
+}
+
+void showPace(int stepsPerSecond) {
+    showPagePace(paceText(stepsPerSecond));
 }
 
 void reportStartFailure(const char* format, const char* reason) {

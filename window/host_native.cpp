@@ -51,3 +51,5 @@ std::optional<KeyName> systemKeyName(SDLKey sym) {
     }
     return std::nullopt;
 }
+
+void showPace(int) {} // the window has no place for it

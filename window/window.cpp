@@ -27,6 +27,10 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
     case KeyEffect::toggleFullScreen:
         toggleFullScreen(window.video);
         break;
+    case KeyEffect::slowPace:
+    case KeyEffect::quickenPace:
+        showPace(paceStepsPerSecond(window.console.pace));
+        break;
     case KeyEffect::answerYes:
         answerBox(window, true);
         break;

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The machine's pace in the real window, clock pinned. Ctrl+F11 pressed at the first question
 # until the slowest pace (30 steps a second, and once more, which changes nothing): two
 # seconds into the map only a part of it has appeared, about 60 boxes, it keeps appearing and
@@ -32,10 +34,11 @@ altitude_run() {
     late_snapshots "$start" "$E2E_WORK/altitude.png" --type "$typed" --passes 1
     set_pace 4 # 300 steps a second: a row in a third of a second
     answer_questions 7 1 0 0 1
-    first_box_shot "$E2E_WORK/first.png"
-    local shot_number counts painted_boxes prefix last=0 status
+    local shot_number counts painted_boxes prefix last=0 status taken before
+    before=$(first_box_shot "$E2E_WORK/first.png")
     for shot_number in 1 2 3; do
         nap 1
+        taken=$(now_ms)
         shot "$E2E_WORK/sweep-$shot_number.png"
         status=0
         counts=$(sweep_boxes "$E2E_WORK/sweep-$shot_number.png") || status=$?
@@ -46,9 +49,11 @@ altitude_run() {
         show_shot "$E2E_WORK/sweep-$shot_number.png" "sweep-$shot_number"
         [ "$prefix" -eq "$painted_boxes" ] ||
             fail "the sweep is not painted row by row: $counts"
-        [ "$painted_boxes" -gt "$last" ] && [ "$painted_boxes" -lt 2000 ] ||
-            fail "the sweep at 300 steps a second shows $painted_boxes boxes after $last"
+        about_rate $((painted_boxes - last)) $((taken - before)) 300 ||
+            fail "the sweep at 300 steps a second shows $painted_boxes boxes" \
+                "$((taken - before)) ms after $last"
         last=$painted_boxes
+        before=$taken
     done
     close_within 500 "closing at 300 steps a second"
 
@@ -59,7 +64,7 @@ altitude_run() {
     start_dialogue
     set_pace 6
     answer_questions 7 1 0 0 1
-    first_box_shot "$E2E_WORK/first-slowest.png"
+    first_box_shot "$E2E_WORK/first-slowest.png" >/dev/null
     close_within 500 "closing at the slowest pace while the map runs"
 }
 

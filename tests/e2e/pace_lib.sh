@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the pace tests of the window (tests/e2e/pace.sh) and of the Windows build under
 # Wine (tests/windows/pace.sh), after e2e_lib.sh: the pace keys, counting the boxes a slow map
 # has painted, and the slow reveal that both run.
@@ -25,15 +27,27 @@ painted() {
     echo "$counts"
 }
 
-# first_box_shot FILE: waits (10 s at most) for a screenshot that shows a box of the map.
+# first_box_shot FILE: waits (10 s at most) for a screenshot that shows a box of the map;
+# prints the time (now_ms) at which it was taken.
 first_box_shot() {
-    local deadline
+    local deadline taken
     deadline=$(($(now_ms) + 10000))
     while [ "$(now_ms)" -lt "$deadline" ]; do
-        shot "$1" && [ "$(painted "$1")" -gt 0 ] && return 0
+        taken=$(now_ms)
+        if shot "$1" && [ "$(painted "$1")" -gt 0 ]; then
+            echo "$taken"
+            return 0
+        fi
         nap 0.05
     done
     fail "no box of the map appeared within 10 s"
+}
+
+# about_rate BOXES MILLISECONDS RATE: BOXES painted in that time fit a pace of RATE a second,
+# within generous bounds (half to one and a half times, and 5 more) for a busy machine and the
+# time a screenshot takes.
+about_rate() {
+    [ "$1" -ge $(($3 * $2 / 2000)) ] && [ "$1" -le $((3 * $3 * $2 / 2000 + 5)) ]
 }
 
 # close_within MILLISECONDS WHAT: closes the window; the program must end cleanly in time.
@@ -56,34 +70,31 @@ slow_reveal_run() {
     "$1" --clock "$start"
     set_pace 7
     answer_questions 7 0 0 0 1
-    first_box_shot "$E2E_WORK/first.png"
-    local first
-    first=$(now_ms)
+    local first taken boxes status counted
+    first=$(first_box_shot "$E2E_WORK/first.png")
     nap 2
+    taken=$(now_ms)
     shot "$E2E_WORK/two-seconds.png"
-    local later boxes status
-    later=$(($(now_ms) - first))
     boxes=$(painted "$E2E_WORK/two-seconds.png")
     status=$(status_text "$E2E_WORK/two-seconds.png" 7)
     show_shot "$E2E_WORK/two-seconds.png" two-seconds
-    echo "slowest pace: $boxes boxes $later ms after the first; status line '$status'"
-    # 30 a second: about 60 in 2 s; generous bounds for a busy machine and the screenshot's own
-    # time, but far from the whole map that full speed shows by then.
-    [ "$boxes" -ge 20 ] && [ "$boxes" -le 150 ] ||
-        fail "slowest pace: $boxes boxes $later ms after the first, not about 60"
-    [[ "$status" =~ ^\ ([0-9]+)\  ]] && [ "${BASH_REMATCH[1]}" -ge $((boxes - 3)) ] &&
-        [ "${BASH_REMATCH[1]}" -le $((boxes + 3)) ] ||
+    echo "slowest pace: $boxes boxes $((taken - first)) ms after the first; status line '$status'"
+    # 30 a second: about 60 in 2 s, where full speed shows the whole map by then.
+    about_rate $((boxes - 1)) $((taken - first)) 30 ||
+        fail "slowest pace: $boxes boxes $((taken - first)) ms after the first"
+    [[ "$status" =~ ^\ ([0-9]+)\  ]] && counted=${BASH_REMATCH[1]} &&
+        [ "$counted" -ge $((boxes - 3)) ] && [ "$counted" -le $((boxes + 3)) ] ||
         fail "slowest pace: the status line shows '$status' with $boxes boxes shown"
-    local counted=${BASH_REMATCH[1]}
 
     nap 1
+    local later more
+    later=$(now_ms)
     shot "$E2E_WORK/three-seconds.png"
-    local more
     more=$(painted "$E2E_WORK/three-seconds.png")
     status=$(status_text "$E2E_WORK/three-seconds.png" 7)
-    echo "a second later: $more boxes; status line '$status'"
-    [ "$more" -ge $((boxes + 10)) ] && [ "$more" -le $((boxes + 60)) ] ||
-        fail "slowest pace: $more boxes a second after $boxes, not about 30 more"
+    echo "$((later - taken)) ms later: $more boxes; status line '$status'"
+    about_rate $((more - boxes)) $((later - taken)) 30 ||
+        fail "slowest pace: $more boxes $((later - taken)) ms after $boxes"
     [[ "$status" =~ ^\ ([0-9]+)\  ]] && [ "${BASH_REMATCH[1]}" -gt "$counted" ] ||
         fail "slowest pace: the status line shows '$status' after '$counted'"
 

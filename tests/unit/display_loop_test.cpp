@@ -104,6 +104,30 @@ TEST(DisplayPass, WithNoMapChosenOnlyReadsTheKeyboard) {
     }
 }
 
+TEST(DisplayPass, PaintsAtMostTheBoxesItIsSaidToPaint) {
+    // The bound is what climate-snapshot checks a GIF's length by before a run: whatever the
+    // map, a pass paints no more than a sweep, which paints a box for each of its cells.
+    const struct {
+        float mapScale;
+        float mapMode;
+        long sweep; // the boxes of a sweep at that scale
+    } cases[] = {{1, 1, 10000}, {1.5f, 1, 66 * 66}, {2, 1, 2500}, {3, 1, 33 * 33},
+                 {10, 1, 100},  {1, 0, 10000},      {10, 0, 100}, {1, 2, 10000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.mapScale << ", map " << c.mapMode);
+        auto f = julyMap(c.mapScale, c.mapMode);
+        const long painted = c.mapMode == 1 ? c.sweep : c.mapMode == 0 ? 1 : 0;
+        long count = 0;
+        f.console->platform.cellBoxPainted = [&] { ++count; };
+        for (int pass = 0; pass < 2; ++pass) {
+            count = 0;
+            runDisplayPass(*f.console, *f.state);
+            EXPECT_EQ(count, painted);
+        }
+        EXPECT_EQ(mostCellBoxesInPass(f.state->parameters), c.sweep);
+    }
+}
+
 TEST(DisplayLoop, RunsUntilAStopArrives) {
     auto f = julyMap(1, 0);
     int passes = 0;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/pace.h"
 
 #include "console/numbers.h"
@@ -81,12 +83,8 @@ TEST(PaceText, NamesFullSpeedAndGroupsTheDigits) {
     const struct {
         int stepsPerSecond;
         const char* text;
-    } cases[] = {{0, "full speed"},
-                 {10000, "10,000 steps a second"},
-                 {3000, "3,000 steps a second"},
-                 {1000, "1,000 steps a second"},
-                 {300, "300 steps a second"},
-                 {30, "30 steps a second"}};
+    } cases[] = {{0, "full speed"},       {10000, "10,000 steps/s"}, {3000, "3,000 steps/s"},
+                 {1000, "1,000 steps/s"}, {300, "300 steps/s"},      {30, "30 steps/s"}};
     for (const auto& c : cases) {
         EXPECT_EQ(paceText(c.stepsPerSecond), c.text);
     }

@@ -28,6 +28,14 @@ int readFromBuffer(GifFileType* file, GifByteType* data, int length) {
     return static_cast<int>(taken);
 }
 
+// A sink that keeps the file's bytes.
+GifSink into(std::vector<uint8_t>& bytes) {
+    return [&bytes](const uint8_t* data, size_t length) {
+        bytes.insert(bytes.end(), data, data + length);
+        return true;
+    };
+}
+
 // The frames of a GIF file as giflib reads them back.
 std::vector<Frame> framesOf(const std::vector<uint8_t>& bytes) {
     Reading reading{&bytes};
@@ -53,14 +61,16 @@ std::vector<Frame> framesOf(const std::vector<uint8_t>& bytes) {
 TEST(PageGif, EachFrameHoldsOnlyTheRectangleThatChanged) {
     const auto page = std::make_unique<ScreenPage>();
     GifRecording gif;
-    startGif(gif, page->shared, 10, 300);
+    std::vector<uint8_t> bytes;
+    startGif(gif, page->shared, 10, 300, into(bytes));
     putPagePixel(*page, 100, 50, 4);
     addGifFrame(gif, page->shared);
     putPagePixel(*page, 20, 400, 7);
     putPagePixel(*page, 630, 30, 7);
     addGifFrame(gif, page->shared);
     putPagePixel(*page, 639, 479, 15);
-    const std::vector<Frame> frames = framesOf(finishGif(gif, page->shared));
+    ASSERT_TRUE(finishGif(gif, page->shared));
+    const std::vector<Frame> frames = framesOf(bytes);
     ASSERT_EQ(frames.size(), 4u);
     const Frame expected[] = {
         {0, 0, 640, 480, 10}, {100, 50, 1, 1, 10}, {20, 30, 611, 371, 10}, {639, 479, 1, 1, 300}};
@@ -78,13 +88,15 @@ TEST(PageGif, EachFrameHoldsOnlyTheRectangleThatChanged) {
 TEST(PageGif, AlikeFramesMergeAndTheLastIsHeld) {
     const auto page = std::make_unique<ScreenPage>();
     GifRecording gif;
-    startGif(gif, page->shared, 10, 300);
+    std::vector<uint8_t> bytes;
+    startGif(gif, page->shared, 10, 300, into(bytes));
     addGifFrame(gif, page->shared);
     putPagePixel(*page, 5, 5, 2);
     addGifFrame(gif, page->shared);
     addGifFrame(gif, page->shared);
     addGifFrame(gif, page->shared);
-    const std::vector<Frame> frames = framesOf(finishGif(gif, page->shared));
+    ASSERT_TRUE(finishGif(gif, page->shared));
+    const std::vector<Frame> frames = framesOf(bytes);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].delay, 20);
     EXPECT_EQ(frames[1].delay, 320);
@@ -94,15 +106,53 @@ TEST(PageGif, AlikeFramesMergeAndTheLastIsHeld) {
 TEST(PageGif, AnUnchangedRunIsOneHeldFrameAndDelaysStopAtTheLongest) {
     const auto page = std::make_unique<ScreenPage>();
     GifRecording gif;
-    startGif(gif, page->shared, 30000, 30000);
+    std::vector<uint8_t> bytes;
+    startGif(gif, page->shared, 30000, 30000, into(bytes));
     addGifFrame(gif, page->shared);
     addGifFrame(gif, page->shared);
-    const std::vector<Frame> frames = framesOf(finishGif(gif, page->shared));
+    ASSERT_TRUE(finishGif(gif, page->shared));
+    const std::vector<Frame> frames = framesOf(bytes);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].delay, longestGifDelay);
 
     GifRecording never;
-    EXPECT_TRUE(finishGif(never, page->shared).empty());
+    EXPECT_FALSE(finishGif(never, page->shared));
+}
+
+// The file reaches the sink as the frames come, a frame behind the page (it waits to see
+// whether the next one is alike); a sink that stops taking bytes fails the recording.
+TEST(PageGif, TheFileGoesToTheSinkAsItIsMadeAndASinkFailureFailsIt) {
+    const auto page = std::make_unique<ScreenPage>();
+    GifRecording gif;
+    std::vector<uint8_t> bytes;
+    startGif(gif, page->shared, 10, 300, into(bytes));
+    const size_t header = bytes.size();
+    EXPECT_GT(header, 0u);
+    putPagePixel(*page, 1, 1, 3);
+    addGifFrame(gif, page->shared);
+    const size_t oneFrame = bytes.size();
+    EXPECT_GT(oneFrame, header);
+    putPagePixel(*page, 2, 2, 3);
+    addGifFrame(gif, page->shared);
+    EXPECT_GT(bytes.size(), oneFrame);
+    ASSERT_TRUE(finishGif(gif, page->shared));
+    EXPECT_EQ(framesOf(bytes).size(), 3u);
+
+    for (const size_t room : {size_t{0}, header, oneFrame}) {
+        SCOPED_TRACE(room);
+        const auto fresh = std::make_unique<ScreenPage>();
+        size_t taken = 0;
+        GifRecording failing;
+        startGif(failing, fresh->shared, 10, 300, [&](const uint8_t*, size_t length) {
+            taken += length;
+            return taken <= room;
+        });
+        putPagePixel(*fresh, 1, 1, 3);
+        addGifFrame(failing, fresh->shared);
+        putPagePixel(*fresh, 2, 2, 3);
+        addGifFrame(failing, fresh->shared);
+        EXPECT_FALSE(finishGif(failing, fresh->shared));
+    }
 }
 
 } // namespace

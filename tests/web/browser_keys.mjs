@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser keeps its own keys: reload, zoom, its tabs and windows, its full screen and its
 // developer tools go to the browser untouched and never reach the program; every other key is
 // the program's, as before, and what types no character is held back from the browser. Typed

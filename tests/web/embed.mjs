@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page embedded in another site's page, as the README shows it: the host's own field has
 // the keyboard until a click on the program, after which typed answers reach the program and
 // not the host; Alt+Enter puts the frame in full screen where the frame allows it, and does

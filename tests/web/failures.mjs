@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the page says when the program cannot run, each message a line of its own: opened from
 // a file, that its folder must be served over HTTP, with the command; the program's code
 // missing, damaged or out of reach, or its script missing, that the file named could not be
@@ -45,7 +47,8 @@ await browserTest(async ({ site, browser, open }) => {
     await local.goto(pathToFileURL(join(folder, 'index.html')).href);
     const fromDisk = await messageLines(local);
     expectLines('opened from a file', fromDisk, 'alert',
-        [/served over HTTP/, /./, /^python3 -m http\.server /, /open/, /^http:\/\/127\.0\.0\.1:8000\/$/]);
+        [/served over HTTP/, /./, /^python3 -m http\.server /, /open/,
+            /^http:\/\/127\.0\.0\.1:8000\/$/]);
     const command = fromDisk.lines[2].code;
     if (!command.includes(`--directory ${folder}/`) && !command.includes(`"${folder}/"`)) {
         fail(`the command '${command}' does not serve ${folder}`);
@@ -72,7 +75,8 @@ await browserTest(async ({ site, browser, open }) => {
     ];
     for (const { what, file, answer, abort, said, expected } of broken) {
         const opened = await openPage(browser, site);
-        await opened.page.route(`**/${file}`, (route) => (abort ? route.abort() : route.fulfill(answer)));
+        await opened.page.route(`**/${file}`,
+            (route) => (abort ? route.abort() : route.fulfill(answer)));
         await opened.page.goto(site.url);
         const lines = await messageLines(opened.page);
         expectLines(what, lines, 'alert', [said, /^Try again$/]);
@@ -109,7 +113,8 @@ await browserTest(async ({ site, browser, open }) => {
 
     // Another script's error (a host's, an extension's) is not the program's.
     const { page, problems } = await open();
-    await page.addScriptTag({ content: 'setTimeout(function () { throw new Error("not ours"); });' });
+    await page.addScriptTag(
+        { content: 'setTimeout(function () { throw new Error("not ours"); });' });
     await page.evaluate(() => { Promise.reject(new Error('not ours either')); });
     await pause(300);
     const foreign = problems.splice(0).filter((p) => !/not ours/.test(p));

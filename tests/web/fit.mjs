@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page fits every screen: on a phone upright and sideways, in a 500x400 window and in a
 // 640x480 one, the whole 640x480 screen lies inside the viewport at the largest scale its
 // place allows, the line of the keys under it and, on a touch screen or once asked for with
@@ -80,10 +82,11 @@ await browserTest(async ({ open }) => {
         { name: 'phone sideways', device: { viewport: { width: 844, height: 390 },
             deviceScaleFactor: 3, isMobile: true, hasTouch: true },
         keypad: true, beside: true, scale: (390 - 24) / 480, slack: 0.02 },
+        // In a window this narrow the controls, with the pace's, go under the line of keys.
         { name: '500x400 window', device: { viewport: { width: 500, height: 400 } },
-            keypad: false, scale: (400 - 26) / 480, slack: 0.01 },
+            keypad: false, scale: (400 - 52) / 480, slack: 0.01 },
         { name: '640x480 window', device: { viewport: { width: 640, height: 480 } },
-            keypad: false, scale: (480 - 26) / 480, slack: 0.01 },
+            keypad: false, scale: (480 - 52) / 480, slack: 0.01 },
     ];
     for (const { name, device, keypad, beside, scale, slack = 0 } of cases) {
         const { page, context } = await open(device);
@@ -124,6 +127,18 @@ await browserTest(async ({ open }) => {
                 { keypad: false, scale: s.canvas.width / 640 });
             console.log('500x400: the keypad switched on, used with the mouse, and off');
         }
+        await context.close();
+    }
+
+    // A touch on a screen whose pointer is a mouse brings the keypad too.
+    {
+        const { page, context } = await open({ viewport: { width: 1000, height: 700 } });
+        await page.evaluate(() => window.dispatchEvent(new TouchEvent('touchstart')));
+        await pause(100);
+        const touched = await shown(page);
+        check('a touch on a desktop', touched, { keypad: true,
+            beside: touched.keypad?.x >= touched.canvas.right, scale: touched.canvas.width / 640 });
+        console.log('a touch on a desktop: the keypad');
         await context.close();
     }
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // On a phone (390x844, touch), the on-screen keypad types what the keys type: the five answers,
 // tapped with the characters of both its pages, Backspace tapped and held (the program's repeat),
 // and the map keys. The map equals climate-snapshot's for the pinned clock and those answers.

@@ -1,8 +1,8 @@
 // The page loads from a plain static server with nothing but the files of the browser folder
-// (browser-files.txt), titled "Untitled", without a console error; the canvas, with the line
-// of the keys under it, is centred on black and scaled by the largest whole factor that fits;
-// a browser without WebAssembly gets a plain message, and one whose canvas cannot be drawn on a
-// message that the program stopped.
+// (browser-files.txt), titled "Untitled", without a console error or warning; the canvas, with
+// the line of the keys under it, is centred on black and scaled by the largest whole factor
+// that fits; a browser without WebAssembly gets a plain message, and one whose canvas cannot
+// be drawn on a message that the program stopped.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { browserTest, fail, openPage, pageMessage, setting } from './harness.mjs';
@@ -16,8 +16,13 @@ const canvasBox = () => {
 };
 
 await browserTest(async ({ site, browser, open }) => {
-    const { page, loadedAt } = await open({ viewport: { width: 1400, height: 1000 } });
+    const { page, loadedAt, messages } = await open({ viewport: { width: 1400, height: 1000 } });
     console.log(`first question ${Date.now() - loadedAt} ms after the page was asked for`);
+    // Not even a warning on the console (the canvas's readback warning was one).
+    const warnings = messages.filter((m) => m.startsWith('warning'));
+    if (warnings.length > 0) {
+        fail(`the page warned: ${warnings.join('; ')}`);
+    }
     if ((await page.title()) !== 'Untitled') {
         fail(`the title is '${await page.title()}'`);
     }

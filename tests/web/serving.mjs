@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The server of tools/dev.sh web, on the browser folder as `cmake --install` lays it out: the
 // files of browser-files.txt and nothing of the build folder, each with its type; the address
 // said only once the server listens; a port in use ends a second server with one line naming
@@ -8,7 +10,8 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { fail, setting, workFolder } from './harness.mjs';
 
-const script = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'tools', 'serve_folder.py');
+const here = dirname(fileURLToPath(import.meta.url));
+const script = join(here, '..', '..', 'tools', 'serve_folder.py');
 const build = setting('CLIMATE_WEB_DIR');
 const site = join(workFolder(), 'site');
 rmSync(site, { recursive: true, force: true });

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A host that sends a strict Content-Security-Policy (no inline script, style or handler; only
 // its own files, and WebAssembly): the page works unchanged. The first question appears, the
 // keypad types, the end page's "Start again" starts the program again, and the browser reports

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The pace keys slow climate-map.exe under Wine as they slow the window on Linux. Closed at the
 # slowest pace while the map runs, the program ends cleanly. Ctrl+F11 at the first question
 # down to the slowest pace: about 60 boxes two seconds into the map, the status line counting
@@ -14,7 +16,7 @@ start_x
 start_wine_dialogue
 set_pace 6
 answer_questions 7 0 0 0 1
-first_box_shot "$E2E_WORK/first-slowest.png"
+first_box_shot "$E2E_WORK/first-slowest.png" >/dev/null
 close_program "closing at the slowest pace while the map runs"
 
 pinned_attempts slow_reveal_run start_wine_dialogue

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # SDL.dll is the user's to replace, as its licence asks: climate-map.exe in a folder of its own
 # with another build of SDL 1.2 from the same source (other compiler options, so other bytes)
 # as its SDL.dll loads that one, shows the window and the typed answers as climate-snapshot draws

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What Windows reads from the programs besides their code: a version resource (Properties ->
 # Details) naming the product, the file, the project's version and the copyright; and a
 # manifest that declares the Windows versions they are written for, the current common controls

@@ -1,0 +1,212 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The machine's pace on the page, clock pinned, as the window tests check it (tests/e2e/pace.sh):
+// slowed to the slowest pace at the first question, with Ctrl+F11 and again with the "Slower"
+// button, two seconds into the map only about 60 boxes show, the status line counting them, and
+// a second later some 30 more; back at full speed with Ctrl+F12 or "Faster" the map completes as
+// climate-snapshot's. The pace shows as text beside the buttons, and neither lies over the
+// canvas; on a phone they sit over the keypad. The altitude map at a slow pace is painted row
+// by row.
+import { answerQuestions, awaitMap, browserTest, clockMs, fail, lateSnapshots, picture,
+    pinnedAttempts, press, saveCanvas, snapshotPicture } from './harness.mjs';
+
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// picture.py's "painted P prefix K" of a canvas shot, against SNAPSHOT (or itself) for the
+// colours: P boxes shown, the first K of them in row order without a gap.
+async function boxes(shot, snapshot = shot) {
+    const [, painted, , prefix] = (await picture('boxes', shot, snapshot)).split(' ');
+    return { painted: Number(painted), prefix: Number(prefix) };
+}
+
+// The visited count the status line shows (picture.py's output comes trimmed).
+async function visitedCount(shot) {
+    const status = await picture('text', shot, '28', '2', '7');
+    const count = /^(\d+)$/.exec(status);
+    return count ? Number(count[1]) : fail(`the status line shows '${status}', not a count`);
+}
+
+// A canvas shot saved as NAME.png, with the time it was read.
+async function shoot(page, name) {
+    const at = Date.now();
+    return { at, shot: await saveCanvas(page, name) };
+}
+
+// Waits (10 s at most) for the canvas to show a box of the map; resolves with the time of the
+// shot that showed it.
+async function firstBox(page, name) {
+    const deadline = Date.now() + 10000;
+    while (Date.now() < deadline) {
+        const { at, shot } = await shoot(page, name);
+        if ((await boxes(shot)).painted > 0) {
+            return at;
+        }
+        await pause(50);
+    }
+    return fail('no box of the map appeared within 10 s');
+}
+
+// BOXES painted in MS fit a pace of RATE a second, within the window tests' generous bounds.
+const aboutRate = (boxCount, ms, rate) =>
+    boxCount >= (rate * ms) / 2000 && boxCount <= (3 * rate * ms) / 2000 + 5;
+
+const slower = (page, times) => press(page, ...Array(times).fill('Control+F11'));
+const quicker = (page, times) => press(page, ...Array(times).fill('Control+F12'));
+
+// The buttons beside the canvas, by their accessible names.
+const button = (page, name) => page.getByRole('button', { name, exact: true });
+const click = async (page, name, times) => {
+    for (let i = 0; i < times; ++i) {
+        await button(page, name).click();
+    }
+};
+const paceShown = (page) => page.locator('#pace-text').textContent();
+
+// Neither button nor the pace's text lies over the canvas.
+async function besideTheCanvas(page) {
+    const canvas = await page.locator('#canvas').boundingBox();
+    const targets = [button(page, 'Slower'), button(page, 'Faster'), page.locator('#pace-text')];
+    for (const target of targets) {
+        const box = await target.boundingBox();
+        const apart = box.x >= canvas.x + canvas.width || box.x + box.width <= canvas.x ||
+            box.y >= canvas.y + canvas.height || box.y + box.height <= canvas.y;
+        if (!apart) {
+            fail(`${await target.textContent()} lies over the canvas`);
+        }
+    }
+}
+
+// The slow reveal, slowed and sped up again by `slower` and `quicker` (each given the page and
+// how many steps to go); `check` looks at the page once slowed and once back at full speed.
+async function slowReveal(open, name, slower, quicker, check) {
+    const start = '10:20:02';
+    const typed = '7\\r0\\r0\\r0\\r1\\r';
+    await pinnedAttempts(name, async () => {
+        const { page, context } = await open({ clock: start });
+        await slower(page, 7);
+        await check(page, 'slowest');
+        await answerQuestions(page, 7, 0, 0, 0, 1);
+        const first = await firstBox(page, 'first');
+        await pause(2000);
+        const two = await shoot(page, 'two-seconds');
+        const shown = (await boxes(two.shot)).painted;
+        const counted = await visitedCount(two.shot);
+        console.log(`slowest pace: ${shown} boxes ${two.at - first} ms after the first; ` +
+            `count ${counted}`);
+        if (!aboutRate(shown - 1, two.at - first, 30)) {
+            fail(`slowest pace: ${shown} boxes ${two.at - first} ms after the first`);
+        }
+        if (Math.abs(counted - shown) > 3) {
+            fail(`slowest pace: the count is ${counted} with ${shown} boxes shown`);
+        }
+        await pause(1000);
+        const three = await shoot(page, 'three-seconds');
+        const more = (await boxes(three.shot)).painted;
+        const recounted = await visitedCount(three.shot);
+        console.log(`${three.at - two.at} ms later: ${more} boxes; count ${recounted}`);
+        if (!aboutRate(more - shown, three.at - two.at, 30) || recounted <= counted) {
+            fail(`slowest pace: ${more} boxes and the count ${recounted} ` +
+                `${three.at - two.at} ms after ${shown} and ${counted}`);
+        }
+
+        await quicker(page, 7);
+        await check(page, 'full');
+        const expected = await snapshotPicture('temperature',
+            ['--clock-ms', clockMs(start), '--type', typed, '--passes', '10001']);
+        const late = await lateSnapshots(start, 'temperature', ['--type', typed, '--passes', '10001']);
+        const { status, compared } = await awaitMap(page, 30, 'centres', 1, expected, late);
+        if (status === 0) {
+            console.log(`back at full speed: ${compared}`);
+        }
+        await context.close();
+        return status;
+    });
+}
+
+// The pace the page shows beside its buttons, whichever way it was set.
+async function showsPace(page, when) {
+    const shown = await paceShown(page);
+    const expected = when === 'slowest' ? '30 steps/s' : 'full speed';
+    if (shown !== expected) {
+        fail(`the page shows '${shown}', not '${expected}'`);
+    }
+    await besideTheCanvas(page);
+    console.log(`${when}: the page shows '${shown}' beside the canvas`);
+}
+
+await browserTest(async ({ open }) => {
+    await slowReveal(open, 'the slow reveal with the keys', slower, quicker, showsPace);
+    await slowReveal(open, 'the slow reveal with the buttons',
+        (page, times) => click(page, 'Slower', times),
+        (page, times) => click(page, 'Faster', times), showsPace);
+
+    // On a phone the buttons sit with the keypad, over it and beside each other, and a tap
+    // sets the pace.
+    {
+        const { page, context } = await open({ viewport: { width: 390, height: 844 },
+            deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+        await button(page, 'Slower').tap();
+        await button(page, 'Slower').tap();
+        await page.waitForFunction(() =>
+            document.getElementById('pace-text').textContent === '3,000 steps/s', null,
+        { timeout: 5000 }).catch(async () =>
+            fail(`two taps of Slower: the page shows '${await paceShown(page)}'`));
+        const pad = await page.locator('#keypad').boundingBox();
+        const slower = await button(page, 'Slower').boundingBox();
+        const faster = await button(page, 'Faster').boundingBox();
+        for (const [name, box] of [['Slower', slower], ['Faster', faster]]) {
+            if (box.y + box.height > pad.y || pad.y - (box.y + box.height) > 20 ||
+                box.x < pad.x || box.x + box.width > pad.x + pad.width) {
+                fail(`on a phone ${name} at ${JSON.stringify(box)} is not over the keypad ` +
+                    `at ${JSON.stringify(pad)}`);
+            }
+        }
+        await besideTheCanvas(page);
+        console.log('on a phone: the buttons over the keypad; two taps of Slower: 3,000 steps/s');
+        await context.close();
+    }
+
+    const sweepStart = '10:40:07';
+    const sweepTyped = '7\\r1\\r0\\r0\\r1\\r';
+    await pinnedAttempts('the slow sweep', async () => {
+        const { page, context } = await open({ clock: sweepStart });
+        const args = ['--type', sweepTyped, '--passes', '1'];
+        const expected = await snapshotPicture('altitude',
+            ['--clock-ms', clockMs(sweepStart), ...args]);
+        const late = await lateSnapshots(sweepStart, 'altitude', args);
+        await slower(page, 4); // 300 steps a second
+        await answerQuestions(page, 7, 1, 0, 0, 1);
+        let before = await firstBox(page, 'first-box');
+        let last = 0;
+        for (let n = 1; n <= 3; ++n) {
+            await pause(1000);
+            const { at, shot } = await shoot(page, `sweep-${n}`);
+            const found = await boxes(shot, expected).catch(async (error) => {
+                for (const other of late) {
+                    if (await boxes(shot, other).then(() => true, () => false)) {
+                        return null;
+                    }
+                }
+                throw error;
+            });
+            if (found === null) {
+                await context.close();
+                return 2;
+            }
+            console.log(`sweep at 300 steps a second, shot ${n}: ${found.painted} boxes, the ` +
+                `first ${found.prefix} of them without a gap`);
+            if (found.prefix !== found.painted) {
+                fail(`the sweep is not painted row by row: ${found.painted} boxes, ` +
+                    `${found.prefix} without a gap`);
+            }
+            if (!aboutRate(found.painted - last, at - before, 300)) {
+                fail(`the sweep at 300 steps a second shows ${found.painted} boxes ` +
+                    `${at - before} ms after ${last}`);
+            }
+            before = at;
+            last = found.painted;
+        }
+        await context.close();
+        return 0;
+    });
+});
