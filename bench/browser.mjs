@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The figures of bench/browser.sh, which starts it:
 //   node bench/browser.mjs NATIVE_PASS_RATE BROWSER_BUILD
 import { spawn } from 'node:child_process';

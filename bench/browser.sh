@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The browser build's figures: the display loop's passes per second in the page against the
 # real window on this machine (bench/pass_rate, the same loop in both front ends), the share of
 # a core the running map takes in a tab in front and in a hidden one, the size of the browser

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Benchmarks of the console services the map calls most (printing, boxes, number entry checks)
 // and of the number entry's answer to a refused key.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Machine-independent cost figures: instructions counted by callgrind on climate-snapshot, with
 # start-up cancelled by differencing two runs that differ only in the number of passes.
 # and the refresh's page conversion counted inside climate-bench.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The refresh's conversion of a changed 640x480 page into 32-bit window pixels.
 
 #include "frontend/page_conversion.h"

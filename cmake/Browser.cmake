@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The browser build, chosen by the Emscripten toolchain (emcmake cmake ...): climate-map as a
 # page, the page's files (web/) beside climate-map.js and climate-map.wasm at the top of the
 # build folder, which any static file host can serve. The logic, the console and the window
@@ -65,4 +67,19 @@ if(CLIMATE_BROWSER_TEST_PAGES)
   endfunction()
   add_browser_page(climate-error-demo error-demo ${PROJECT_SOURCE_DIR}/tests/e2e/error_demo.cpp)
   add_browser_page(climate-pass-rate pass-rate ${PROJECT_SOURCE_DIR}/bench/pass_rate/pass_rate.cpp)
+endif()
+
+# The browser folder's zip for users (tools/release.sh) holds, beside the installed page, a
+# read-me saying where the source is and the licences of what is compiled in: climate-map's own
+# and Emscripten's run-time (its C and C++ libraries and the JavaScript around them, SDL's
+# interface among it). They are not installed: the installed folder is what a host serves.
+set(CLIMATE_RELEASE_EXTRAS ${PROJECT_BINARY_DIR}/release-extras)
+configure_file(${PROJECT_SOURCE_DIR}/data/browser-readme.txt ${CLIMATE_RELEASE_EXTRAS}/README.txt
+               @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CLIMATE_RELEASE_EXTRAS}/licences/climate-map.txt
+               COPYONLY)
+# Debian's emscripten states them all in its copyright file.
+if(EXISTS /usr/share/doc/emscripten/copyright)
+  configure_file(/usr/share/doc/emscripten/copyright
+                 ${CLIMATE_RELEASE_EXTRAS}/licences/emscripten.txt COPYONLY)
 endif()

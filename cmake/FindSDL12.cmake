@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Finds SDL through its 1.2 interface (on Debian and Ubuntu libsdl1.2-compat-dev, the 1.2 layer
 # over SDL2; elsewhere sdl12-compat or SDL 1.2 itself) and defines the imported target
 # SDL12::SDL12. Tries pkg-config's "sdl" module first, then the sdl-config script.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # cmake -DMANIFEST=build/install_manifest.txt -P cmake/Uninstall.cmake: removes every file the
 # last install wrote (cmake --install lists them in the manifest, DESTDIR included). Folders
 # stay: a prefix's bin/ or share/man/ may have been there before and belong to others.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What makes the Windows programs Windows programs: their resources (icon, version, manifest),
 # SDL.dll beside them, and the zip for users: the programs, SDL.dll, a read-me and the licences
 # of what they contain. `cpack` in the build directory makes climate-map-windows-x64.zip.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Cross-builds for 64-bit Windows with Debian's MinGW-w64 compilers (the posix thread model, for
 # std::thread and std::mutex) and runs what it builds under Wine:
 #   cmake -S . -B build-windows/build --toolchain cmake/mingw-w64-x86_64.cmake \

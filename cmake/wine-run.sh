@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # wine-run.sh WINEPREFIX PROGRAM [ARGUMENTS...]: runs a Windows program under Wine in a Wine
 # prefix of its own, made on first use, so that nothing lands in ~/.wine. Quiet (no debug
 # channels) and without the .NET and HTML runtimes, which a fresh prefix would offer to fetch.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The machine the logic runs on: one record holding the screen page, the key queue, the
 // requests the window makes of the logic, its pace, the number services' state and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The drawing primitives: filled box, line, pixel and circle outline, into the screen page.
 // Colours are taken AND 15; everything off the 640x480 screen is clipped. While a run-time

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The built-in 8x16 font: the glyphs of the standard VGA text-mode font for code page 437.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The key queue: a ring of 16 slots between the window (the only writer of slots and tail) and
 // the logic (the only reader, the only one to move the head). No lock: a slot is filled before

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The rules for a typed number: which entries (finished or not) are acceptable, and the
 // single-precision value of an acceptable one.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Number services: the random generator, the time-of-day clock, integer parts, grid indices,
 // run-time errors and the end-of-step point where pause, stop and error reports take effect.

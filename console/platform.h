@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the outside world provides to the console: time, sleeping, the Yes/No box and the tone.
 // The window fills this in for the real program; the snapshot tool and the tests fill it in

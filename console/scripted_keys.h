@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A keyboard driven by a script instead of a person: each key is typed when the number entry
 // waits for one, as a user would type at the prompt. For the headless runner, the tests and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The text console: an 80x30 grid of 8x16 character cells on the screen page, printing with a
 // held cursor and print zones, and the non-blocking key read. Texts are byte strings, one code

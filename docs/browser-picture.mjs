@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Takes the README's picture of the browser build: the page in a 800x600 browser window, the
 // clock pinned to 12:00:02, July's temperature map after a whole reveal, as climate-snapshot
 // shows it for the same clock.

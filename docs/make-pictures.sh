@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Renders the README's pictures and animations with climate-snapshot at fixed clocks, so they
 # always show what the program draws today. A test checks that the committed files still match.
 #   bash docs/make-pictures.sh [path/to/climate-snapshot [output-directory]]

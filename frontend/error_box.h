@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The Yes/No box of a run-time error report, drawn by the window over the picture it shows.
 // It is laid out on the text grid and painted into a copy of the page, never the page itself.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The timing of a held key's repeats: the first 500 ms after the press, then one every 30 ms.
 // The window asks how many fell due each time it handles events (about every 32 ms).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What a key press means: a character and scan code for the key queue, in the manner of the
 // PC BIOS keyboard interface, or an action on the window (stop, pause, full screen, pace).

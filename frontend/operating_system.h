@@ -7,7 +7,9 @@
 // operating_system_windows.cpp. No other file tests for a system.
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
+#include <memory>
 #include <optional>
 
 // The local time of a point in time, or nothing when the system cannot tell it.
@@ -40,3 +42,32 @@ void openMissingStandardStreams();
 // Standard output and error pass bytes as they are: no carriage return before a line end
 // where the system would add one.
 void useBinaryStandardStreams();
+
+// --- How the watchdog (watchdog.h) waits: for a stop signal (SIGTERM, SIGINT, SIGHUP), a
+// deadline, or being woken. Windows has no such signals for a program of the desktop: there
+// the wait ends only at the deadline or when woken.
+struct StopSignalWait;
+struct StopSignalWaitEnd {
+    void operator()(StopSignalWait* wait) const;
+};
+using StopSignalWaitPointer = std::unique_ptr<StopSignalWait, StopSignalWaitEnd>;
+
+struct SignalWaitEnd {
+    enum Kind { signalled, timeout, woken } kind;
+    int signal = 0;
+};
+
+// Holds the stop signals that are not ignored back from the calling thread (and the threads it
+// will start), to be waited for instead, and keeps a copy of standard error. Null when the
+// system refuses.
+StopSignalWaitPointer openStopSignalWait();
+// With `releaseSignals` the calling thread takes the stop signals again; without, they stay held
+// back and wait unseen until the process has ended.
+void closeStopSignalWait(StopSignalWaitPointer& wait, bool releaseSignals);
+// Waits for a stop signal, until the deadline if there is one, or until woken.
+SignalWaitEnd waitForStopSignal(StopSignalWait& wait,
+                                std::optional<std::chrono::steady_clock::time_point> until);
+void wakeStopSignalWait(StopSignalWait& wait);
+// Puts standard error back as it was when the wait opened, for a start's failure that comes
+// while a QuietStderr holds it: a library's quiet must not swallow that line.
+void takeBackStandardError(StopSignalWait& wait);

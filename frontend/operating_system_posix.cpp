@@ -1,8 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "operating_system.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -63,3 +71,115 @@ void openMissingStandardStreams() {
 }
 
 void useBinaryStandardStreams() {} // the streams pass bytes as they are already
+
+// The stop signals are blocked in every thread and read from a signalfd, so that no thread is
+// ever interrupted by them (SDL and the libraries under it would see their calls fail with
+// EINTR) and no handler has to find its way to the program's records.
+struct StopSignalWait {
+    StopSignalWait() = default;
+    ~StopSignalWait() {
+        for (const int descriptor : {signals, wakeRead, wakeWrite, standardError}) {
+            if (descriptor >= 0) {
+                close(descriptor);
+            }
+        }
+    }
+    StopSignalWait(const StopSignalWait&) = delete;
+    StopSignalWait& operator=(const StopSignalWait&) = delete;
+
+    sigset_t held{}; // the stop signals that were not ignored at start
+    sigset_t previousMask{};
+    int signals = -1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    int standardError = -1;
+};
+
+namespace {
+
+bool ignoredAtStart(int signal) {
+    struct sigaction action {};
+    return sigaction(signal, nullptr, &action) == 0 && (action.sa_flags & SA_SIGINFO) == 0 &&
+           action.sa_handler == SIG_IGN;
+}
+
+} // namespace
+
+void StopSignalWaitEnd::operator()(StopSignalWait* wait) const {
+    delete wait;
+}
+
+StopSignalWaitPointer openStopSignalWait() {
+    StopSignalWaitPointer wait(new StopSignalWait);
+    sigemptyset(&wait->held);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        if (!ignoredAtStart(signal)) {
+            sigaddset(&wait->held, signal);
+        }
+    }
+    int wake[2];
+    if (pipe2(wake, O_CLOEXEC) != 0) {
+        return nullptr;
+    }
+    wait->wakeRead = wake[0];
+    wait->wakeWrite = wake[1];
+    if (pthread_sigmask(SIG_BLOCK, &wait->held, &wait->previousMask) != 0) {
+        return nullptr;
+    }
+    wait->signals = signalfd(-1, &wait->held, SFD_CLOEXEC);
+    if (wait->signals < 0) {
+        pthread_sigmask(SIG_SETMASK, &wait->previousMask, nullptr);
+        return nullptr;
+    }
+    wait->standardError = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    return wait;
+}
+
+void closeStopSignalWait(StopSignalWaitPointer& wait, bool releaseSignals) {
+    if (wait && releaseSignals) {
+        pthread_sigmask(SIG_SETMASK, &wait->previousMask, nullptr);
+    }
+    wait.reset();
+}
+
+SignalWaitEnd waitForStopSignal(StopSignalWait& wait,
+                                std::optional<std::chrono::steady_clock::time_point> until) {
+    for (;;) {
+        int timeout = -1;
+        if (until) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                *until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                return {SignalWaitEnd::timeout};
+            }
+            timeout = static_cast<int>(std::min<long long>(left.count(), INT_MAX));
+        }
+        pollfd ready[2] = {{wait.signals, POLLIN, 0}, {wait.wakeRead, POLLIN, 0}};
+        if (poll(ready, 2, timeout) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return {SignalWaitEnd::woken}; // nothing left to watch with: the thread ends
+        }
+        if (ready[1].revents != 0) {
+            return {SignalWaitEnd::woken};
+        }
+        signalfd_siginfo info{};
+        if ((ready[0].revents & POLLIN) != 0 &&
+            read(wait.signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+            return {SignalWaitEnd::signalled, static_cast<int>(info.ssi_signo)};
+        }
+    }
+}
+
+void wakeStopSignalWait(StopSignalWait& wait) {
+    const char byte = 0;
+    while (write(wait.wakeWrite, &byte, 1) < 0 && errno == EINTR) {
+    }
+}
+
+void takeBackStandardError(StopSignalWait& wait) {
+    if (wait.standardError >= 0) {
+        dup2(wait.standardError, STDERR_FILENO);
+    }
+}

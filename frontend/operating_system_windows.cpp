@@ -6,8 +6,10 @@
 #include <io.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 std::optional<std::tm> localTime(std::time_t when) {
@@ -42,3 +44,44 @@ void useBinaryStandardStreams() {
     _setmode(_fileno(stdout), O_BINARY);
     _setmode(_fileno(stderr), O_BINARY);
 }
+
+// A program of the desktop without a console: no console event (Ctrl+C, the console closing)
+// reaches it, and closing its window, as the task manager's End task and taskkill do, stops it.
+// The watchdog's wait keeps the start's deadline alone.
+struct StopSignalWait {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool woken = false;
+};
+
+void StopSignalWaitEnd::operator()(StopSignalWait* wait) const {
+    delete wait;
+}
+
+StopSignalWaitPointer openStopSignalWait() {
+    return StopSignalWaitPointer(new StopSignalWait);
+}
+
+void closeStopSignalWait(StopSignalWaitPointer& wait, bool) {
+    wait.reset();
+}
+
+SignalWaitEnd waitForStopSignal(StopSignalWait& wait,
+                                std::optional<std::chrono::steady_clock::time_point> until) {
+    std::unique_lock lock(wait.mutex);
+    const auto woken = [&wait] { return wait.woken; };
+    if (!until) {
+        wait.changed.wait(lock, woken);
+        return {SignalWaitEnd::woken};
+    }
+    return {wait.changed.wait_until(lock, *until, woken) ? SignalWaitEnd::woken
+                                                         : SignalWaitEnd::timeout};
+}
+
+void wakeStopSignalWait(StopSignalWait& wait) {
+    const std::lock_guard lock(wait.mutex);
+    wait.woken = true;
+    wait.changed.notify_all();
+}
+
+void takeBackStandardError(StopSignalWait&) {} // nothing quietens it here

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Turns the screen page into 32-bit window pixels through the palette.
 //
@@ -33,3 +35,20 @@ std::unique_ptr<PixelPairTable> makePixelPairTable(const std::array<Rgb, 16>& pa
 // Writes rows 0..rows-1 of the page as 640 pixels each, row y at pixels + y * pitch bytes.
 void convertPage(const SharedPage& page, int rows, const PixelPairTable& table, void* pixels,
                  std::ptrdiff_t pitch);
+
+// Where the page lies on a surface at least its size: each page pixel a scale x scale square,
+// the page's top-left corner at pixel (left, top) of the surface.
+struct PictureFit {
+    int scale = 1;
+    int left = 0;
+    int top = 0;
+};
+
+// The largest whole scale at which a page of width x height fits a surface of at least that
+// size, centred on it.
+PictureFit fitPicture(int surfaceWidth, int surfaceHeight, int width, int height);
+
+// convertPage onto a surface whose pixels start at `pixels`, as the fit places the page: rows
+// 0..rows-1 become rows x scale surface rows of 640 x scale pixels; the rest is left alone.
+void convertPageFitted(const SharedPage& page, int rows, const PixelPairTable& table,
+                       const PictureFit& fit, void* pixels, std::ptrdiff_t pitch);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Requests the logic thread hands to the window thread, which alone shows anything and opens
 // the sound device: the Yes/No question of an error report and the bell's tone. Each is a

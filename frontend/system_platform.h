@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The platform pieces the real program takes from the operating system: a steady millisecond
 // counter, sleeps, the wall clock and local time. The Yes/No box and the tone are the window's.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The logic's own state: the three cell grids, the five answers and the running values of the
 // display loop. Created once at start, all zero.

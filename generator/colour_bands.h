@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The colour bands of both maps as tables, so that the maps and their colour key read the same
 // numbers. Each band is one strict test, made in order on its own; the last band that holds

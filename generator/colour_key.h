@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The colour key: every band of both maps as a box of its colour beside the whole numbers it
 // holds, printed in the program's own font from the tables the maps use.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What both maps share: the statistics panel at the right of the screen and the filled box
 // that paints one cell.

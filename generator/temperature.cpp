@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "temperature.h"
 
 // One degree colder for every full 250 of altitude, and colder again the nearer a cell lies

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // climate-embed-icon: turns the built icon PNG into a C++ source holding its RGB pixels, so
 // that the window can show the icon without reading a file or decoding a PNG at run time.
 //   climate-embed-icon ICON.png OUTPUT.cpp

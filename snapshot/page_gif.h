@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The screen page as an animated GIF, written as the run goes: one frame per call, each
 // holding only the rectangle that changed since the frame before, in the page's 16 colours.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The screen page as an image file: the headless reader of the page, a peer of the window's
 // page conversion. The snapshot tool writes its pictures with it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // climate-snapshot: runs the program's logic headless, with a clock that stands still and
 // scripted keys, and writes the screen page and the grids it ends with.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The suites beyond the README's test command, each in a build directory of its own:
 #   bash tools/check.sh asan     unit and snapshot tests under AddressSanitizer + UBSan
 #   bash tools/check.sh tsan     unit and snapshot tests under ThreadSanitizer
@@ -11,10 +13,14 @@
 #                                in tests/e2e name
 #   bash tools/check.sh windows  the Windows cross build, its tests under Wine and the users' zip
 #                                (installs what it needs itself; see tools/windows_check.sh)
+#   bash tools/check.sh release  reuse lint, the AppStream metadata, tools/release.sh twice from
+#                                two clones compared byte for byte, lintian on the Debian package
+#                                and the installed package's own test (see
+#                                tests/release/release_check.sh)
 # Run `bash tools/dev.sh test` first: it installs the packages these need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-suite=${1:?usage: bash tools/check.sh asan|tsan|fuzz|bench|window-tsan|window-asan|windows}
+suite=${1:?usage: bash tools/check.sh asan|tsan|fuzz|bench|window-tsan|window-asan|windows|release}
 
 sanitized() { # build-dir sanitizers
     cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIMATE_SANITIZE="$2" \
@@ -54,6 +60,9 @@ fuzz)
 windows)
     bash tools/windows_check.sh
     ;;
+release)
+    bash tests/release/release_check.sh
+    ;;
 window-tsan)
     sanitized_window build-window-tsan thread
     TSAN_OPTIONS="suppressions=$PWD/tests/e2e/tsan_suppressions.txt:print_suppressions=0" \
@@ -73,7 +82,7 @@ bench)
     bash bench/browser.sh build build/web
     ;;
 *)
-    echo "usage: bash tools/check.sh asan|tsan|fuzz|bench|window-tsan|window-asan|windows" >&2
+    echo "usage: bash tools/check.sh asan|tsan|fuzz|bench|window-tsan|window-asan|windows|release" >&2
     exit 2
     ;;
 esac

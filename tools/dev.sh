@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the project and then starts the program (run), runs every test (test), or serves the
 # browser build's folder on http://127.0.0.1:8000/ (or --port N) until Ctrl+C (web), installing
 # the Debian/Ubuntu packages it needs first (as root directly, otherwise through sudo) and, for
@@ -57,6 +59,27 @@ if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -gt 65535 ]; then
 fi
 cd "$(dirname "$0")/.."
 
+# The labels a test run selects (ctest's -L): only what those tests need is installed, so that
+# `bash tools/dev.sh test -L unit` on a machine with the build's packages needs no network.
+labels=""
+if [ "$mode" = test ]; then
+    arguments=("$@")
+    for ((i = 0; i < ${#arguments[@]}; i++)); do
+        case "${arguments[i]}" in
+        -L | --label-regex) labels=${arguments[i + 1]:-} ;;
+        --label-regex=*) labels=${arguments[i]#*=} ;;
+        esac
+    done
+fi
+selects() { [ -z "$labels" ] || [[ $1 =~ $labels ]]; }
+tests_beyond_unit() {
+    local label
+    for label in snapshot e2e install release tools layout; do
+        selects "$label" && return 0
+    done
+    return 1
+}
+
 # Names without a version where the archives have one. "a|b" takes the first that the archive
 # offers: SDL 1.2 is the compatibility layer where there is one (not on Ubuntu 22.04). The
 # browser build needs none of the desktop's libraries: its compiler brings its own.
@@ -66,12 +89,16 @@ else
     packages=(build-essential cmake ninja-build pkg-config 'libsdl1.2-compat-dev|libsdl1.2-dev'
               libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
 fi
-if [ "$mode" = test ]; then
+if [ "$mode" = test ] && tests_beyond_unit; then
     packages+=(xvfb openbox wmctrl xdotool imagemagick faketime x11-utils clang
                'libclang-rt-dev|libclang-rt-14-dev' valgrind desktop-file-utils python3
                console-data shellcheck)
 fi
-if [ "$mode" = test ] || [ "$mode" = web ]; then
+browser=false
+if [ "$mode" = web ] || { [ "$mode" = test ] && selects web; }; then
+    browser=true
+fi
+if "$browser"; then
     # Ubuntu names its Chromium chromium-browser.
     packages+=(emscripten 'chromium|chromium-browser' python3)
     # Node.js with its npm (a package of its own on Debian and Ubuntu); a machine may have
@@ -114,7 +141,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${chosen[@]}"
 fi
 
-if [ "$mode" = test ] || [ "$mode" = web ]; then
+if "$browser"; then
     npm ci --no-audit --no-fund
 fi
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes console/font_table.cpp, the 256 glyphs of the VGA 8x16 code page 437 font, and the
 Unicode characters each glyph from 128 to 255 stands for (from the font's own Unicode table).
 

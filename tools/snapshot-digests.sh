@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Prints one digest line per run over a table of climate-snapshot runs (clocks, months, map
 # sizes, marks and outlines, pass counts, key switches), so that a refactor or an optimisation
 # can show that pages, grids and PNGs stay byte for byte the same:

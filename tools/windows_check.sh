@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # bash tools/windows_check.sh (or bash tools/check.sh windows): the Windows build, from a fresh
 # Debian machine on. Installs the cross compilers, Wine and the test tools; cross-builds SDL 1.2
 # (as SDL.dll), libpng, giflib and GoogleTest from Debian's sources into build-windows/prefix

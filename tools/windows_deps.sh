@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # bash tools/windows_deps.sh PREFIX: the libraries the Windows build links, cross-built from
 # Debian's own source packages into PREFIX (headers, pkg-config files, libraries):
 #   SDL 1.2 (libsdl1.2) as bin/SDL.dll with its import library, which the program loads from
@@ -136,8 +138,10 @@ build_sdl() {
     mkdir -p "$directory"
     (
         cd "$directory"
-        "$work/$sdl_source/configure" --host=$triplet --prefix="$prefix" \
-            CC=$triplet-gcc-posix CFLAGS="$cflags" --disable-stdio-redirect --disable-shared \
+        # SDL's messages name its source files (__FILE__): by their path in the source alone,
+        # so that SDL.dll is the same from any folder (tools/release.sh).
+        "$work/$sdl_source/configure" --host=$triplet --prefix="$prefix" CC=$triplet-gcc-posix \
+            CFLAGS="$cflags -ffile-prefix-map=$work/$sdl_source/=" --disable-stdio-redirect --disable-shared \
             >configure.log 2>&1 || { cat configure.log >&2; exit 1; }
         make -j"$jobs" >make.log 2>&1 || { tail -n 50 make.log >&2; exit 1; }
         # The system libraries as sdl-config names them for a static link, without SDL's main.
@@ -146,10 +150,11 @@ build_sdl() {
             grep -Ev '^(-lmingw32|-lSDLmain|-lSDL|-mwindows)$' | tr '\n' ' ')
         # Every SDL function is marked for export (begin_code.h); the archive holds SDL's
         # version resource too. No run-time DLL of the compiler: static libgcc. (The linker
-        # stamps the DLL with the time of the link.)
+        # stamps the DLL with the time of the link, or SOURCE_DATE_EPOCH when that is set.) The
+        # linker's default base address is a hash of the DLL's path: the fixed one instead.
         mkdir -p "$(dirname "$dll")" "$(dirname "${import:-$dll}")"
         # shellcheck disable=SC2086 # one word a library
-        $triplet-gcc-posix -shared -s -static-libgcc -o "$dll" \
+        $triplet-gcc-posix -shared -s -static-libgcc -Wl,--disable-auto-image-base -o "$dll" \
             -Wl,--whole-archive build/.libs/libSDL.a -Wl,--no-whole-archive \
             ${import:+-Wl,--out-implib,"$import"} $libraries >link.log 2>&1 ||
             { cat link.log >&2; exit 1; }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser front end: one thread. The logic runs as the main routine; each of its sleeps
 // suspends it (ASYNCIFY) and hands the thread to the browser, which meanwhile runs the window's
 // refresh and event passes in a per-frame callback.

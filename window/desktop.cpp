@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop front end: the window loop on the process's main thread, the only thread that
 // calls SDL, and the logic on a thread of its own.
 
@@ -8,6 +10,7 @@
 
 #include "frontend/operating_system.h"
 #include "frontend/system_platform.h"
+#include "frontend/watchdog.h"
 
 #include "console/numbers.h"
 
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -22,15 +26,41 @@ namespace {
 // The loop sleeps this long a pass and alternates refresh and event passes, so the window is
 // refreshed about every 32 ms.
 constexpr Uint32 passMilliseconds = 16;
-constexpr int startFailureStatus = 100;
 constexpr int threadFailureStatus = 1;
+// SDL waits for the window system to show the window with no time limit of its own; 20 s is
+// far beyond the second and a bit that twenty programs starting at once against one window
+// manager take.
+constexpr int startDeadlineSeconds = 20;
 
 // Closing the window while the clock aligns ends the start at once.
 struct StartAbandoned {};
 
+// The window loop's turns. A stop signal that the watchdog has received closes the window
+// instead, and the program ends with the signal's status.
+struct WindowLoop {
+    Session& session;
+    const Watchdog& watchdog;
+    int stopSignal = 0; // the signal that closed the window, 0 if none did
+};
+
+void runTurn(WindowLoop& loop) {
+    Window& window = loop.session.window;
+    if (const int signal = receivedStopSignal(loop.watchdog); signal != 0 && !window.closed) {
+        loop.stopSignal = signal;
+        closeWindow(window);
+        return;
+    }
+    takeTurn(loop.session);
+}
+
+int endStatus(const WindowLoop& loop, int status) {
+    return loop.stopSignal != 0 ? signalExitStatus(loop.stopSignal) : status;
+}
+
 // Aligns the clock as numbers.cpp does, with the window's turns taken while it polls, so that
 // the window stays responsive for the up to one second it may take.
-bool alignClockWithWindow(Session& session) {
+bool alignClockWithWindow(WindowLoop& loop) {
+    Session& session = loop.session;
     Platform& platform = session.console.platform;
     const std::function<void(unsigned)> sleep = platform.sleepMilliseconds;
     Uint32 lastPass = SDL_GetTicks();
@@ -38,7 +68,7 @@ bool alignClockWithWindow(Session& session) {
         const Uint32 now = SDL_GetTicks();
         if (now - lastPass >= passMilliseconds) {
             lastPass = now;
-            takeTurn(session);
+            runTurn(loop);
             if (session.window.closed) {
                 throw StartAbandoned{};
             }
@@ -66,11 +96,11 @@ int runLogicThread(void* data) {
     return runLogic(start.console->control, [&] { (*start.logic)(*start.console); });
 }
 
-void runWindowLoop(Session& session) {
-    Window& window = session.window;
-    const ControlFlags& control = session.console.control;
+void runWindowLoop(WindowLoop& loop) {
+    Window& window = loop.session.window;
+    const ControlFlags& control = loop.session.console.control;
     while (!logicFinished(control) && !window.closed) {
-        takeTurn(session);
+        runTurn(loop);
         if (!window.closed) {
             SDL_Delay(passMilliseconds);
         }
@@ -105,10 +135,24 @@ void reportStartFailure(const char* format) {
     ::reportStartFailure(format, SDL_GetError());
 }
 
+WatchdogSettings watchdogSettings() {
+    WatchdogSettings settings;
+    settings.startDeadline = std::chrono::seconds(startDeadlineSeconds);
+    settings.reportStartFailure = [] {
+        const std::string reason = "the window system did not show the window within " +
+                                   std::to_string(startDeadlineSeconds) + " s";
+        ::reportStartFailure("Unable to init SDL: %s\n", reason.c_str());
+    };
+    return settings;
+}
+
 } // namespace
 
 int runWindowProgram(const std::function<void(Console&)>& logic) {
     openMissingStandardStreams();
+    // Before SDL starts its threads: they must leave the stop signals to the watchdog.
+    Watchdog watchdog;
+    startWatchdog(watchdog, watchdogSettings());
     chooseRendering();
     if (!initVideo()) {
         reportStartFailure("Unable to init SDL: %s\n");
@@ -125,10 +169,15 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         closeSession(*session);
         return startFailureStatus;
     }
-    if (!alignClockWithWindow(*session)) {
+    if (!markWindowShown(watchdog)) {
+        return startFailureStatus; // too late: the watchdog is ending the start as failed
+    }
+
+    WindowLoop loop{*session, watchdog};
+    if (!alignClockWithWindow(loop)) {
         const bool failed = session->window.video.failed;
         closeSession(*session);
-        return failed ? startFailureStatus : 0;
+        return endStatus(loop, failed ? startFailureStatus : 0);
     }
 
     Console& console = session->console;
@@ -139,10 +188,10 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         closeSession(*session);
         return threadFailureStatus;
     }
-    runWindowLoop(*session);
+    runWindowLoop(loop);
     SDL_WaitThread(thread, nullptr);
-    const int status =
-        session->window.video.failed ? startFailureStatus : logicExitStatus(console.control);
+    const int status = endStatus(
+        loop, session->window.video.failed ? startFailureStatus : logicExitStatus(console.control));
     closeSession(*session);
     return status;
 }

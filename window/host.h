@@ -9,6 +9,7 @@
 // support needs is in frontend/operating_system.h.
 
 #include "frontend/key_translation.h"
+#include "frontend/page_conversion.h"
 
 #include <SDL.h>
 
@@ -20,15 +21,21 @@ struct Window;
 
 // --- The video mode and full screen.
 
-// The flags SDL_SetVideoMode gets for the window as it stands.
-Uint32 videoModeFlags(const Video& video);
+// What SDL_SetVideoMode is asked for, to show a page of `height` rows as the window stands,
+// and where the page then lies on the surface.
+struct VideoMode {
+    int width;
+    int height;
+    Uint32 flags;
+    PictureFit fit;
+};
+VideoMode videoMode(const Video& video, int height);
 // Into full screen, or back to the window.
 void toggleFullScreen(Video& video);
 
-// --- The window icon: the built icon as a surface to hand to SDL_WM_SetIcon before the first
-// video mode; null if SDL cannot make one, or where there is no window icon (a page). The
-// caller frees it.
-SDL_Surface* createIconSurface();
+// --- The window icon: given to the window before its first video mode, as it must be on the
+// desktop; the built icon there, the program's icon resource on Windows, none on a page.
+void setWindowIcon();
 
 // --- Keys.
 

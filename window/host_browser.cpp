@@ -18,8 +18,8 @@ static_assert(scanCodeScrollLock == SDL_SCANCODE_SCROLLLOCK);
 static_assert(scanCodePause == SDL_SCANCODE_PAUSE);
 static_assert(scanCodeStop == SDL_SCANCODE_STOP && SDLK_BREAK == SDLK_STOP);
 
-Uint32 videoModeFlags(const Video&) {
-    return SDL_SWSURFACE; // full screen is the page's
+VideoMode videoMode(const Video&, int height) {
+    return {screenWidth, height, SDL_SWSURFACE, {}}; // full screen is the page's
 }
 
 void toggleFullScreen(Video& video) {
@@ -28,9 +28,7 @@ void toggleFullScreen(Video& video) {
     video.fullScreen = pageIsFullScreen();
 }
 
-SDL_Surface* createIconSurface() {
-    return nullptr; // a page has no window icon
-}
+void setWindowIcon() {} // a page has no window icon
 
 SDL_keysym normalKeysym(const SDL_keysym& reported) {
     const BrowserKey key = normalBrowserKey(reported.sym, reported.unicode);

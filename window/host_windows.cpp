@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The climate-map developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Windows, with the classic SDL 1.2: the error report asks in the system's own box, full screen
-// sets the video mode again, and a start from the desktop has no standard error to report on.
+// Windows, with the classic SDL 1.2: the error report asks in the system's own box; full screen
+// is a borderless window over the monitor with the picture scaled up, as the display's mode
+// stays; the window's icons are the program's icon resource; and a start from the desktop has
+// no standard error to report on.
 
 #include "host.h"
 
@@ -11,8 +13,10 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 
 struct HostChannel {
     SystemBox systemBox;
@@ -51,16 +55,53 @@ void releaseHostChannel(Window& window) {
     answerSystemBoxYes(window.host->systemBox);
 }
 
-void toggleFullScreen(Video& video) {
-    // A full screen that lost the focus (to the error report's box, say) was minimised by
-    // SDL: leaving it brings the window back first, then gives it its size.
+namespace {
+
+HWND sdlWindow() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (video.fullScreen && SDL_GetWMInfo(&info) > 0 && IsIconic(info.window)) {
-        ShowWindow(info.window, SW_RESTORE);
+    return SDL_GetWMInfo(&info) > 0 ? info.window : nullptr;
+}
+
+// The monitor the window is on, in its own pixels (the manifest makes the program aware of
+// each monitor's DPI, so nothing is scaled behind its back).
+std::optional<RECT> windowMonitor(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (window == nullptr ||
+        !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return std::nullopt;
     }
-    // Classic SDL 1.2 on Windows cannot switch a surface that is shown: the mode is set again,
-    // and it says whether the display took the full-screen mode.
+    return monitor.rcMonitor;
+}
+
+} // namespace
+
+VideoMode videoMode(const Video& video, int height) {
+    const std::optional<RECT> monitor =
+        video.fullScreen ? windowMonitor(sdlWindow()) : std::nullopt;
+    if (!monitor) {
+        return {screenWidth, height, SDL_SWSURFACE, {}};
+    }
+    // Classic SDL's own full screen would switch the display to 640x480, stretched and blurred
+    // on a flat panel and the desktop's icons moved. A borderless window the monitor's size
+    // keeps the mode; the picture goes on it at the largest whole scale, centred.
+    const int width = std::max<int>(monitor->right - monitor->left, screenWidth);
+    const int rows = std::max<int>(monitor->bottom - monitor->top, height);
+    return {width, rows, SDL_SWSURFACE | SDL_NOFRAME, fitPicture(width, rows, screenWidth, height)};
+}
+
+void toggleFullScreen(Video& video) {
+    const HWND window = sdlWindow();
+    const std::optional<RECT> monitor = windowMonitor(window);
+    if (!monitor) {
+        return;
+    }
+    RECT place{};
+    if (!video.fullScreen && GetWindowRect(window, &place)) {
+        video.windowedLeft = place.left;
+        video.windowedTop = place.top;
+    }
     const bool wanted = !video.fullScreen;
     video.fullScreen = wanted;
     if (!setVideoMode(video, video.shownHeight)) {
@@ -68,7 +109,36 @@ void toggleFullScreen(Video& video) {
         video.failed = !setVideoMode(video, video.shownHeight);
         return;
     }
-    video.fullScreen = (video.screen->flags & SDL_FULLSCREEN) != 0;
+    // SDL leaves the window where its client area was; it goes over the monitor, or back to
+    // where it stood.
+    if (wanted) {
+        SetWindowPos(window, HWND_TOP, monitor->left, monitor->top, 0, 0,
+                     SWP_NOSIZE | SWP_SHOWWINDOW);
+    } else {
+        SetWindowPos(window, nullptr, video.windowedLeft, video.windowedTop, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+    }
+}
+
+void setWindowIcon() {
+    // Both sizes from the program's icon resource (cmake/Windows.cmake): the title bar's and
+    // the taskbar's, each drawn for its size; SDL's own would be an 8-bit copy of one.
+    const HWND window = sdlWindow();
+    const HINSTANCE program = GetModuleHandleW(nullptr);
+    const struct {
+        WPARAM which;
+        int width;
+        int height;
+    } icons[] = {{ICON_BIG, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)},
+                 {ICON_SMALL, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)}};
+    for (const auto& icon : icons) {
+        // Shared: the system frees it with the program.
+        const HANDLE image = LoadImageW(program, MAKEINTRESOURCEW(1), IMAGE_ICON, icon.width,
+                                        icon.height, LR_SHARED);
+        if (window != nullptr && image != nullptr) {
+            SendMessageW(window, WM_SETICON, icon.which, reinterpret_cast<LPARAM>(image));
+        }
+    }
 }
 
 void reportStartFailure(const char* format, const char* reason) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The keyboard as SDL reports it: key names in the window's own terms, and the held key's
 // repeat, which the window does itself.

@@ -4,7 +4,6 @@
 
 #include "host.h"
 
-#include <memory>
 #include <utility>
 
 bool openSession(Session& session, Platform platform, WindowWait logicWait) {
@@ -15,12 +14,7 @@ bool openSession(Session& session, Platform platform, WindowWait logicWait) {
     window.logicWait = std::move(logicWait);
     connectPlatform(window, sleep);
 
-    // The icon must be set before the first video mode to reach the window.
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(createIconSurface(),
-                                                                        SDL_FreeSurface);
-    if (icon) {
-        SDL_WM_SetIcon(icon.get(), nullptr);
-    }
+    setWindowIcon();
     SDL_WM_SetCaption("Untitled", "Untitled");
     if (!setVideoMode(window.video, textScreenHeight)) {
         return false;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "video.h"
 
 #include "host.h"
@@ -25,8 +27,8 @@ void paintSurface(Video& video, const ScreenPage& page, const ErrorBoxLayout* bo
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) {
         return;
     }
-    convertPage(picture->shared, video.shownHeight, *video.refresh.table, screen->pixels,
-                screen->pitch);
+    convertPageFitted(picture->shared, video.shownHeight, *video.refresh.table, video.fit,
+                      screen->pixels, screen->pitch);
     if (SDL_MUSTLOCK(screen)) {
         SDL_UnlockSurface(screen);
     }
@@ -47,13 +49,20 @@ void chooseRendering() {
 }
 
 bool setVideoMode(Video& video, int height) {
-    const Uint32 flags = videoModeFlags(video);
-    SDL_Surface* screen = SDL_SetVideoMode(screenWidth, height, 32, flags);
-    if (screen == nullptr || screen->format->BytesPerPixel != 4) {
+    const VideoMode mode = videoMode(video, height);
+    SDL_Surface* screen = SDL_SetVideoMode(mode.width, mode.height, 32, mode.flags);
+    if (screen == nullptr || screen->format->BytesPerPixel != 4 ||
+        screen->w < mode.fit.left + screenWidth * mode.fit.scale ||
+        screen->h < mode.fit.top + height * mode.fit.scale) {
         return false;
     }
     video.screen = screen;
     video.shownHeight = height;
+    video.fit = mode.fit;
+    // Around a picture smaller than the surface: black, painted once.
+    if (screen->w != screenWidth || screen->h != height) {
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    }
     const SDL_PixelFormat& format = *screen->format;
     // From the masks: the browser's layer leaves the shifts 0.
     useSurfaceLayout(video.refresh,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window's picture: the video mode, the refresh from the screen page, full screen.
 
@@ -14,6 +16,12 @@ struct Video {
     SDL_Surface* screen = nullptr;
     int shownHeight = 0;
     bool fullScreen = false;
+    // Where the page lies on the surface; a surface larger than the page is black around it.
+    PictureFit fit;
+    // Where the window's top-left corner stood before full screen, for the way back where the
+    // system leaves that to the program (Windows).
+    int windowedLeft = 0;
+    int windowedTop = 0;
     // Set when a mode change fails during the run: the window then closes.
     bool failed = false;
 
@@ -28,7 +36,8 @@ struct Video {
 
 // Rendering hints, set before SDL starts.
 void chooseRendering();
-// Opens or changes the 640-wide mode of the given height; false when SDL cannot.
+// Opens or changes the mode that shows a page of the given height (640 wide, or full screen
+// as the system has it); false when SDL cannot.
 bool setVideoMode(Video& video, int height);
 // Shows the page, with `box` over it when one is up, if the page changed or a redraw is due.
 // Stays away from the page while the logic replaces it.

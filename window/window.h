@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window as every front end drives it: one record for its parts, a refresh pass and an
 // event pass. Everything here runs on the one thread that calls SDL; the logic reaches the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Windows' own message boxes: the run-time error report's Yes/No question, which the platform
 // expects in the system's box rather than in the window, and a start failure's line when there

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // climate-pass-rate: the program's display loop in its real front end (the desktop window, or
 // the page in the browser build), counting passes. The five answers are typed for it (July,
 // the temperature map, outlines and marks, scale 1); from the first pass on it prints the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window appears titled "Untitled", becomes 640x480 for the first question, and what is typed
 # into it (a refused character and a Backspace included) shows exactly what climate-snapshot
 # draws for the same keys.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Started without standard error, output or input (as from a desktop menu), the program opens its
 # window and runs as usual: the typed answers, a refused key and a Backspace among them, and then
 # the map are what climate-snapshot draws for the same keys and clock, and a close ends it with

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by every end-to-end test: a private X server with a window manager, the program under
 # test started and driven as a user would, and screenshots of what it shows.
 #
@@ -228,7 +230,19 @@ start_program() {
         WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) || true
         [ -z "$WID" ] || return 0
         root_shot "$E2E_WORK/no-window-$attempt.png" || true
-        program_gone && fail "the program ended without showing its window"
+        if program_gone; then
+            local status=0
+            wait "$APP_PID" 2>/dev/null || status=$?
+            APP_PID=""
+            # The program's own deadline for a window that is never shown ended it (its line is
+            # on standard error, unless it was started without one).
+            [ "$status" -eq 100 ] && { [[ " $closed " = *" 2 "* ]] ||
+                grep -q '^Unable to init SDL: the window system did not show' "$E2E_WORK/stderr"; } ||
+                fail "the program ended with status $status without showing its window"
+            echo "the window was never shown: status 100, $(cat "$E2E_WORK/stderr") (attempt" \
+                "$attempt; managed: $(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
+            continue
+        fi
         # Seen on a loaded machine: the program waits inside SDL for the window manager to map
         # its window, which never happens; a new start is mapped at once.
         echo "no window titled Untitled appeared within 30 s (attempt $attempt; managed:" \

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Yes/No box of a run-time error: drawn by the window over the picture, titled with the error,
-# answered by Y/N, Enter/Esc or the mouse. Yes goes on (and leaves full screen), No ends the
-# program with a non-zero status, closing the window ends it with 0.
+# answered by Y/N, Enter/Esc or the mouse, not by the pace keys. Yes goes on (and leaves full
+# screen), No ends the program with a non-zero status, closing the window ends it with 0.
 source "$(dirname "$0")/e2e_lib.sh"
 : "${CLIMATE_ERROR_DEMO:?path of climate-error-demo}"
 start_x
@@ -30,6 +32,10 @@ still_running() { sleep 0.3; kill -0 "$APP_PID" || fail "the program ended after
 begin
 raise_error
 cp "$E2E_WORK/box.png" "$E2E_WORK/first-box.png"
+# The pace keys act with the box up, and answer nothing.
+press ctrl+F11 ctrl+F12
+sleep 0.3
+box_shown || fail "a pace key answered the box"
 type_text y
 retry 10 box_gone || fail "the box stayed after Y"
 still_running "Y"

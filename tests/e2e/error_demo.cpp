@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // climate-error-demo: the real window with a logic that raises run-time error 9 whenever "e" is
 // typed, so that the end-to-end test can see the error box, answer it and watch what follows.
 // It prints where the box's buttons are, for the clicks.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Preloaded into climate-map by the start-failure test: the program's own thread start fails as
 // on a system without room for another thread. SDL's internal threads are left alone.
 #define _GNU_SOURCE

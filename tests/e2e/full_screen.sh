@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Alt+Enter fills the screen with the picture as far as its 4:3 shape allows, centred, with
 # sharp pixels; a second Alt+Enter brings the window back where and as it was.
 source "$(dirname "$0")/e2e_lib.sh"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window carries the program's icon from the start: the icon property the window manager
 # reads holds, pixel for pixel, the 32x32 icon that climate-snapshot renders for the installed
 # icons (July at noon, the whole temperature map). The title stays "Untitled".

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # While a question waits, the program sleeps: the window refreshes only a changed page and the
 # entry polls the keys every 10 ms. Shows the processor time over 10 s and the peak memory, then
 # the peak memory once both maps have run, in the window and full screen; fails only on a busy

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # `cmake --install` into a fresh prefix gives the two programs, a desktop entry that
 # desktop-file-validate accepts and the icon at the usual sizes; the installed program opens
 # its window and asks its first question, and the installed snapshot tool renders.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A key held down repeats after 500 ms and then every 30 ms: holding "1" for about a second
 # types about 17 of them. A key tapped quickly does not repeat at all, even when its press and
 # release reach the window together.

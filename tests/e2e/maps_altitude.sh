@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The altitude map chosen at start, in the real window with the clock pinned: once the first
 # sweeps are done the screen is climate-snapshot's picture after two passes for the same clock
 # and answers, pixel for pixel, apart from the status line on text row 28 and the front of the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # "a" and "t" (and "A" and "T") switch the running map in the real window, clock pinned.
 # Started on the temperature map: after "a" the screen is climate-snapshot's altitude map,
 # pixel for pixel apart from the status line and the front of the sweep, with the panel the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The temperature map in the real window with the clock pinned: once every cell has been
 # revealed, the centre pixel of every box on screen is the one climate-snapshot shows after a
 # full reveal for the same clock and answers (the edges of the boxes overlap, and which box

@@ -4,11 +4,11 @@
 # The machine's pace in the real window, clock pinned. Ctrl+F11 pressed at the first question
 # until the slowest pace (30 steps a second, and once more, which changes nothing): two
 # seconds into the map only a part of it has appeared, about 60 boxes, it keeps appearing and
-# the status line counts up with it; Pause still stands it still at once. Ctrl+F12 back to full
-# speed: the map completes and is climate-snapshot's for the same clock and answers. The
-# altitude map at a slow pace is painted row by row: the boxes shown are the first ones in row
-# order, with none after a gap. Closed at a slow pace, the program ends with status 0 within
-# 500 ms.
+# the status line counts up with it; Pause still stands it still at once, and Ctrl+F12 does not
+# end the pause. Back at full speed the map completes and is climate-snapshot's for the same
+# clock and answers. The altitude map at a slow pace is painted row by row: the boxes shown are
+# the first ones in row order, with none after a gap. Closed at a slow pace, the program ends
+# with status 0 within 500 ms.
 source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/pace_lib.sh"
 start_x

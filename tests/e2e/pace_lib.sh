@@ -98,11 +98,16 @@ slow_reveal_run() {
     [[ "$status" =~ ^\ ([0-9]+)\  ]] && [ "${BASH_REMATCH[1]}" -gt "$counted" ] ||
         fail "slowest pace: the status line shows '$status' after '$counted'"
 
-    # Pause acts at once at a slow pace too.
+    # Pause acts at once at a slow pace too, and the pace keys do not end it: full speed
+    # again, the picture still stands until the next key.
     paused_shot "$E2E_WORK/paused.png"
+    full_speed
+    nap 0.5
+    shot "$E2E_WORK/paused-full-speed.png"
+    picture same "$E2E_WORK/paused.png" "$E2E_WORK/paused-full-speed.png" ||
+        fail "the pace keys ended the pause"
     resume
 
-    full_speed
     expect_revealed_map "$name" "$start" "$typed" 1 20 || return
     close_program "closing at full speed after the slowest pace"
 }

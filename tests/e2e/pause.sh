@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Pause (and Ctrl+Num Lock) suspends the logic at its next step end until the next key press,
 # which only ends the suspension and never reaches the key queue.
 source "$(dirname "$0")/e2e_lib.sh"

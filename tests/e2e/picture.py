@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Compares screenshots of the window with each other and with climate-snapshot's pictures.
 
   picture.py same A B [Y0 Y1]       A and B are of one size and hold the same pixels; with

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs PROGRAM in CORE_DIR with core dumps allowed, so that a crash leaves a core file there,
 # without the standard streams listed in CLOSED_STREAMS (such as "0 2").
 cd "$CORE_DIR" || exit 125

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # One session of the real program, for a build under ThreadSanitizer or AddressSanitizer and
 # UBSan (tools/check.sh window-tsan, window-asan): the questions with Backspace, the bell, Tab
 # and refused keys, the reveal, a and t, Pause and a key, Alt+Enter twice, a flood of keys and a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A start that cannot open the window prints "Unable to init SDL: ..." and ends with status 100,
 # with nothing else on stderr or stdout (libraries that SDL probes stay quiet), whether there is
 # no display or the video driver asked for cannot be used; one whose logic thread cannot start

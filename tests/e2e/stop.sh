@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Closing the window, Ctrl+Break and Ctrl+Scroll Lock each end the program with status 0, while a
 # question waits and while the map runs, within a step of the logic: the time from the request
 # to the end of the process is measured and shown.

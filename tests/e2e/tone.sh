@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Ctrl+G in a number entry sounds 783.99 Hz for 0.2 s through SDL's audio, opened by the window.
 # SDL's disk driver stands in for a sound card and writes the samples to a file; whatever its
 # rate and channels, the tone is about 157 cycles long.

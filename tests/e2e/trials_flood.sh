@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Key floods: many keys at once and keys held down for seconds, while a question waits and while
 # the map runs. The program neither crashes nor stalls; while 15 keys wait, more are dropped;
 # the keys kept arrive in the order typed.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Garbage at the five questions: letters, punctuation, control and special keys, 300
 # characters, huge and tiny exponents and unfinished forms. The window shows the answered rows
 # exactly as climate-snapshot does for the same characters, no error appears, and the map that

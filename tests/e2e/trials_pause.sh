@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Pause, then a key, again and again during temperature reveals and altitude sweeps: the logic
 # stops (the picture stands), goes on after the key (the picture moves), the key only ends the
 # pause (an "a" during the reveal or a "t" during the sweep does not switch the map), and the map

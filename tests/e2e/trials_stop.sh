@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Closing the window and Ctrl+Break at random moments of a run: while the clock aligns, while
 # each question waits, as the dialogue ends and the terrain is generated, during temperature
 # reveals, during altitude sweeps and while suspended. Every trial must end with status 0,

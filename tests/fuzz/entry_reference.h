@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The number entry rules worked out a second way, for the fuzz targets to hold the console's
 // own against. The console reads an entry one character at a time and applies every limit as

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The checks both fuzz targets make: a failed one names itself and the entry it failed on,
 // then aborts so that libFuzzer keeps the input.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary key sequences through the real readNumber and checks, after every key, that
 // the page shows exactly what printing the current entry from scratch would show, that the
 // entry is acceptable, and that Enter returns its value, a finite float.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The number entry rules alone, without a page: fast enough to try tens of thousands of
 // inputs a second, where the page-level target tries hundreds.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "page_compare.h"
 
 bool samePage(const ScreenPage& page, const ScreenPage& wanted, bool cursor) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Whole-page comparison and copy for the page-level fuzz target. Built without coverage
 // tracing and address checks: plain loops over fixed bounds, run after every key, that would

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the fuzz targets with clang in build-fuzz/ and runs each for a bounded time.
 #   bash tests/fuzz/run.sh [seconds] [target...]
 # Seconds are per target (default 60); the targets are number-rules and number-entry (default

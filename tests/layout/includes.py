@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The layout rules the tree keeps:
 - only window/, the SDL front end, includes SDL;
 - only the platform files, which CMake picks for one system (their names end in _posix,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # `cmake --install` into a fresh prefix puts there the programs, the desktop entry, the icons,
 # the manual pages and the AppStream metadata (which appstreamcli accepts, offline); the
 # uninstall target then removes every file it put there, and leaves a file it did not put there.

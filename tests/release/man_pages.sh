@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The manual pages: climate-snapshot(1) describes exactly the options `climate-snapshot --help`
 # lists, no more and no fewer, and both pages format without a warning from man (as lintian
 # reads them).

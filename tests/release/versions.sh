@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # One version, CMake's project(): climate-snapshot --version prints it, and CHANGELOG.md's
 # latest release, the AppStream release and the Debian package's upstream version are the same,
 # the first two with the same date.

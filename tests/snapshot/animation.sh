@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # --gif: decoded, every frame is the page the same run shows at that frame's point (checked
 # against --png of runs stopped there), the last is the page --png writes, each frame holds
 # only the rectangle that changed, the palette is the program's 16 colours and the delays are

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Scripted keys: escapes, refused characters and editing leave exactly the page that typing the
 # plain answers leaves.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The five questions and their answers, one below the other, and nothing else on the page.
 set -euo pipefail
 snapshot=$1

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Bad command lines and running out of keys: a message that names the fault, exit status 2 and
 # no output file.
 set -euo pipefail

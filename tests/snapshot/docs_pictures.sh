@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The README's pictures and animations are what the program draws today: rendered afresh,
 # every pixel of each picture, and every frame and delay of each animation, matches the
 # committed file; each animation stays under 1 MB. After a change that alters them on purpose,

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the page a text screen should leave, 640x480 bytes of colour indices, for snapshot
 tests to compare against. The glyphs come straight from the console font file, not from the
 program's own table, so the comparison is independent of it.

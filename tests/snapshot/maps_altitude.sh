@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The altitude map: two sweeps at scale 1 show the same map cell by cell; one sweep at scale
 # 10 paints ten rows of ten big boxes.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The grids the generator leaves, checked against the temperature rule and the generated
 # range at several scales and months.
 set -euo pipefail

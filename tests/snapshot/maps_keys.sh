@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The map keys: no map until a key picks one, one key a pass, keys typed during a sweep wait.
 set -euo pipefail
 snapshot=$1

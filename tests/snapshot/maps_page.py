@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Reading climate-snapshot's outputs back for the maps snapshot tests: the page (one colour
 index a pixel), the text on it (matched against the font table in the sources) and the grids."""
 

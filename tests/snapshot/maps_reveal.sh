@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The temperature reveal at noon in July, scale 1: the first cell, a full reveal and the
 # start of the next one.
 set -euo pipefail

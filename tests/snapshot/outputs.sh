@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Where the outputs go: regular files appear whole or not at all, other places (a pipe,
 # /dev/stdout) are written to as they are and never replaced.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A console on the graphics screen and a climate state of its own, for tests of the logic; and
 // a model of the random sequence, to predict or steer what the logic draws.

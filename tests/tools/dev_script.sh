@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # tools/dev.sh with the package tools, CMake and CTest replaced by stand-ins that log their
 # calls: --help and an unknown mode print the usage before anything is installed or built, and
 # the packages asked for are those the archive offers, without version numbers where it has
@@ -59,7 +61,7 @@ console-data shellcheck emscripten chromium"
 
 # An archive like Debian 12's offers both SDL 1.2 packages and the unversioned runtime.
 tr ' ' '\n' <<<"$all" | sed '/^$/d' >"$work/offered"
-dev test -L unit || fail "test mode failed: $(cat "$work/err")"
+dev test || fail "test mode failed: $(cat "$work/err")"
 for wanted in libsdl1.2-compat-dev libclang-rt-dev libgif-dev shellcheck; do
     installs | grep -qx "$wanted" || fail "Debian-like: $wanted not installed: $(installs | xargs)"
 done
@@ -67,9 +69,21 @@ for unwanted in libsdl1.2-dev libclang-rt-14-dev; do
     installs | grep -qx "$unwanted" && fail "Debian-like: $unwanted installed"
 done
 grep -q '^apt-get update' "$work/log" || fail "no apt-get update"
+grep -q '^npm ci' "$work/log" || fail "test mode did not install the npm packages"
+
+# The unit tests alone: the build's packages, no test tools, no browser, no npm packages.
+dev test -L unit || fail "test -L unit failed: $(cat "$work/err")"
 grep -q '^ctest --test-dir build --output-on-failure -j [0-9]* -L unit$' "$work/log" ||
     fail "ctest not run with the arguments: $(cat "$work/log")"
-grep -q '^npm ci' "$work/log" || fail "test mode did not install the npm packages"
+installs | grep -qx libgtest-dev || fail "test -L unit: no GoogleTest: $(installs | xargs)"
+for unwanted in xvfb emscripten chromium shellcheck; do
+    installs | grep -qx "$unwanted" && fail "test -L unit installs $unwanted"
+done
+grep -q '^npm' "$work/log" && fail "test -L unit ran npm: $(cat "$work/log")"
+# A selection that takes in the browser tests installs the browser too.
+dev test --label-regex 'unit|web' || fail "test -L 'unit|web' failed: $(cat "$work/err")"
+installs | grep -qx chromium || fail "test -L 'unit|web' installs no browser"
+grep -q '^npm ci' "$work/log" || fail "test -L 'unit|web' did not install the npm packages"
 
 # One like Ubuntu 22.04's has neither the compatibility layer nor the unversioned runtime.
 grep -vx -e libsdl1.2-compat-dev -e libclang-rt-dev <<<"$(tr ' ' '\n' <<<"$all")" >"$work/offered"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "generator/colour_bands.h"
 #include "generator/colour_key.h"
 

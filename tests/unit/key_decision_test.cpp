@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "frontend/key_decision.h"
 #include "frontend/key_dispatch.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "frontend/page_conversion.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,52 @@ TEST(PageConversion, UsesThePaletteItIsGiven) {
     for (int x = 0; x < 16; ++x) {
         const int i = 15 - x;
         EXPECT_EQ(pixelAt(buffer, 0, x, 0), uint32_t(i << 16 | (i * 2) << 8 | i * 3)) << x;
+    }
+}
+
+TEST(PictureFit, TheLargestWholeScaleCentred) {
+    const struct {
+        int surfaceWidth, surfaceHeight, width, height;
+        PictureFit fit;
+    } cases[] = {
+        {640, 480, 640, 480, {1, 0, 0}},       {1280, 1024, 640, 480, {2, 0, 32}},
+        {1920, 1080, 640, 480, {2, 320, 60}},  {2560, 1440, 640, 480, {3, 320, 0}},
+        {3840, 2160, 640, 480, {4, 640, 120}}, {1366, 768, 640, 480, {1, 363, 144}},
+        {1280, 1024, 640, 400, {2, 0, 112}},   {1279, 959, 640, 480, {1, 319, 239}},
+    };
+    for (const auto& c : cases) {
+        const PictureFit fit = fitPicture(c.surfaceWidth, c.surfaceHeight, c.width, c.height);
+        EXPECT_EQ(fit.scale, c.fit.scale) << c.surfaceWidth << "x" << c.surfaceHeight;
+        EXPECT_EQ(fit.left, c.fit.left) << c.surfaceWidth << "x" << c.surfaceHeight;
+        EXPECT_EQ(fit.top, c.fit.top) << c.surfaceWidth << "x" << c.surfaceHeight;
+    }
+}
+
+TEST(PageConversion, AFittedPageIsEveryPixelAWholeSquareAtItsPlace) {
+    // Each surface pixel of the picture is the page pixel it lies over; the padding, the
+    // border around the picture and the rows below it keep what they held.
+    const auto page = patternPage();
+    const auto table = makePixelPairTable(defaultPalette, xrgb);
+    for (const PictureFit fit : {PictureFit{1, 3, 2}, PictureFit{2, 0, 32}, PictureFit{3, 5, 1}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << fit.scale);
+        const int rows = 50;
+        const int width = fit.left + screenWidth * fit.scale + 7;
+        const int pitch = width * 4 + 12;
+        const int height = fit.top + rows * fit.scale + 3;
+        std::vector<unsigned char> buffer(static_cast<size_t>(pitch) * height, 0xEE);
+        convertPageFitted(page->shared, rows, *table, fit, buffer.data(), pitch);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < pitch / 4; ++x) {
+                const int pageX = (x - fit.left) / fit.scale;
+                const int pageY = (y - fit.top) / fit.scale;
+                const bool inside =
+                    x >= fit.left && y >= fit.top && pageX < screenWidth && pageY < rows;
+                const uint32_t want =
+                    inside ? windowPixel(defaultPalette[patternColour(pageX, pageY)], xrgb)
+                           : 0xEEEEEEEEu;
+                ASSERT_EQ(pixelAt(buffer, pitch, x, y), want) << "pixel " << x << "," << y;
+            }
+        }
     }
 }
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The standard streams around SDL's start, each case in a child process of its own: a process
 // started without some of descriptors 0, 1 and 2, and a descriptor that a library opens while
 // standard error is quietened (the display connection) surviving the end of the quiet.

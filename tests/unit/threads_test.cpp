@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The logic on a thread of its own against a refreshing reader and a key writer, as in the
 // real program: the sharing a sanitizer build must find free of races. The logic runs paced,
 // and the pace changes under it.

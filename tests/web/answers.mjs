@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What is typed into the page (a refused character, Backspace, Tab, the bell) shows exactly
 // what climate-snapshot draws for the same keys, the waiting input cursor apart.
 import { answerQuestions, awaitPicture, browserTest, press, snapshotPicture } from './harness.mjs';

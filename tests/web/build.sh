@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the browser build for the browser tests and the benchmark, as the README says to build
 # it, into the given folder, with the pages of the error demo and the pass counter in
 # error-demo/ and pass-rate/ below it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Yes/No box of a run-time error, in the window tests' error demo built for the page:
 // drawn over the picture on the canvas, answered by Y/N, Enter/Esc or the mouse. Yes goes on,
 // No ends the program the way Ctrl+Break does.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the browser tests share: a plain static file server, headless Chromium with a pinned
 // clock, the exact pixels of the page's canvas, climate-snapshot's pictures to compare them
 // with, and the picture checks of the window tests (tests/e2e/picture.py).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A key held down repeats after 500 ms and then every 30 ms, by the program's own repeat as in
 // the window: holding "1" for about a second types about 17 of them, and the browser's own
 // repeated presses add none. A key tapped quickly does not repeat at all.

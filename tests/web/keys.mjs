@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys that act on the program rather than reach it, with the clock pinned so the maps
 // can be compared with climate-snapshot's: "a" and "T" switch the map; Pause and Ctrl+Num Lock
 // suspend it until the next key, which is swallowed; Alt+Enter enters and leaves full screen.

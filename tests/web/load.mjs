@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page loads from a plain static server with nothing but the files of the browser folder
 // (browser-files.txt), titled "Untitled", without a console error or warning; the canvas, with
 // the line of the keys under it, is centred on black and scaled by the largest whole factor

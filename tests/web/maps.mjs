@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The maps on the canvas with the clock pinned, as the window tests compare them with
 // climate-snapshot for the same clock and answers: after a full reveal the centre pixel of
 // every temperature-map box (and at scale 1 the panel) is the snapshot's; once the first

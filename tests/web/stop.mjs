@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ctrl+Break (and Ctrl+Scroll Lock) ends the program as on the desktop, while a question
 // waits, while the map runs and while the program is suspended: the logic stops and the page
 // says that the program has ended and offers to start it again.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ctrl+G during a question sounds the bell: 783.99 Hz for 0.2 s, heard through the page's
 // Web Audio, which the test listens to by keeping every sound buffer the program fills. The
 // browser runs with its usual autoplay rules: the key press itself allows the page sound.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # On Windows the run-time error report is the system's own Yes/No box, titled with the error:
 # Yes goes on (and leaves full screen), No ends the program with status 1, and closing the
 # window while it waits ends the program with status 0. A failed start writes its line to standard error and ends with

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Windows programs need nothing but Windows and, for the window, SDL.dll beside them: every
 # other DLL they import comes with the system (no C++ runtime or threads library beside them),
 # climate-snapshot imports no SDL, and SDL.dll itself only system DLLs. climate-map is a program

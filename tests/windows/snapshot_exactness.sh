@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Windows build computes what the Linux build computes: climate-snapshot.exe under Wine and
 # the Linux climate-snapshot write byte-identical pages, PNGs, icons, GIFs, colour keys, grids,
 # standard output and error, and end with the same status, over a table of runs. Another

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # climate-map.exe under Wine, in a virtual X server with openbox, against climate-snapshot.exe
 # for the same input: the window opens titled "Untitled" and becomes 640x480; the typed answers
 # show what the snapshot shows; with the clock pinned by libfaketime the full temperature
-# reveal is the snapshot's map; Alt+Enter fills the screen and a second one brings the window
-# back; Pause holds the picture until the next key; closing the window, Ctrl+Break and Ctrl+Scroll Lock end it with status 0 and nothing
-# on standard error.
+# reveal is the snapshot's map; Pause holds the picture until the next key; Alt+Enter shows it
+# at the largest whole scale, centred, without changing the screen's mode, and a second one
+# brings the window back where it was; closing the window, Ctrl+Break and Ctrl+Scroll Lock end
+# it with status 0 and nothing on standard error.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
 start_x
@@ -30,38 +33,44 @@ close_program "closing while a question waits"
 echo "answers as climate-snapshot draws them; closed with status 0"
 
 # The map, with the clock pinned: every box centre of the full reveal is the snapshot's, and
-# the panel too; then full screen and back, and the stop the case asks for.
+# the panel too; then paused, full screen and back, and the stop the case asks for.
 # map_case START MONTH SCALE LINE DOTS STOP
 map_case() {
     local start=$1 keys="$2\\r0\\r$4\\r$5\\r$3\\r" scale=$3 how=$6 name="month-$2-scale-$3"
     start_wine_dialogue --clock "$start"
     answer_questions "$2" 0 "$4" "$5" "$3"
     expect_revealed_map "$name" "$start" "$keys" "$scale" 30 || return
-    local expected="$E2E_WORK/$name.png"
 
-    # Full screen as classic SDL 1.2 gives it on Windows: the display takes the window's mode,
-    # which Wine shows as the picture in the middle of a window over the whole screen.
+    # Paused, the picture holds still; full screen shows it at the largest whole scale,
+    # centred on black, on a borderless window over the screen, whose size stays as it is (no
+    # mode switch); a second Alt+Enter brings the 640x480 window back where it was. The next
+    # key lets the reveal go on.
+    local position screen
+    position=$(window_position)
+    screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
+    paused_shot "$E2E_WORK/paused.png"
     press alt+Return
     retry 10 window_has_size 1280x1024 || fail "$name: full screen: the window is $(window_size)"
     full_screen() {
         root_shot "$E2E_WORK/screen.png" &&
-            convert "$E2E_WORK/screen.png" -crop 640x480+320+272 +repage "$E2E_WORK/middle.png" &&
-            picture centres "$E2E_WORK/middle.png" "$scale" "$expected" >/dev/null 2>&1
+            picture scaled "$E2E_WORK/paused.png" "$E2E_WORK/screen.png" >"$E2E_WORK/fit" 2>&1
     }
-    retry 10 full_screen || fail "$name: the full screen does not show the map in its middle"
+    retry 10 full_screen ||
+        fail "$name: the full screen is not the picture scaled by whole pixels: $(cat "$E2E_WORK/fit")"
+    [ "$(cat "$E2E_WORK/fit")" = "picture 1280x960 at 0,32" ] ||
+        fail "$name: full screen shows the $(cat "$E2E_WORK/fit"), not 1280x960 at 0,32"
+    [ "$(window_position)" = "0 0 " ] || fail "$name: the full screen window is at $(window_position)"
+    [ "$(xdpyinfo | awk '/dimensions:/ {print $2}')" = "$screen" ] ||
+        fail "$name: the screen changed from $screen in full screen"
     show_shot "$E2E_WORK/screen.png" "$name-full-screen"
     press alt+Return
     retry 10 window_has_size 640x480 || fail "$name: back from full screen: $(window_size)"
+    back_in_place() { [ "$(window_position)" = "$position" ]; }
+    retry 5 back_in_place || fail "$name: the window came back at $(window_position), not $position"
     focus_window
-    back() {
-        shot "$E2E_WORK/back.png" &&
-            picture centres "$E2E_WORK/back.png" "$scale" "$expected" >/dev/null 2>&1
-    }
-    retry 10 back || fail "$name: the map is not shown again after full screen"
-    echo "$name: full screen and back"
-
-    # Pause holds the picture still; the next key lets the reveal go on.
-    paused_shot "$E2E_WORK/paused.png"
+    back() { shot "$E2E_WORK/back.png" && picture same "$E2E_WORK/back.png" "$E2E_WORK/paused.png"; }
+    retry 10 back || fail "$name: the window does not show the paused picture again after full screen"
+    echo "$name: full screen at twice the size on the screen's own mode, and back in place"
     resume
     retry 5 picture_moving || fail "$name: the reveal does not go on after the pause"
     echo "$name: paused and resumed"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the tests of the Windows programs under Wine, after ../e2e/e2e_lib.sh: CLIMATE_MAP
 # and CLIMATE_SNAPSHOT are then commands that run the .exe files under Wine (wine-run.sh).
 #
