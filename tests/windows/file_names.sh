@@ -6,14 +6,7 @@
 # under that name and is byte for byte the Linux tool's; so are its messages, the one naming a
 # file it cannot write among them.
 #   bash tests/windows/file_names.sh WINDOWS_SNAPSHOT LINUX_SNAPSHOT
-set -euo pipefail
-# shellcheck disable=SC2034 # read as ${!side}
-windows=${1:?usage: file_names.sh WINDOWS_SNAPSHOT LINUX_SNAPSHOT}
-linux=${2:-}
-if [ -z "$linux" ]; then
-    echo "SKIP: no Linux climate-snapshot to compare with (configure with -DCLIMATE_LINUX_SNAPSHOT)"
-    exit 77
-fi
+source "$(dirname "$0")/both_builds.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -7,14 +7,7 @@
 # compiler and C library bring their own floor, sine, cosine, number parsing and printing: a
 # difference in any of them shows here first.
 #   bash tests/windows/snapshot_exactness.sh WINDOWS_SNAPSHOT LINUX_SNAPSHOT
-set -euo pipefail
-# shellcheck disable=SC2034 # read as ${!side}
-windows=${1:?usage: snapshot_exactness.sh WINDOWS_SNAPSHOT LINUX_SNAPSHOT}
-linux=${2:-}
-if [ -z "$linux" ]; then
-    echo "SKIP: no Linux climate-snapshot to compare with (configure with -DCLIMATE_LINUX_SNAPSHOT)"
-    exit 77
-fi
+source "$(dirname "$0")/both_builds.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
