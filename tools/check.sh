@@ -80,6 +80,7 @@ bench)
     [ -x build/climate-bench ] || { echo "no build/climate-bench: run bash tools/dev.sh test" >&2; exit 2; }
     build/climate-bench --benchmark_min_time=0.01
     bash bench/browser.sh build build/web
+    bash bench/soak.sh 1 # the soak's shortest run: it keeps working; its figures take 10 minutes
     ;;
 *)
     echo "usage: bash tools/check.sh asan|tsan|fuzz|bench|window-tsan|window-asan|windows|release" >&2

@@ -30,6 +30,6 @@ retry 10 matches || fail "the window does not show the typed answers as climate-
 # Enter ends the dialogue; the program runs on until it is closed.
 press Return
 sleep 0.5
-kill -0 "$APP_PID" || fail "the program ended after the fifth answer"
+expect_running "after the fifth answer"
 close_program
 echo "PASS"

@@ -7,8 +7,12 @@
 # Needs: CLIMATE_MAP (the program), CLIMATE_SNAPSHOT (the headless runner) in the environment.
 #
 # Helpers give their results on standard output or as their status. The one state kept here is
-# that of the program under test: APP_PID and WID, set by start_program and cleared when it ends
-# (the shell that started it must be the one that waits for it).
+# that of the processes the test started: every process a test keeps running (the X server, the
+# window manager, the program, a helper) is started with own_start, through keeper.py, which
+# holds it for the test until the test releases it: even once it has ended, its id is not given
+# to another process. So every signal the test sends (own_signal, signal_program, a debugger
+# attaching) reaches a process of this test and nothing else on the machine, and the moment it
+# ends and how (its exit status, or the signal that ended it) are known exactly.
 set -euo pipefail
 
 : "${CLIMATE_MAP:?path of climate-map}"
@@ -17,23 +21,34 @@ E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # For a ThreadSanitizer build of the program: what SDL does among its own locks is not ours.
 export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$E2E_HERE/tsan_suppressions.txt}"
 
-for tool in Xvfb openbox xdotool wmctrl import convert python3; do
+for tool in Xvfb openbox xev xdotool wmctrl import convert python3; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed (bash tools/dev.sh test installs it)"
         exit 77
     fi
 done
 
+# Debian's python3 (tools/dev.sh installs it) starts in a fraction of the time that a version
+# manager's shim first in PATH takes, and the tests run it often.
+E2E_PYTHON=/usr/bin/python3
+[ -x "$E2E_PYTHON" ] || E2E_PYTHON=python3
+
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/climate-e2e.XXXXXX")
 mkfifo "$E2E_WORK/nap"
-E2E_SERVICES=() # Xvfb and openbox, ended last
-APP_PID=""
+E2E_SERVICES=() # the owned processes of the display (Xvfb, openbox), ended last
+APP_PID=""      # the program's id while the test holds it (start_program to wait_exit)
 WID=""
+PROGRAM_END=""  # how the program last ended, as wait_exit found it ("exit N", "signal N NAME")
+declare -A OWN_PID=() OWN_DIR=() OWN_KEEPER=()
+OWN_ORDER=() # the names held, in the order they were started
+OWN_COUNT=0
 
 e2e_cleanup() {
-    local status=$?
-    [ -z "$APP_PID" ] || end_program_now
-    stop_x
+    local status=$? i
+    end_program_at_exit
+    for ((i = ${#OWN_ORDER[@]} - 1; i >= 0; i--)); do
+        own_end "${OWN_ORDER[i]}"
+    done
     if [ "$status" -ne 0 ] && [ -z "${E2E_KEEP:-}" ]; then
         echo "--- program stderr:"
         cat "$E2E_WORK/stderr" 2>/dev/null || true
@@ -44,29 +59,27 @@ e2e_cleanup() {
     rm -rf "$E2E_WORK"
     exit "$status"
 }
-program_gone() { ! kill -0 "$APP_PID" 2>/dev/null; }
-
-# end_program_now: ends the program under test: a polite request, then a kill after 5 s (a
-# program stuck before its event loop never sees the request), showing where its threads were.
-end_program_now() {
-    kill "$APP_PID" 2>/dev/null || true
-    if ! retry 5 program_gone; then
-        echo "--- the program did not end when asked; where its threads were:" >&2
-        command -v gdb >/dev/null &&
-            timeout 30 gdb -batch -p "$APP_PID" -ex 'thread apply all bt' 2>&1 | grep '^#' | head -60 >&2
-        kill -KILL "$APP_PID" 2>/dev/null || true
-    fi
-    wait "$APP_PID" 2>/dev/null || true
-    APP_PID=""
-}
 trap e2e_cleanup EXIT
 # A fail in a command substitution or a pipeline ends the test too, not only that subshell.
 trap 'exit 1' USR1
 
 fail() {
     echo "FAIL: $*" >&2
-    [ "$BASH_SUBSHELL" -eq 0 ] || kill -USR1 "$$"
+    [ "$BASH_SUBSHELL" -eq 0 ] || ! descends_from "$$" || kill -USR1 "$$"
     exit 1
+}
+
+# descends_from PID: this (sub)shell is PID or runs below it, so PID is still the process it was.
+descends_from() {
+    local pid=$BASHPID stat
+    while [ "$pid" -gt 1 ]; do
+        [ "$pid" != "$1" ] || return 0
+        read -r stat <"/proc/$pid/stat" || return 1
+        stat=${stat##*) } # the fields after the name: state, parent, ...
+        stat=${stat#* }
+        pid=${stat%% *}
+    done
+    return 1
 }
 
 # The wall clock in milliseconds.
@@ -90,6 +103,86 @@ retry() {
     done
 }
 
+# --- Processes the test owns ---------------------------------------------------------------------
+
+# own_start NAME [keeper.py options] -- COMMAND...: starts COMMAND as the test's process NAME
+# (one of a name at a time) and sets OWN_PID[NAME]; fails the test when it cannot start. Its
+# standard streams are the caller's, or files (keeper.py --stdout, --stderr).
+own_start() {
+    local name=$1 dir deadline
+    shift
+    [ -z "${OWN_DIR[$name]:-}" ] || fail "$name is running already"
+    OWN_COUNT=$((OWN_COUNT + 1))
+    dir="$E2E_WORK/own/$OWN_COUNT-$name"
+    mkdir -p "$dir"
+    mkfifo "$dir/release"
+    "$E2E_PYTHON" -I -S "$E2E_HERE/keeper.py" "$dir" "$@" &
+    OWN_KEEPER[$name]=$!
+    OWN_DIR[$name]=$dir
+    OWN_ORDER+=("$name")
+    deadline=$(($(now_ms) + 30000))
+    until [ -s "$dir/pid" ]; do
+        if [ -e "$dir/status" ] || [ "$(now_ms)" -ge "$deadline" ]; then
+            own_end "$name"
+            fail "cannot start $name: $*"
+        fi
+        nap 0.005
+    done
+    read -r "OWN_PID[$name]" <"$dir/pid"
+}
+
+# own_running NAME: NAME is held and has not ended.
+own_running() { [ -n "${OWN_DIR[$1]:-}" ] && [ ! -e "${OWN_DIR[$1]}/status" ]; }
+
+# own_signal NAME SIGNAL: sends SIGNAL to NAME while the test holds it (once it has ended it is
+# a zombie, which no signal harms); false when it is not held.
+own_signal() {
+    [ -n "${OWN_DIR[$1]:-}" ] || return 1
+    kill -s "$2" "${OWN_PID[$1]}" 2>/dev/null
+}
+
+# own_end_text NAME: how NAME ended, in words, or "still running".
+own_end_text() {
+    local line
+    own_running "$1" && { echo "still running"; return; }
+    read -r line <"${OWN_DIR[$1]}/status"
+    end_text "$line"
+}
+
+# end_text "exit N"|"signal N NAME [core]": in words.
+end_text() {
+    local how number name core
+    read -r how number name core <<<"$1"
+    if [ -z "$how" ]; then
+        echo "no end seen"
+    elif [ "$how" = exit ]; then
+        echo "exit status $number"
+    else
+        echo "ended by signal $number (${name#SIG})${core:+, core dumped}"
+    fi
+}
+
+# status_code "exit N"|"signal N NAME": the status a shell gives it: N, or 128 + N.
+status_code() {
+    local how number
+    read -r how number _ <<<"$1"
+    if [ "$how" = exit ]; then echo "$number"; else echo $((128 + number)); fi
+}
+
+# own_end NAME: lets NAME go: what is left of its process group is ended (politely, then for
+# good after 2 s), and it is no longer held.
+own_end() {
+    local name=$1 kept=() held
+    [ -n "${OWN_DIR[$name]:-}" ] || return 0
+    printf x 1<>"${OWN_DIR[$name]}/release"
+    wait "${OWN_KEEPER[$name]}" 2>/dev/null || true
+    unset "OWN_PID[$name]" "OWN_DIR[$name]" "OWN_KEEPER[$name]"
+    for held in "${OWN_ORDER[@]}"; do
+        [ "$held" = "$name" ] || kept+=("$held")
+    done
+    OWN_ORDER=("${kept[@]}")
+}
+
 # --- The X server ------------------------------------------------------------------------------
 
 # A virtual screen of 1280x1024 on a display number the server picks, with openbox on it.
@@ -97,7 +190,8 @@ start_x() {
     local attempt
     for attempt in 1 2 3; do
         start_x_once && return 0
-        echo "the X server or its window manager did not come up (attempt $attempt); again" >&2
+        echo "retry (X server): the X server or its window manager did not come up" \
+            "(attempt $attempt); again" >&2
         stop_x
     done
     fail "no X server with a window manager: $(cat "$E2E_WORK/xvfb.log" "$E2E_WORK/openbox.log")"
@@ -106,37 +200,63 @@ start_x() {
 # One try: Xvfb on a display it picks, then openbox on it; false when either does not come up
 # (under a heavy load either can fail to start).
 start_x_once() {
-    local fifo="$E2E_WORK/display"
-    rm -f "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$E2E_WORK/xvfb.log" &
-    E2E_SERVICES+=("$!")
-    retry 20 test -s "$fifo" || return 1
-    DISPLAY=":$(head -n1 "$fifo")"
+    local display="$E2E_WORK/display"
+    rm -f "$display"
+    own_start xvfb --keep 3 --stderr "$E2E_WORK/xvfb.log" -- \
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display"
+    E2E_SERVICES+=(xvfb)
+    retry 20 test -s "$display" || return 1
+    DISPLAY=":$(head -n1 "$display")"
     export DISPLAY
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     start_window_manager
 }
 
-# openbox on $DISPLAY; false when it does not come up within 20 s.
+# openbox on $DISPLAY; false when it does not map windows within 20 s. It answers wmctrl before
+# it maps windows, and a window asked to be mapped meanwhile can stay unmapped for good (the
+# program, then, waits inside SDL for ever). What proves it ready is a window of its own, a
+# probe, that it takes into a frame and maps. While none is, another probe joins the ones
+# sent, after 1 s, 2 s more, 3 s more...; the first one mapped ends the wait, and which ones
+# were not mapped by then is said.
 start_window_manager() {
-    openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
-    local openbox=$! deadline
-    E2E_SERVICES+=("$openbox")
+    own_start openbox --stdout "$E2E_WORK/openbox.log" --stderr "$E2E_WORK/openbox.log" -- \
+        openbox --sm-disable
+    E2E_SERVICES+=(openbox)
+    local deadline probes=0 mapped="" next=0 n unmapped=""
     deadline=$(($(now_ms) + 20000))
-    while [ "$(now_ms)" -lt "$deadline" ]; do
-        wmctrl -m >/dev/null 2>&1 && return 0
-        kill -0 "$openbox" 2>/dev/null || return 1 # openbox gave up
-        nap 0.1
+    until wmctrl -m >/dev/null 2>&1; do
+        own_running openbox && [ "$(now_ms)" -lt "$deadline" ] || return 1 # it gave up
+        nap 0.05
     done
-    return 1
+    while [ -z "$mapped" ] && own_running openbox && [ "$(now_ms)" -lt "$deadline" ]; do
+        if [ "$(now_ms)" -ge "$next" ]; then
+            probes=$((probes + 1))
+            own_start "probe$probes" --stdout "$E2E_WORK/probe-$probes.log" -- \
+                xev -name climate-probe -geometry 40x40 -event structure
+            next=$(($(now_ms) + probes * 1000))
+        fi
+        nap 0.05
+        for ((n = 1; n <= probes; n++)); do
+            probe_mapped "$E2E_WORK/probe-$n.log" && mapped=$n && break
+        done
+    done
+    for ((n = 1; n <= probes; n++)); do
+        probe_mapped "$E2E_WORK/probe-$n.log" || unmapped+=" $n"
+        own_end "probe$n"
+    done
+    [ -z "$unmapped" ] || echo "retry (window manager): of $probes probe windows, not mapped" \
+        "when ${mapped:+probe $mapped was}${mapped:-the wait ended}:$unmapped" >&2
+    [ -n "$mapped" ]
 }
+
+# probe_mapped LOG: the probe's events show it taken into a frame and then mapped.
+probe_mapped() { [[ "$(<"$1")" == *ReparentNotify*MapNotify* ]]; }
 
 # Ends the X server and window manager started so far.
 stop_x() {
     local i
     for ((i = ${#E2E_SERVICES[@]} - 1; i >= 0; i--)); do
-        kill "${E2E_SERVICES[i]}" 2>/dev/null || true
-        wait "${E2E_SERVICES[i]}" 2>/dev/null || true
+        own_end "${E2E_SERVICES[i]}"
     done
     E2E_SERVICES=()
 }
@@ -192,15 +312,17 @@ clock_env() {
     printf '%s\n' TZ=UTC "LD_PRELOAD=$library" "FAKETIME=$faketime" FAKETIME_DONT_FAKE_MONOTONIC=1
 }
 
+
 # --- The program ---------------------------------------------------------------------------------
 
-# start_program [--program PATH] [--clock HH:MM:SS|still] [--closed "FD..."] [VAR=value...]:
-# starts climate-map (or PATH), without the standard streams FD (0, 1, 2) when asked, and waits
-# for its window (sets APP_PID and WID; a window manager busy elsewhere can take many seconds to
-# map it). It runs where a core dump would be written, with core
-# dumps allowed (check_clean_end looks for one).
-start_program() {
-    local program=$CLIMATE_MAP env=() lines closed=""
+# launch_program [--program PATH] [--clock HH:MM:SS|still] [--closed "FD..."] [--ignore "SIG..."]
+# [VAR=value...]: starts climate-map (or PATH), without the standard streams FD (0, 1, 2) when
+# asked, and with the signals SIG (such as INT) ignored from its start, as a shell without job
+# control or nohup would start it; every other signal has its default action, as from a
+# desktop. Sets APP_PID. It runs where a core dump would be written, with core dumps allowed
+# (check_clean_end looks for one); its output and error go to $E2E_WORK/stdout and stderr.
+launch_program() {
+    local program=$CLIMATE_MAP env=() lines options=() fd
     while [ $# -gt 0 ]; do
         case "$1" in
         --program)
@@ -208,7 +330,11 @@ start_program() {
             shift 2
             ;;
         --closed)
-            closed=$2
+            for fd in $2; do options+=(--close "$fd"); done
+            shift 2
+            ;;
+        --ignore)
+            for fd in $2; do options+=(--ignore "$fd"); done
             shift 2
             ;;
         --clock)
@@ -222,34 +348,82 @@ start_program() {
     # It starts in the core directory: a relative path would no longer lead to it.
     [[ "$program" != */* || "$program" = /* ]] || program=$PWD/$program
     mkdir -p "$E2E_WORK/run"
-    local attempt
+    : >"$E2E_WORK/stdout"
+    : >"$E2E_WORK/stderr"
+    own_start app --stdout "$E2E_WORK/stdout" --stderr "$E2E_WORK/stderr" --cwd "$E2E_WORK/run" \
+        --core "${options[@]}" -- env "${env[@]}" "$@" "$program"
+    APP_PID=${OWN_PID[app]}
+}
+
+# start_program [launch_program arguments]: launch_program, then waits for the program's window
+# (sets WID; a window manager busy elsewhere can take many seconds to map it).
+start_program() {
+    local attempt closed="" argument previous=""
+    for argument in "$@"; do
+        [ "$previous" != --closed ] || closed=$argument
+        previous=$argument
+    done
     for attempt in 1 2 3; do
-        env "${env[@]}" "$@" CORE_DIR="$E2E_WORK/run" PROGRAM="$program" CLOSED_STREAMS="$closed" \
-            "$E2E_HERE/run_with_cores.sh" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
-        APP_PID=$!
+        launch_program "$@"
         WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) || true
         [ -z "$WID" ] || return 0
         root_shot "$E2E_WORK/no-window-$attempt.png" || true
         if program_gone; then
-            local status=0
-            wait "$APP_PID" 2>/dev/null || status=$?
-            APP_PID=""
-            # The program's own deadline for a window that is never shown ended it (its line is
-            # on standard error, unless it was started without one).
-            [ "$status" -eq 100 ] && { [[ " $closed " = *" 2 "* ]] ||
+            # The program's own deadline for a window that is never shown ended it (its line
+            # is on standard error, unless it was started without one): a start to try again.
+            [ "$(program_end_text)" = "exit status 100" ] && { [[ " $closed " = *" 2 "* ]] ||
                 grep -q '^Unable to init SDL: the window system did not show' "$E2E_WORK/stderr"; } ||
-                fail "the program ended with status $status without showing its window"
-            echo "the window was never shown: status 100, $(cat "$E2E_WORK/stderr") (attempt" \
-                "$attempt; managed: $(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
+                fail "the program ended without showing its window: $(program_end_text)"
+            echo "retry (program start): the window was never shown: status 100," \
+                "$(cat "$E2E_WORK/stderr") (attempt $attempt; managed:" \
+                "$(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
+            own_end app
+            APP_PID=""
             continue
         fi
-        # Seen on a loaded machine: the program waits inside SDL for the window manager to map
-        # its window, which never happens; a new start is mapped at once.
-        echo "no window titled Untitled appeared within 30 s (attempt $attempt; managed:" \
-            "$(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
+        # Seen before the window manager was proven to map windows: the program waited inside
+        # SDL for a map that never came; a new start was mapped at once.
+        echo "retry (program start): no window titled Untitled appeared within 30 s (attempt" \
+            "$attempt; managed: $(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
         end_program_now
     done
     fail "no window titled Untitled appeared"
+}
+
+program_running() { own_running app; }
+program_gone() { ! program_running; }
+program_end_text() { own_end_text app; }
+
+# expect_running WHEN: the program has not ended (WHEN says since what); it fails with the
+# program's exit status, or the signal that ended it, when it has.
+expect_running() { program_running || fail "the program ended $1: $(program_end_text)"; }
+
+# signal_program SIGNAL: sends SIGNAL (TERM, INT, ...) to the program under test.
+signal_program() { own_signal app "$1" || fail "no program to send SIG$1 to"; }
+
+# end_program_at_exit: ends the program when the test ends with it still held, saying so when it
+# had ended on its own.
+end_program_at_exit() {
+    [ -n "${OWN_DIR[app]:-}" ] || return 0
+    program_running || echo "--- the program had ended on its own: $(program_end_text)" >&2
+    end_program_now
+}
+
+# end_program_now: ends the program under test: a polite request, then a kill after 5 s (a
+# program stuck before its event loop never sees the request), showing where its threads were.
+end_program_now() {
+    own_signal app TERM || true
+    if ! retry 5 program_gone; then
+        echo "--- the program did not end when asked; where its threads were:" >&2
+        # Held by the test, the id is the program's until it is released.
+        if command -v gdb >/dev/null; then
+            timeout 30 gdb -batch -p "$APP_PID" -ex 'thread apply all bt' 2>&1 | grep '^#' |
+                head -60 >&2 || true
+        fi
+        own_signal app KILL || true
+    fi
+    own_end app
+    APP_PID=""
 }
 
 # start_dialogue [start_program arguments]: starts the program, waits for the 640x480 screen of
@@ -292,25 +466,41 @@ window_position() { xwininfo -id "$WID" | awk '/Absolute upper-left [XY]/ {print
 # The process's CPU time in clock ticks (user + system).
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
 
-# close_window: asks the window manager to close the window, as a user does.
+# close_window: asks the window manager to close the window, as a user does (a program the
+# test holds must not have ended before).
 close_window() {
     local id
+    [ -z "${OWN_DIR[app]:-}" ] || expect_running "before its window was closed"
     printf -v id '0x%x' "$WID"
     wmctrl -i -c "$id"
 }
 
-# wait_exit SECONDS: waits closely (every millisecond) for the program to end; its exit status
-# is the status. Fails when it does not end in time.
-wait_exit() {
+# own_wait NAME SECONDS: waits closely (every millisecond) for NAME to end, and lets it go; its
+# status is the status (128 + N for a signal N), OWN_ENDED says how it ended and OWN_ENDED_AT
+# ($EPOCHREALTIME) when the test saw it. Fails the test when it does not end in time.
+own_wait() {
     # The clock is read without starting a process, which a loaded machine would feel.
-    local t=$EPOCHREALTIME deadline status=0
-    deadline=$((${t/[.,]/} + $1 * 1000000))
-    while kill -0 "$APP_PID" 2>/dev/null; do
+    local t=$EPOCHREALTIME deadline dir=${OWN_DIR[$1]:?no $1 to wait for}
+    deadline=$((${t/[.,]/} + $2 * 1000000))
+    until [ -e "$dir/status" ]; do
         t=$EPOCHREALTIME
-        [ "${t/[.,]/}" -lt "$deadline" ] || fail "the program did not end within $1 s"
+        [ "${t/[.,]/}" -lt "$deadline" ] || fail "$1 did not end within $2 s"
         nap 0.001
     done
-    wait "$APP_PID" || status=$?
+    OWN_ENDED_AT=$EPOCHREALTIME
+    read -r OWN_ENDED <"$dir/status"
+    own_end "$1"
+    return "$(status_code "$OWN_ENDED")"
+}
+
+# wait_exit SECONDS: own_wait for the program; PROGRAM_END says how it ended ("exit N", "signal
+# N NAME") and PROGRAM_ENDED_AT when.
+wait_exit() {
+    local status=0
+    [ -n "${OWN_DIR[app]:-}" ] || fail "no program to wait for"
+    own_wait app "$1" || status=$?
+    # shellcheck disable=SC2034 # for the scripts that source this one
+    PROGRAM_END=$OWN_ENDED PROGRAM_ENDED_AT=$OWN_ENDED_AT
     APP_PID=""
     return "$status"
 }
@@ -318,10 +508,7 @@ wait_exit() {
 # check_clean_end WHAT STATUS: status 0, not ended by a signal, no core file, nothing printed.
 check_clean_end() {
     local status=$2
-    if [ "$status" -gt 128 ]; then
-        fail "$1: ended by signal $((status - 128)) ($(kill -l $((status - 128))))"
-    fi
-    [ "$status" -eq 0 ] || fail "$1: exit status $status"
+    [ "$status" -eq 0 ] || fail "$1: $(end_text "$PROGRAM_END")"
     if compgen -G "$E2E_WORK/run/core*" >/dev/null; then
         fail "$1: core dump $(ls "$E2E_WORK/run")"
     fi
@@ -343,10 +530,6 @@ close_program() {
 shot() { import -window "$WID" "png:$1" 2>/dev/null; }
 root_shot() { import -window root "png:$1" 2>/dev/null; }
 
-# Debian's python3 (tools/dev.sh installs it) starts in a fraction of the time that a version
-# manager's shim first in PATH takes, and the tests compare many pictures.
-E2E_PYTHON=/usr/bin/python3
-[ -x "$E2E_PYTHON" ] || E2E_PYTHON=python3
 picture() { "$E2E_PYTHON" "$E2E_HERE/picture.py" "$@"; }
 
 # show_shot FILE NAME: with E2E_SHOTS set to a directory, keeps a copy of the screenshot there

@@ -26,7 +26,7 @@ click() { # click yes|no
     read -r x y < <(awk -v b="$1" '$1 == b {print $2, $3}' "$E2E_WORK/stdout")
     xdotool mousemove --window "$WID" "$x" "$y" click 1
 }
-still_running() { sleep 0.3; kill -0 "$APP_PID" || fail "the program ended after $1"; }
+still_running() { sleep 0.3; expect_running "after $1"; }
 
 # Yes by key, Enter and mouse: the box goes, the picture under it is as it was, the logic goes on.
 begin

@@ -27,7 +27,7 @@ press alt+Return
 sleep 1
 press alt+Return
 sleep 1
-kill -0 "$APP_PID" || fail "the program ended while the maps ran"
+expect_running "while the maps ran"
 echo "peak RSS after both maps, in the window and full screen: $(awk '/VmHWM/ {print $2, $3}' "/proc/$APP_PID/status")"
 close_program
 echo "PASS"

@@ -46,11 +46,12 @@ signal_and_expect() {
     local name=$1 what=$2 number started ended status=0 latency
     number=$(kill -l "$name")
     started=$EPOCHREALTIME
-    kill -s "$name" "$APP_PID"
+    signal_program "$name"
     wait_exit 10 || status=$?
-    ended=$EPOCHREALTIME
+    ended=$PROGRAM_ENDED_AT
     latency=$(((${ended/[.,]/} - ${started/[.,]/} + 500) / 1000))
-    [ "$status" -eq $((128 + number)) ] || fail "SIG$name $what: exit status $status, not $((128 + number))"
+    [ "$status" -eq $((128 + number)) ] ||
+        fail "SIG$name $what: $(end_text "$PROGRAM_END"), not status $((128 + number))"
     compgen -G "$E2E_WORK/run/core*" >/dev/null && fail "SIG$name $what: core dump"
     [ ! -s "$E2E_WORK/stdout" ] || [ "$what" = "with the error box up" ] ||
         fail "SIG$name $what: printed $(head -c 300 "$E2E_WORK/stdout")"
@@ -66,8 +67,7 @@ signal_moment() {
 }
 
 # --- During the start: with the window manager stopped, SDL waits for the window to be shown.
-window_manager=$(pgrep -P "$$" -x openbox) || fail "no window manager of this test's own"
-continue_window_manager() { kill -CONT "$window_manager" 2>/dev/null || true; }
+continue_window_manager() { own_signal openbox CONT || true; }
 # e2e_cleanup takes the test's status from $?, which the window manager's resumption keeps.
 trap 'status=$?; set +e; continue_window_manager; (exit "$status"); e2e_cleanup' EXIT
 unmapped_window() {
@@ -77,12 +77,9 @@ unmapped_window() {
     done
     return 1
 }
-kill -STOP "$window_manager"
-mkdir -p "$E2E_WORK/run"
+own_signal openbox STOP || fail "no window manager of this test's own"
 for name in "${signals[@]}"; do
-    (cd "$E2E_WORK/run" && ulimit -c unlimited 2>/dev/null; exec "$map_program") \
-        >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
-    APP_PID=$!
+    launch_program --program "$map_program"
     retry 10 unmapped_window || fail "no unmapped window while the window manager is stopped"
     sleep 0.5
     signal_moment "$name" "during the start"
@@ -129,7 +126,7 @@ for case in "INT $ignoring_int TERM" "TERM $ignoring_term HUP" "HUP $ignoring_hu
     read -r ignored program other <<<"$case"
     start_dialogue --program "$program"
     [ "$(ignored_signals)" = "$ignored" ] || fail "started ignoring '$(ignored_signals)', not $ignored"
-    kill -s "$ignored" "$APP_PID"
+    signal_program "$ignored"
     sleep 0.7
     program_gone && fail "SIG$ignored, ignored at start, ended the program"
     answer_questions 7 0 0 0

@@ -8,26 +8,22 @@
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
 
-window_manager=$(pgrep -P "$$" -x openbox) || fail "no window manager of this test's own"
-continue_window_manager() { kill -CONT "$window_manager" 2>/dev/null || true; }
+continue_window_manager() { own_signal openbox CONT || true; }
 # e2e_cleanup takes the test's status from $?, which the window manager's resumption keeps.
 trap 'status=$?; set +e; continue_window_manager; (exit "$status"); e2e_cleanup' EXIT
 
 # The program shown first, waiting at its first question.
 start_dialogue
-shown_pid=$APP_PID
-shown_window=$WID
-APP_PID="" # waited for below; the start that is never shown takes its place meanwhile
 
-kill -STOP "$window_manager"
+own_signal openbox STOP || fail "no window manager of this test's own"
 started=$(now_ms)
-env -u WAYLAND_DISPLAY "$CLIMATE_MAP" >"$E2E_WORK/never-shown.out" 2>"$E2E_WORK/never-shown.err" &
-APP_PID=$!
+own_start never_shown --stdout "$E2E_WORK/never-shown.out" --stderr "$E2E_WORK/never-shown.err" \
+    -- env -u WAYLAND_DISPLAY "$CLIMATE_MAP"
 status=0
-wait_exit 40 || status=$?
+own_wait never_shown 40 || status=$?
 elapsed=$(($(now_ms) - started))
 expected="Unable to init SDL: the window system did not show the window within 20 s"
-[ "$status" -eq 100 ] || fail "a start never shown: exit status $status, not 100"
+[ "$OWN_ENDED" = "exit 100" ] || fail "a start never shown: $(end_text "$OWN_ENDED"), not exit status 100"
 never_shown_err=$(cat "$E2E_WORK/never-shown.err")
 [ "$never_shown_err" = "$expected" ] || fail "a start never shown: stderr '$never_shown_err'"
 [ ! -s "$E2E_WORK/never-shown.out" ] ||
@@ -35,10 +31,8 @@ never_shown_err=$(cat "$E2E_WORK/never-shown.err")
 [ "$elapsed" -ge 20000 ] && [ "$elapsed" -le 25000 ] || fail "a start never shown ended after $elapsed ms"
 echo "a start never shown: status 100 after $elapsed ms: $expected"
 
-kill -0 "$shown_pid" 2>/dev/null || fail "the program shown before ended while the window manager was stopped"
+expect_running "while the window manager was stopped, shown before"
 continue_window_manager
-APP_PID=$shown_pid
-WID=$shown_window
 close_program "closing the program shown before, after 20 s and more"
 echo "the program shown before: still running after $(((elapsed + 999) / 1000)) s, closes with status 0"
 echo "PASS"

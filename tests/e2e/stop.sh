@@ -8,6 +8,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 start_x
 
 stop_with() {
+    expect_running "before $1"
     case "$1" in
     close) close_window ;;
     ctrl-break) press ctrl+Pause ;; # the Break key is Pause with Ctrl held
@@ -22,7 +23,7 @@ for phase in question map; do
         if [ "$phase" = map ]; then
             answer_questions 7 0 1 1 4
             sleep 1 # the terrain is generated and the display loop runs
-            kill -0 "$APP_PID" || fail "the program ended after the answers"
+            expect_running "after the answers"
         else
             type_text "12" # half an answer: readNumber is waiting
             sleep 0.3

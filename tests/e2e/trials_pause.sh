@@ -78,28 +78,15 @@ check_map() {
 # share_processor: the program and a busy loop on one processor. The reveal gives up the
 # processor at every pass, so its first round takes many seconds instead of 10 ms and the
 # pauses land inside it, where the boxes shown must match the count and the count only grows.
-COMPANION=""
 share_processor() {
     local cpu
     cpu=$(python3 -c 'import os, random; print(random.choice(sorted(os.sched_getaffinity(0))))')
-    taskset -c "$cpu" sh -c 'while :; do :; done' &
-    COMPANION=$!
-    E2E_SERVICES+=("$COMPANION")
+    own_start companion -- taskset -c "$cpu" sh -c 'while :; do :; done'
     # The logic's thread, started once the clock has aligned, inherits the main thread's.
     taskset -a -pc "$cpu" "$APP_PID" >/dev/null
     echo "processor $cpu shared with a busy loop"
 }
-end_companion() {
-    [ -n "$COMPANION" ] || return 0
-    kill "$COMPANION"
-    wait "$COMPANION" 2>/dev/null || true
-    local kept=() pid
-    for pid in "${E2E_SERVICES[@]}"; do
-        [ "$pid" = "$COMPANION" ] || kept+=("$pid")
-    done
-    E2E_SERVICES=("${kept[@]}")
-    COMPANION=""
-}
+end_companion() { own_end companion; }
 
 # run_mode MODE [shared]: one program, a pause as the dialogue ends and $cycles pauses in the
 # map. Returns 2 when the first map does not fit the pinned seed (the clock was read late).

@@ -23,6 +23,7 @@ trial=0
 stop_now() {
     local how=${hows[trial % 2]} what=$1 started ended status=0
     trial=$((trial + 1))
+    expect_running "before $how $what"
     # Ctrl is held before the clock starts: the request is the Break (Pause) key itself.
     [ "$how" = ctrl-break ] && xdotool keydown Control_L
     # The clock is read without starting a process, on both ends.
@@ -32,7 +33,7 @@ stop_now() {
     ctrl-break) xdotool key Pause ;;
     esac
     wait_exit 10 || status=$?
-    ended=$EPOCHREALTIME
+    ended=$PROGRAM_ENDED_AT
     [ "$how" = ctrl-break ] && xdotool keyup Control_L
     local latency=$(((${ended/[.,]/} - ${started/[.,]/} + 500) / 1000))
     check_clean_end "$how $what" "$status"

@@ -75,9 +75,7 @@ echo "failed start: '$line', status 100"
 
 # Started as the desktop starts it (no standard error), the line shows in a box as well; the
 # program ends when the box is closed.
-SDL_VIDEODRIVER=none "$CLIMATE_MAP_FROM_DESKTOP" >"$E2E_WORK/out" 2>"$E2E_WORK/err" &
-# shellcheck disable=SC2034 # wait_exit waits for it
-APP_PID=$!
+launch_program --program "$CLIMATE_MAP_FROM_DESKTOP" SDL_VIDEODRIVER=none
 box=$(window_named Untitled) && [ -n "$box" ] || fail "no box for the failed start"
 timeout 5 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 shot_box() { import -window "$box" "png:$E2E_WORK/start-box.png" 2>/dev/null; }

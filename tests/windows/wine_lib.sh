@@ -13,15 +13,15 @@ if [ -n "${WINE_DISPLAYS:-}" ]; then
         local number first=${WINE_DISPLAYS%-*} last=${WINE_DISPLAYS#*-}
         for ((number = first; number <= last; number++)); do
             [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ] || continue
-            Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp 2>"$E2E_WORK/xvfb.log" &
-            local xvfb=$!
-            E2E_SERVICES+=("$xvfb")
+            own_start xvfb --stderr "$E2E_WORK/xvfb.log" -- \
+                Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp
+            E2E_SERVICES+=(xvfb)
             DISPLAY=":$number"
             export DISPLAY
             unset WAYLAND_DISPLAY SDL_VIDEODRIVER
             # Another server may have taken the number meanwhile (its lock file names it, and
             # this one gives up): start_x tries again.
-            retry 20 xdpyinfo_ok && [ "$(tr -d ' ' <"/tmp/.X$number-lock")" = "$xvfb" ] &&
+            retry 20 xdpyinfo_ok && [ "$(tr -d ' ' <"/tmp/.X$number-lock")" = "${OWN_PID[xvfb]}" ] &&
                 start_window_manager
             return
         done
@@ -40,6 +40,7 @@ export CLIMATE_WINEPREFIX=$E2E_WORK/wine
 wine_cleanup() {
     local status=$?
     set +e # e2e_cleanup takes the test's status from $?, which a failing (exit) must not end
+    end_program_at_exit
     WINEPREFIX=$CLIMATE_WINEPREFIX wineserver -k 2>/dev/null
     (exit "$status")
     e2e_cleanup
