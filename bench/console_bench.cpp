@@ -29,7 +29,7 @@ void paintOneCharacterCell(benchmark::State& run) {
     for (auto _ : run) {
         paintCharacter(console->page, 10, 40, character);
         character ^= 'A' ^ 'B';
-        benchmark::DoNotOptimize(console->page.pixels[0]);
+        benchmark::DoNotOptimize(console->page.shared.pixels[0]);
     }
 }
 BENCHMARK(paintOneCharacterCell);

@@ -19,7 +19,7 @@ void convertChangedPage(benchmark::State& run) {
     const auto table = makePixelPairTable(defaultPalette, ChannelLayout{16, 8, 0, 0xFF000000u});
     std::vector<uint32_t> window(screenWidth * screenHeight);
     for (auto _ : run) {
-        convertPage(*page, screenHeight, *table, window.data(), screenWidth * 4);
+        convertPage(page->shared, screenHeight, *table, window.data(), screenWidth * 4);
         benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
     }

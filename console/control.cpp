@@ -3,12 +3,17 @@
 #include "control.h"
 
 void requestStop(ControlFlags& control) {
-    control.stopRequested.store(true);
-    control.stepEndRequested.store(true);
+    control.stop.store(true);
+    control.stepEnd.store(true);
 }
 
 void stopProgram() {
     throw LogicStopped{};
+}
+
+void endProgram(ControlFlags& control, int exitStatus) {
+    control.status.store(exitStatus);
+    stopProgram();
 }
 
 int runLogic(ControlFlags& control, const std::function<void()>& logic) {
@@ -16,24 +21,28 @@ int runLogic(ControlFlags& control, const std::function<void()>& logic) {
         logic();
     } catch (const LogicStopped&) {
     }
-    const int status = control.exitStatus.load();
-    control.logicFinished.store(true);
+    const int status = control.status.load();
+    control.finished.store(true);
     return status;
+}
+
+int logicExitStatus(const ControlFlags& control) {
+    return control.status.load();
 }
 
 void requestSuspend(ControlFlags& control) {
     // Suspend first: the step end that the second flag brings about must see it.
-    control.suspendRequested.store(true);
-    control.stepEndRequested.store(true);
+    control.suspend.store(true);
+    control.stepEnd.store(true);
 }
 
 void endSuspend(ControlFlags& control) {
-    control.suspendRequested.store(false);
+    control.suspend.store(false);
 }
 
 void waitWhileSuspended(ControlFlags& control, Platform& platform) {
-    while (control.suspendRequested.load() || control.stopRequested.load()) {
-        if (control.stopRequested.load()) {
+    while (control.suspend.load() || control.stop.load()) {
+        if (control.stop.load()) {
             stopProgram();
         }
         platform.sleepMilliseconds(10);
@@ -41,23 +50,23 @@ void waitWhileSuspended(ControlFlags& control, Platform& platform) {
 }
 
 void requestStepEnd(ControlFlags& control) {
-    control.stepEndRequested.store(true);
+    control.stepEnd.store(true);
 }
 
 void lowerStepEnd(ControlFlags& control) {
-    control.stepEndRequested.store(false);
+    control.stepEnd.store(false);
 }
 
 void replacePage(ControlFlags& control, Platform& platform, const std::function<void()>& replace) {
-    const bool handshake = control.refresherPresent.load();
+    const bool handshake = control.refresher.load();
     if (handshake) {
-        control.refreshPaused.store(false);
-        control.refreshPauseRequested.store(true);
-        while (!control.refreshPaused.load()) {
+        control.pauseAcknowledged.store(false);
+        control.pauseRequest.store(true);
+        while (!control.pauseAcknowledged.load()) {
             // A window that is closing may stop acknowledging; the logic ends here then,
             // before anything of the page has changed.
-            if (control.stopRequested.load()) {
-                control.refreshPauseRequested.store(false);
+            if (control.stop.load()) {
+                control.pauseRequest.store(false);
                 stopProgram();
             }
             platform.sleepMilliseconds(0);
@@ -65,18 +74,33 @@ void replacePage(ControlFlags& control, Platform& platform, const std::function<
     }
     replace();
     if (handshake) {
-        control.refreshPauseRequested.store(false);
+        control.pauseRequest.store(false);
     }
 }
 
 void attachRefresher(ControlFlags& control) {
-    control.refresherPresent.store(true);
+    control.refresher.store(true);
 }
 
 bool refreshMayRun(ControlFlags& control) {
-    if (control.refreshPauseRequested.load()) {
-        control.refreshPaused.store(true);
+    if (control.pauseRequest.load()) {
+        control.pauseAcknowledged.store(true);
         return false;
     }
     return true;
+}
+
+bool pageReplacementPending(const ControlFlags& control) {
+    return control.pauseRequest.load();
+}
+
+void resetControlForReuse(ControlFlags& control) {
+    control.stop.store(false);
+    control.suspend.store(false);
+    control.stepEnd.store(false);
+    control.pauseRequest.store(false);
+    control.pauseAcknowledged.store(false);
+    control.refresher.store(false);
+    control.finished.store(false);
+    control.status.store(0);
 }

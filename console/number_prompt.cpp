@@ -74,7 +74,7 @@ std::optional<uint8_t> waitForCharacter(Console& console) {
     invertCell(page, row, column);
     for (;;) {
         const Text key = readKey(console);
-        if (console.control.stopRequested.load()) {
+        if (stopRequested(console.control)) {
             return std::nullopt;
         }
         if (key.size() == 1) {

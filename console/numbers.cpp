@@ -85,6 +85,5 @@ void endOfStep(Console& console, int position) {
         console.numbers.pendingError = 0;
         return;
     }
-    console.control.exitStatus.store(exitAfterErrorReport);
-    stopProgram();
+    endProgram(console.control, exitAfterErrorReport);
 }

@@ -64,7 +64,7 @@ void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t
         }
     };
     for (auto y = static_cast<unsigned>(y1); y <= static_cast<unsigned>(y2); ++y) {
-        std::atomic<uint64_t>* row = &page.pixels[y * wordsPerRow];
+        std::atomic<uint64_t>* row = &page.shared.pixels[y * wordsPerRow];
         CellContent* cells = &page.cells[y / 16 * textColumns];
         fill(row[firstWord], cells[firstWord], firstMask);
         for (unsigned w = firstWord + 1; w < lastWord; ++w) {
@@ -75,7 +75,7 @@ void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t
         }
     }
     if (changed) {
-        markPageChanged(page);
+        markPageChanged(page.shared);
     }
 }
 
@@ -83,10 +83,10 @@ void resetPage(ScreenPage& page) {
     for (int i = 0; i < pageWords; ++i) {
         putPageWord(page, i, 0);
     }
-    if (!samePalette(page.palette, defaultPalette)) {
-        page.palette = defaultPalette;
+    if (!samePalette(page.shared.palette, defaultPalette)) {
+        page.shared.palette = defaultPalette;
     }
-    page.changed.store(true, std::memory_order_release);
+    markPageChanged(page.shared);
     page.foregroundColour = 15;
     page.backgroundColour = 0;
     page.cursorRow = 1;
@@ -98,15 +98,15 @@ void resetPage(ScreenPage& page) {
 
 void copyPage(const ScreenPage& from, ScreenPage& to) {
     for (int i = 0; i < pageWords; ++i) {
-        storePageWord(to, i, pageWord(from, i));
+        storePageWord(to.shared, i, pageWord(from, i));
     }
     // The pixels are now the same, so what is known of the cells is too.
     to.cells = from.cells;
     // The refresh reads the palette of the visible page without a lock, so it is written only
     // when it really differs (it never does during a run).
-    if (!samePalette(from.palette, to.palette)) {
-        to.palette = from.palette;
-        to.changed.store(true, std::memory_order_release);
+    if (!samePalette(from.shared.palette, to.shared.palette)) {
+        to.shared.palette = from.shared.palette;
+        markPageChanged(to.shared);
     }
     to.foregroundColour = from.foregroundColour;
     to.backgroundColour = from.backgroundColour;
@@ -125,7 +125,7 @@ void copyPageCells(const ScreenPage& from, ScreenPage& to, int first, int last) 
         for (int line = 0; line < 16; ++line) {
             const int base = (row * 16 + line) * wordsPerRow - row * textColumns;
             for (int i = base + cell; i <= base + rowLast; ++i) {
-                storePageWord(to, i, pageWord(from, i));
+                storePageWord(to.shared, i, pageWord(from, i));
             }
         }
         std::copy(from.cells.begin() + cell, from.cells.begin() + rowLast + 1,

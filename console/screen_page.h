@@ -3,9 +3,9 @@
 #pragma once
 // The one screen page: 640x480 colour indices, the palette and the text cursor.
 //
-// The logic thread is the only writer; the window's refresh reads the pixels at the same time
-// without a lock. Pixels are therefore kept as relaxed atomics, eight to a 64-bit word (pixel x
-// in byte x % 8, least significant first), so a refresh may see a half-drawn picture but never
+// The logic thread is the only writer; the window's refresh reads the shared part at the same
+// time without a lock. Pixels are therefore kept as relaxed atomics, eight to a 64-bit word (pixel
+// x in byte x % 8, least significant first), so a refresh may see a half-drawn picture but never
 // undefined behaviour, and an 8-pixel glyph row is one store. A write that changes a word
 // raises `changed` with release order; the refresh clears it with acquire order before it reads,
 // so every write is either seen by that refresh or marks the page for the next one.
@@ -40,16 +40,24 @@ constexpr CellContent cellContent(uint8_t character, uint8_t foreground, uint8_t
            static_cast<uint32_t>(background) << 16;
 }
 
-struct ScreenPage {
+// The part of the page the window's thread reads while the logic writes it: the pixels, the
+// `changed` flag, the shown height and the palette. The logic thread is its only writer.
+struct SharedPage {
     std::array<std::atomic<uint64_t>, pageWords> pixels{};
-    // Logic-side knowledge of the character cells whose pixels are exactly one glyph, so that
-    // printing what a cell already shows costs a compare. Every pixel write that changes a
-    // word forgets its cell. The refresh never reads this.
-    std::array<CellContent, textRows * textColumns> cells;
     std::atomic<bool> changed{true};
     // Shown height: 400 for the start-up text screen, 480 after setGraphicsScreen.
     std::atomic<int> height{textScreenHeight};
+    // Read without a lock: written only where it differs, which never happens during a run.
     std::array<Rgb, 16> palette = defaultPalette;
+};
+
+// The screen page: the shared part, and what only the logic keeps.
+struct ScreenPage {
+    SharedPage shared;
+    // Knowledge of the character cells whose pixels are exactly one glyph, so that printing
+    // what a cell already shows costs a compare. Every pixel write that changes a word
+    // forgets its cell.
+    std::array<CellContent, textRows * textColumns> cells;
     uint8_t foregroundColour = 15;
     uint8_t backgroundColour = 0;
     int16_t cursorRow = 1;
@@ -71,19 +79,22 @@ constexpr uint64_t spreadColour(uint8_t colour) {
     return 0x0101010101010101ull * colour;
 }
 
-inline uint64_t pageWord(const ScreenPage& page, int index) {
+inline uint64_t pageWord(const SharedPage& page, int index) {
     return page.pixels[index].load(std::memory_order_relaxed);
+}
+inline uint64_t pageWord(const ScreenPage& page, int index) {
+    return pageWord(page.shared, index);
 }
 
 // The reader's side of `changed`: whether the page was written since the last call. Every
 // write before the call is seen by a read after it; any later write marks the page again.
-inline bool takePageChange(ScreenPage& page) {
+inline bool takePageChange(SharedPage& page) {
     return page.changed.exchange(false, std::memory_order_acquire);
 }
 
 // Stores a word of eight pixels; an unchanged word is not stored and does not mark the page.
 // Returns whether it changed. Leaves the cell knowledge alone: for the glyph painter.
-inline bool storePageWord(ScreenPage& page, int index, uint64_t word) {
+inline bool storePageWord(SharedPage& page, int index, uint64_t word) {
     if (page.pixels[index].load(std::memory_order_relaxed) == word) {
         return false;
     }
@@ -95,7 +106,7 @@ inline bool storePageWord(ScreenPage& page, int index, uint64_t word) {
 // Stores a word of eight pixels if it differs, without marking the page: for writers that
 // store several words and then mark the page once (markPageChanged). Returns whether it
 // changed. Leaves the cell knowledge alone.
-inline bool replacePageWord(ScreenPage& page, int index, uint64_t word) {
+inline bool replacePageWord(SharedPage& page, int index, uint64_t word) {
     if (page.pixels[index].load(std::memory_order_relaxed) == word) {
         return false;
     }
@@ -104,19 +115,22 @@ inline bool replacePageWord(ScreenPage& page, int index, uint64_t word) {
 }
 
 // Marks the page as written, after the words written since the last mark.
-inline void markPageChanged(ScreenPage& page) {
+inline void markPageChanged(SharedPage& page) {
     page.changed.store(true, std::memory_order_release);
 }
 
 // Stores a word of eight pixels as drawing does, forgetting what its cell showed.
 inline void putPageWord(ScreenPage& page, int index, uint64_t word) {
-    if (storePageWord(page, index, word)) {
+    if (storePageWord(page.shared, index, word)) {
         page.cells[cellOfWord(index)] = unknownCell;
     }
 }
 
-inline uint8_t pagePixel(const ScreenPage& page, int x, int y) {
+inline uint8_t pagePixel(const SharedPage& page, int x, int y) {
     return static_cast<uint8_t>(pageWord(page, y * wordsPerRow + x / 8) >> (8 * (x % 8)));
+}
+inline uint8_t pagePixel(const ScreenPage& page, int x, int y) {
+    return pagePixel(page.shared, x, y);
 }
 
 // Sets pixel (x, y), which must lie on the page, to a colour index 0..15.

@@ -52,13 +52,13 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     // to the foreground where it is 1.
     const uint64_t background = spreadColour(page.backgroundColour & 15);
     const uint64_t flip = (page.foregroundColour ^ page.backgroundColour) & 15;
-    std::atomic<uint64_t>* words = &page.pixels[cellWordIndex(row, column, 0)];
+    std::atomic<uint64_t>* words = &page.shared.pixels[cellWordIndex(row, column, 0)];
 #pragma GCC unroll 16
     for (int line = 0; line < 16; ++line) {
         words[line * wordsPerRow].store(background ^ glyphExpansion[glyph[line]] * flip,
                                         std::memory_order_relaxed);
     }
-    markPageChanged(page);
+    markPageChanged(page.shared);
     page.cells[(row - 1) * textColumns + (column - 1)] = content;
 }
 
@@ -170,7 +170,7 @@ void setGraphicsScreen(Console& console) {
     }
     replacePage(console.control, console.platform, [&] {
         resetPage(console.page);
-        console.page.height.store(screenHeight);
+        console.page.shared.height.store(screenHeight);
     });
 }
 

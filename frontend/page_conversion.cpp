@@ -48,7 +48,7 @@ namespace {
 
 } // namespace
 
-void convertPage(const ScreenPage& page, int rows, const PixelPairTable& table, void* pixels,
+void convertPage(const SharedPage& page, int rows, const PixelPairTable& table, void* pixels,
                  std::ptrdiff_t pitch) {
     auto* row = static_cast<unsigned char*>(pixels);
     for (int y = 0; y < rows; ++y, row += pitch) {
@@ -61,7 +61,7 @@ PictureFit fitPicture(int surfaceWidth, int surfaceHeight, int width, int height
     return {scale, (surfaceWidth - width * scale) / 2, (surfaceHeight - height * scale) / 2};
 }
 
-void convertPageFitted(const ScreenPage& page, int rows, const PixelPairTable& table,
+void convertPageFitted(const SharedPage& page, int rows, const PixelPairTable& table,
                        const PictureFit& fit, void* pixels, std::ptrdiff_t pitch) {
     auto* corner = static_cast<unsigned char*>(pixels) + fit.top * pitch + fit.left * 4;
     if (fit.scale == 1) {

@@ -33,7 +33,7 @@ std::unique_ptr<PixelPairTable> makePixelPairTable(const std::array<Rgb, 16>& pa
                                                    const ChannelLayout& layout);
 
 // Writes rows 0..rows-1 of the page as 640 pixels each, row y at pixels + y * pitch bytes.
-void convertPage(const ScreenPage& page, int rows, const PixelPairTable& table, void* pixels,
+void convertPage(const SharedPage& page, int rows, const PixelPairTable& table, void* pixels,
                  std::ptrdiff_t pitch);
 
 // Where the page lies on a surface at least its size: each page pixel a scale x scale square,
@@ -50,5 +50,5 @@ PictureFit fitPicture(int surfaceWidth, int surfaceHeight, int width, int height
 
 // convertPage onto a surface whose pixels start at `pixels`, as the fit places the page: rows
 // 0..rows-1 become rows x scale surface rows of 640 x scale pixels; the rest is left alone.
-void convertPageFitted(const ScreenPage& page, int rows, const PixelPairTable& table,
+void convertPageFitted(const SharedPage& page, int rows, const PixelPairTable& table,
                        const PictureFit& fit, void* pixels, std::ptrdiff_t pitch);

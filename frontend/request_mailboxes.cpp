@@ -4,9 +4,6 @@
 
 #include "operating_system.h"
 
-#include <cmath>
-#include <numbers>
-
 namespace {
 
 // Waits while the mailbox holds `waiting`; gives the state that ended the wait.
@@ -72,25 +69,5 @@ void confirmToneStarted(ToneMailbox& mailbox) {
     if (mailbox.state.compare_exchange_strong(
             expected, ToneMailbox::started, std::memory_order_release, std::memory_order_relaxed)) {
         mailbox.state.notify_all();
-    }
-}
-
-void startTone(ToneGenerator& generator, double hertz, double seconds, int sampleRate) {
-    generator.phase = 0;
-    generator.step = hertz / sampleRate;
-    generator.remaining = static_cast<int64_t>(std::llround(seconds * sampleRate));
-}
-
-void fillTone(ToneGenerator& generator, int16_t* samples, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (generator.remaining <= 0) {
-            samples[i] = 0;
-            continue;
-        }
-        --generator.remaining;
-        samples[i] = static_cast<int16_t>(
-            std::lround(8000.0 * std::sin(2.0 * std::numbers::pi * generator.phase)));
-        generator.phase += generator.step;
-        generator.phase -= std::floor(generator.phase);
     }
 }

@@ -6,7 +6,6 @@
 // one-slot mailbox; the logic posts and then waits, the window takes it up in its event pass.
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,14 +53,3 @@ struct ToneRequest {
 void requestTone(ToneMailbox& mailbox, double hertz, double seconds, const WindowWait& wait = {});
 std::optional<ToneRequest> takeToneRequest(const ToneMailbox& mailbox);
 void confirmToneStarted(ToneMailbox& mailbox);
-
-// The tone itself: a sine wave, its samples counted down by the sound device's callback.
-struct ToneGenerator {
-    double phase = 0;      // in cycles, 0 to 1
-    double step = 0;       // cycles per sample
-    int64_t remaining = 0; // samples still to play
-};
-
-void startTone(ToneGenerator& generator, double hertz, double seconds, int sampleRate);
-// Fills `count` signed 16-bit mono samples: the tone while it lasts, then silence.
-void fillTone(ToneGenerator& generator, int16_t* samples, int count);

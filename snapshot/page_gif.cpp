@@ -101,7 +101,7 @@ void takeFrame(GifRecording& gif, std::vector<uint8_t> pixels, int delay) {
     gif.latestDelay = delay;
 }
 
-bool writeHeader(GifRecording& gif, const ScreenPage& page) {
+bool writeHeader(GifRecording& gif, const SharedPage& page) {
     GifColorType colours[16];
     for (int i = 0; i < 16; ++i) {
         colours[i] = {page.palette[i].red, page.palette[i].green, page.palette[i].blue};
@@ -126,7 +126,7 @@ bool writeHeader(GifRecording& gif, const ScreenPage& page) {
 
 } // namespace
 
-void startGif(GifRecording& gif, const ScreenPage& page, int frameDelay, int lastDelay,
+void startGif(GifRecording& gif, const SharedPage& page, int frameDelay, int lastDelay,
               GifSink sink) {
     gif = GifRecording{};
     gif.sink = std::make_unique<GifSink>(std::move(sink));
@@ -138,11 +138,11 @@ void startGif(GifRecording& gif, const ScreenPage& page, int frameDelay, int las
     takeFrame(gif, pageIndices(page), frameDelay);
 }
 
-void addGifFrame(GifRecording& gif, const ScreenPage& page) {
+void addGifFrame(GifRecording& gif, const SharedPage& page) {
     takeFrame(gif, pageIndices(page), gif.frameDelay);
 }
 
-bool finishGif(GifRecording& gif, const ScreenPage& page) {
+bool finishGif(GifRecording& gif, const SharedPage& page) {
     if (!gif.sink) {
         return false; // never started
     }

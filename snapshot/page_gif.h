@@ -41,10 +41,10 @@ struct GifRecording {
 constexpr int longestGifDelay = 65535;
 
 // Begins the file with the page as its first frame. Delays are in hundredths of a second.
-void startGif(GifRecording& gif, const ScreenPage& page, int frameDelay, int lastDelay,
+void startGif(GifRecording& gif, const SharedPage& page, int frameDelay, int lastDelay,
               GifSink sink);
 // Adds the page as the next frame.
-void addGifFrame(GifRecording& gif, const ScreenPage& page);
+void addGifFrame(GifRecording& gif, const SharedPage& page);
 // Adds the page as the last frame, held for the last delay, and ends the file; false if the
 // encoder or the sink failed, or the recording never started.
-bool finishGif(GifRecording& gif, const ScreenPage& page);
+bool finishGif(GifRecording& gif, const SharedPage& page);

@@ -4,7 +4,7 @@
 
 #include <png.h>
 
-std::vector<uint8_t> pageIndices(const ScreenPage& page) {
+std::vector<uint8_t> pageIndices(const SharedPage& page) {
     std::vector<uint8_t> bytes(screenWidth * screenHeight);
     for (int y = 0; y < screenHeight; ++y) {
         for (int x = 0; x < screenWidth; ++x) {
@@ -14,11 +14,11 @@ std::vector<uint8_t> pageIndices(const ScreenPage& page) {
     return bytes;
 }
 
-std::vector<uint8_t> pageRgb(const ScreenPage& page) {
+std::vector<uint8_t> pageRgb(const SharedPage& page) {
     return regionRgb(page, 0, 0, screenWidth, screenHeight);
 }
 
-std::vector<uint8_t> regionRgb(const ScreenPage& page, int x0, int y0, int width, int height) {
+std::vector<uint8_t> regionRgb(const SharedPage& page, int x0, int y0, int width, int height) {
     std::vector<uint8_t> rgb;
     rgb.reserve(static_cast<size_t>(width) * height * 3);
     for (int y = y0; y < y0 + height; ++y) {
@@ -30,7 +30,7 @@ std::vector<uint8_t> regionRgb(const ScreenPage& page, int x0, int y0, int width
     return rgb;
 }
 
-std::vector<uint8_t> iconRgb(const ScreenPage& page, int size) {
+std::vector<uint8_t> iconRgb(const SharedPage& page, int size) {
     constexpr int origin = 9;
     constexpr int area = 400;
     std::vector<uint8_t> rgb;

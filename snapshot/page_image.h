@@ -10,12 +10,12 @@
 #include <vector>
 
 // The page's colour indices, one byte a pixel, row by row.
-std::vector<uint8_t> pageIndices(const ScreenPage& page);
+std::vector<uint8_t> pageIndices(const SharedPage& page);
 // The page through its palette, three bytes a pixel, row by row.
-std::vector<uint8_t> pageRgb(const ScreenPage& page);
+std::vector<uint8_t> pageRgb(const SharedPage& page);
 // The part of the page from (x, y), width x height pixels, through its palette.
-std::vector<uint8_t> regionRgb(const ScreenPage& page, int x, int y, int width, int height);
+std::vector<uint8_t> regionRgb(const SharedPage& page, int x, int y, int width, int height);
 // The map area at scale 1, 400x400 pixels from (9, 9), averaged down to size x size RGB.
-std::vector<uint8_t> iconRgb(const ScreenPage& page, int size);
+std::vector<uint8_t> iconRgb(const SharedPage& page, int size);
 // An RGB image as PNG file contents; empty if the encoder fails.
 std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgb);

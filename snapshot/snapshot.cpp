@@ -222,8 +222,9 @@ std::vector<uint8_t> gridLines(const ClimateState& state) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-// The most frames a GIF may have: 33 minutes at the default 100 ms a frame, and room for 200
-// altitude sweeps at the default --frame-cells. A run with no bound wrote gigabytes for hours.
+// The most frames a GIF may have: 33 minutes at the default 100 ms a frame, room for about 200
+// altitude sweeps at the default --frame-cells. Without a bound one command line could ask for
+// gigabytes and hours of encoding.
 constexpr long long gifFrameLimit = 20000;
 
 // The most cell boxes the run's passes can paint: every pass counts as a sweep once the
@@ -341,9 +342,9 @@ int main(int argc, char** argv) {
     setClockBase(*console, 0, options.clockMs);
 
     // The GIF goes to its file as the run makes it, once the answers show that it cannot
-    // run away.
-    GifRecording gif;
+    // run away. (The recording holds the file's sink: it goes first.)
     GifFile gifFile;
+    GifRecording gif;
     long long gifBoxes = 0;
     bool gifOpened = false;
     runLogic(console->control, [&] {
@@ -384,7 +385,7 @@ int main(int argc, char** argv) {
     std::vector<StagedFile> staged;
     if (gifOpened) {
         // The last frame, then the file closed; a failure takes every output with it.
-        bool written = finishGif(gif, console->page) && flushGifFile(gifFile);
+        bool written = finishGif(gif, console->page.shared) && flushGifFile(gifFile);
         if (!closeStaged(gifFile.file) && written) {
             gifFile.error = errno;
             written = false;
@@ -419,17 +420,17 @@ int main(int argc, char** argv) {
     }
     std::vector<Output> outputs;
     if (!options.pageFile.empty()) {
-        outputs.push_back({options.pageFile, pageIndices(console->page)});
+        outputs.push_back({options.pageFile, pageIndices(console->page.shared)});
     }
     if (!options.pngFile.empty()) {
         outputs.push_back(
-            {options.pngFile, encodePng(screenWidth, screenHeight, pageRgb(console->page))});
+            {options.pngFile, encodePng(screenWidth, screenHeight, pageRgb(console->page.shared))});
     }
     if (!options.gridsFile.empty()) {
         outputs.push_back({options.gridsFile, gridLines(*state)});
     }
     for (const auto& [size, file] : options.icons) {
-        outputs.push_back({file, encodePng(size, size, iconRgb(console->page, size))});
+        outputs.push_back({file, encodePng(size, size, iconRgb(console->page.shared, size))});
     }
     if (!options.legendFile.empty()) {
         outputs.push_back({options.legendFile, colourKeyPng()});

@@ -11,10 +11,10 @@
 
 void recordAnimation(Console& console, GifRecording& gif, long frameCells, int frameDelay,
                      int lastDelay, GifSink sink) {
-    startGif(gif, console.page, frameDelay, lastDelay, std::move(sink));
+    startGif(gif, console.page.shared, frameDelay, lastDelay, std::move(sink));
     console.platform.cellBoxPainted = [&console, &gif, frameCells, boxes = 0L]() mutable {
         if (++boxes % frameCells == 0) {
-            addGifFrame(gif, console.page);
+            addGifFrame(gif, console.page.shared);
         }
     };
 }
@@ -25,5 +25,5 @@ std::vector<uint8_t> colourKeyPng() {
     setGraphicsScreen(*console);
     drawColourKey(*console);
     return encodePng(colourKeyWidth, colourKeyHeight,
-                     regionRgb(console->page, 0, 0, colourKeyWidth, colourKeyHeight));
+                     regionRgb(console->page.shared, 0, 0, colourKeyWidth, colourKeyHeight));
 }

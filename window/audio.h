@@ -4,6 +4,7 @@
 // The bell's tone: the sound device opens with the first tone and is paused between tones.
 
 #include "frontend/request_mailboxes.h"
+#include "frontend/tone_generator.h"
 
 #include <SDL.h>
 

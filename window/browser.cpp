@@ -8,7 +8,7 @@
 
 #include "browser_page.h"
 #include "host.h"
-#include "window.h"
+#include "session.h"
 
 #include "frontend/system_platform.h"
 
@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -30,26 +31,17 @@ constexpr int startFailureStatus = 100;
 constexpr double yieldMilliseconds = 10;
 
 struct Frames {
-    Window& window;
+    Session& session;
     long request = 0;
-    // Refresh and event passes take turns, one a frame, as the desktop loop's do.
-    bool refreshTurn = true;
 };
 
+// A turn of the window a frame, as the desktop loop takes one a pass.
 EM_BOOL runFrame(double, void* data) {
     Frames& frames = *static_cast<Frames*>(data);
-    Window& window = frames.window;
+    Window& window = frames.session.window;
     // The user may leave full screen with the browser's own keys.
     window.video.fullScreen = pageIsFullScreen();
-    if (frames.refreshTurn) {
-        refreshWindow(window);
-    } else {
-        handleWindowEvents(window);
-    }
-    frames.refreshTurn = !frames.refreshTurn;
-    if (window.video.failed) {
-        closeWindow(window);
-    }
+    takeTurn(frames.session);
     frames.request = emscripten_request_animation_frame(runFrame, &frames);
     return EM_FALSE; // each frame asks for the next itself, so the last one can be taken back
 }
@@ -81,30 +73,23 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         return reportStartFailure();
     }
-    const auto console = std::make_unique<Console>();
-    const auto window = std::make_unique<Window>(*console);
-    console->platform = browserPlatform();
-    window->logicWait = [sleep = console->platform.sleepMilliseconds] { sleep(10); };
-    connectPlatform(*window);
-
-    SDL_WM_SetCaption("Untitled", "Untitled");
-    if (!setVideoMode(window->video, textScreenHeight)) {
+    const auto session = std::make_unique<Session>();
+    Platform platform = browserPlatform();
+    WindowWait logicWait = [sleep = platform.sleepMilliseconds] { sleep(10); };
+    if (!openSession(*session, std::move(platform), std::move(logicWait))) {
         const int status = reportStartFailure();
-        SDL_Quit();
+        closeSession(*session);
         return status;
     }
-    SDL_EnableUNICODE(1);
-    refreshWindow(*window);
-    attachRefresher(console->control);
 
-    Frames frames{*window};
+    Console& console = session->console;
+    Frames frames{*session};
     frames.request = emscripten_request_animation_frame(runFrame, &frames);
     // A stop while the clock aligns takes effect at the logic's first step end.
-    alignClock(*console);
-    const int status = runLogic(console->control, [&] { logic(*console); });
+    alignClock(console);
+    const int status = runLogic(console.control, [&] { logic(console); });
     emscripten_cancel_animation_frame(frames.request);
-    closeAudio(window->audio);
-    SDL_Quit();
+    closeSession(*session);
     showProgramEnded();
     return status;
 }

@@ -6,7 +6,7 @@
 #include "program.h"
 
 #include "host.h"
-#include "window.h"
+#include "session.h"
 
 #include "frontend/operating_system.h"
 #include "frontend/system_platform.h"
@@ -35,47 +35,41 @@ constexpr int startDeadlineSeconds = 20;
 // Closing the window while the clock aligns ends the start at once.
 struct StartAbandoned {};
 
-// The window loop's passes, refresh and event passes taking turns. A stop signal that the
-// watchdog has received closes the window, and the program ends with the signal's status.
-struct WindowPasses {
-    Window& window;
+// The window loop's turns. A stop signal that the watchdog has received closes the window
+// instead, and the program ends with the signal's status.
+struct WindowLoop {
+    Session& session;
     const Watchdog& watchdog;
-    bool refreshTurn = true;
     int stopSignal = 0; // the signal that closed the window, 0 if none did
 };
 
-void runPass(WindowPasses& passes) {
-    Window& window = passes.window;
-    if (const int signal = receivedStopSignal(passes.watchdog); signal != 0 && !window.closed) {
-        passes.stopSignal = signal;
+void runTurn(WindowLoop& loop) {
+    Window& window = loop.session.window;
+    if (const int signal = receivedStopSignal(loop.watchdog); signal != 0 && !window.closed) {
+        loop.stopSignal = signal;
         closeWindow(window);
         return;
     }
-    if (passes.refreshTurn) {
-        refreshWindow(window);
-    } else {
-        handleWindowEvents(window);
-    }
-    passes.refreshTurn = !passes.refreshTurn;
+    takeTurn(loop.session);
 }
 
-int endStatus(const WindowPasses& passes, int status) {
-    return passes.stopSignal != 0 ? signalExitStatus(passes.stopSignal) : status;
+int endStatus(const WindowLoop& loop, int status) {
+    return loop.stopSignal != 0 ? signalExitStatus(loop.stopSignal) : status;
 }
 
-// Aligns the clock as numbers.cpp does, with the window's passes run while it polls, so that
+// Aligns the clock as numbers.cpp does, with the window's turns taken while it polls, so that
 // the window stays responsive for the up to one second it may take.
-bool alignClockWithWindow(WindowPasses& passes) {
-    Window& window = passes.window;
-    Platform& platform = window.console.platform;
+bool alignClockWithWindow(WindowLoop& loop) {
+    Session& session = loop.session;
+    Platform& platform = session.console.platform;
     const std::function<void(unsigned)> sleep = platform.sleepMilliseconds;
     Uint32 lastPass = SDL_GetTicks();
     platform.sleepMilliseconds = [&](unsigned milliseconds) {
         const Uint32 now = SDL_GetTicks();
         if (now - lastPass >= passMilliseconds) {
             lastPass = now;
-            runPass(passes);
-            if (window.closed) {
+            runTurn(loop);
+            if (session.window.closed) {
                 throw StartAbandoned{};
             }
         }
@@ -83,7 +77,7 @@ bool alignClockWithWindow(WindowPasses& passes) {
     };
     bool aligned = true;
     try {
-        alignClock(window.console);
+        alignClock(session.console);
     } catch (const StartAbandoned&) {
         aligned = false;
     }
@@ -102,17 +96,14 @@ int runLogicThread(void* data) {
     return runLogic(start.console->control, [&] { (*start.logic)(*start.console); });
 }
 
-void runWindowLoop(WindowPasses& passes) {
-    Window& window = passes.window;
-    const ControlFlags& control = window.console.control;
-    while (!logicFinished(control) && !window.closed && !window.video.failed) {
-        runPass(passes);
+void runWindowLoop(WindowLoop& loop) {
+    Window& window = loop.session.window;
+    const ControlFlags& control = loop.session.console.control;
+    while (!logicFinished(control) && !window.closed) {
+        runTurn(loop);
         if (!window.closed) {
             SDL_Delay(passMilliseconds);
         }
-    }
-    if (window.video.failed) {
-        closeWindow(window);
     }
     // After a close the logic stops at its next step end or key poll; wait for it closely.
     while (!logicFinished(control)) {
@@ -172,44 +163,35 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         SDL_Quit();
         return startFailureStatus;
     }
-    const auto console = std::make_unique<Console>();
-    const auto window = std::make_unique<Window>(*console);
-    console->platform = systemPlatform();
-    connectPlatform(*window);
-
-    setWindowIcon();
-    SDL_WM_SetCaption("Untitled", "Untitled");
-    if (!setVideoMode(window->video, textScreenHeight)) {
+    const auto session = std::make_unique<Session>();
+    if (!openSession(*session, systemPlatform(), {})) {
         reportStartFailure("Unable to init SDL: %s\n");
-        SDL_Quit();
+        closeSession(*session);
         return startFailureStatus;
     }
     if (!markWindowShown(watchdog)) {
         return startFailureStatus; // too late: the watchdog is ending the start as failed
     }
-    SDL_EnableUNICODE(1);
-    SDL_EnableKeyRepeat(0, 0); // the window repeats keys itself
-    refreshWindow(*window);
-    attachRefresher(console->control);
 
-    WindowPasses passes{*window, watchdog};
-    if (!alignClockWithWindow(passes)) {
-        SDL_Quit();
-        return endStatus(passes, 0);
+    WindowLoop loop{*session, watchdog};
+    if (!alignClockWithWindow(loop)) {
+        const bool failed = session->window.video.failed;
+        closeSession(*session);
+        return endStatus(loop, failed ? startFailureStatus : 0);
     }
 
-    LogicStart start{console.get(), &logic};
+    Console& console = session->console;
+    LogicStart start{&console, &logic};
     SDL_Thread* thread = SDL_CreateThread(runLogicThread, &start);
     if (thread == nullptr) {
         reportStartFailure("Unable to create thread: %s\n");
-        SDL_Quit();
+        closeSession(*session);
         return threadFailureStatus;
     }
-    runWindowLoop(passes);
+    runWindowLoop(loop);
     SDL_WaitThread(thread, nullptr);
-    const int status = endStatus(passes, window->video.failed ? startFailureStatus
-                                                              : console->control.exitStatus.load());
-    closeAudio(window->audio);
-    SDL_Quit();
+    const int status = endStatus(
+        loop, session->window.video.failed ? startFailureStatus : logicExitStatus(console.control));
+    closeSession(*session);
     return status;
 }

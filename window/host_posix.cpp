@@ -57,7 +57,7 @@ void setWindowIcon() {
 void toggleFullScreen(Video& video) {
     if (SDL_WM_ToggleFullScreen(video.screen) != 0) {
         video.fullScreen = !video.fullScreen;
-        video.redrawNeeded = true;
+        video.refresh.redrawNeeded = true;
     }
 }
 

@@ -121,8 +121,9 @@ void toggleFullScreen(Video& video) {
 }
 
 void setWindowIcon() {
-    // Both sizes from the program's icon resource (cmake/Windows.cmake): the title bar's and
-    // the taskbar's, each drawn for its size; SDL's own would be an 8-bit copy of one.
+    // Both sizes from the program's icon resource (cmake/Windows.cmake): the big one of the
+    // taskbar and Alt+Tab, and the title bar's small one, each rendered at its size. SDL's own
+    // would be an 8-bit copy of one picture.
     const HWND window = sdlWindow();
     const HINSTANCE program = GetModuleHandleW(nullptr);
     const struct {

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -28,8 +27,8 @@ void paintSurface(Video& video, const ScreenPage& page, const ErrorBoxLayout* bo
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) {
         return;
     }
-    convertPageFitted(*picture, video.shownHeight, *video.table, video.fit, screen->pixels,
-                      screen->pitch);
+    convertPageFitted(picture->shared, video.shownHeight, *video.refresh.table, video.fit,
+                      screen->pixels, screen->pitch);
     if (SDL_MUSTLOCK(screen)) {
         SDL_UnlockSurface(screen);
     }
@@ -60,42 +59,32 @@ bool setVideoMode(Video& video, int height) {
     video.screen = screen;
     video.shownHeight = height;
     video.fit = mode.fit;
-    video.redrawNeeded = true;
     // Around a picture smaller than the surface: black, painted once.
     if (screen->w != screenWidth || screen->h != height) {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
     }
     const SDL_PixelFormat& format = *screen->format;
     // From the masks: the browser's layer leaves the shifts 0.
-    const ChannelLayout layout{std::countr_zero(format.Rmask), std::countr_zero(format.Gmask),
-                               std::countr_zero(format.Bmask), format.Amask};
-    if (std::memcmp(&layout, &video.tableLayout, sizeof layout) != 0) {
-        video.tableLayout = layout;
-        video.table.reset();
-    }
+    useSurfaceLayout(video.refresh,
+                     ChannelLayout{std::countr_zero(format.Rmask), std::countr_zero(format.Gmask),
+                                   std::countr_zero(format.Bmask), format.Amask});
     return true;
 }
 
 void refreshVideo(Video& video, Console& console, const ErrorBoxLayout* box) {
-    if (!refreshMayRun(console.control)) {
+    SharedPage& page = console.page.shared;
+    const std::optional<int> height = startRefresh(console.control, page);
+    if (!height) {
         return;
     }
-    ScreenPage& page = console.page;
-    const int height = page.height.load();
-    if (height != video.shownHeight && !setVideoMode(video, height)) {
+    if (*height != video.shownHeight && !setVideoMode(video, *height)) {
         std::fprintf(stderr, "Unable to set the video mode: %s\n", SDL_GetError());
         video.failed = true;
         return;
     }
-    if (!video.table || std::memcmp(&page.palette, &video.tablePalette, sizeof page.palette)) {
-        video.tablePalette = page.palette;
-        video.table = makePixelPairTable(video.tablePalette, video.tableLayout);
-        video.redrawNeeded = true;
-    }
-    if (takePageChange(page) || video.redrawNeeded) {
+    if (takeRepaint(video.refresh, page)) {
         // The layer uploads the whole screen on every flip, so only a new picture is flipped.
-        paintSurface(video, page, box);
-        video.redrawNeeded = false;
+        paintSurface(video, console.page, box);
         video.flipNeeded = true;
     }
     if (video.flipNeeded) {

@@ -4,7 +4,7 @@
 // The window's picture: the video mode, the refresh from the screen page, full screen.
 
 #include "frontend/error_box.h"
-#include "frontend/page_conversion.h"
+#include "frontend/page_refresh.h"
 
 #include "console/console.h"
 
@@ -25,11 +25,10 @@ struct Video {
     // Set when a mode change fails during the run: the window then closes.
     bool failed = false;
 
-    std::unique_ptr<PixelPairTable> table;
-    std::array<Rgb, 16> tablePalette{};
-    ChannelLayout tableLayout{};
-    bool redrawNeeded = true; // convert and flip at the next refresh whatever the page says
-    bool flipNeeded = false;  // show the surface again as it stands
+    // When to convert the page and through which table; refresh.redrawNeeded converts and
+    // flips at the next refresh whatever the page says.
+    PageRefresh refresh;
+    bool flipNeeded = false; // show the surface again as it stands
 
     // An error box is painted over a copy of the page; the page stays as the logic left it.
     std::unique_ptr<ScreenPage> boxPicture = std::make_unique<ScreenPage>();

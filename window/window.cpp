@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "window.h"
 
-#include "frontend/key_decision.h"
+#include "frontend/key_dispatch.h"
 
 namespace {
 
@@ -11,21 +11,18 @@ void answerBox(Window& window, bool yes) {
         return;
     }
     window.box.reset();
-    window.video.redrawNeeded = true;
+    window.video.refresh.redrawNeeded = true;
     if (yes && window.video.fullScreen) {
         toggleFullScreen(window.video);
     }
     answerQuestion(window.yesNo, yes);
 }
 
-// Carries out what decideKey made of the press.
+// Carries out what dispatchKey left to the window.
 void handleKey(Window& window, const SDL_keysym& keysym) {
-    ControlFlags& control = window.console.control;
     const KeyDecision decision =
-        decideKey(describeKey(keysym), window.box.has_value(), suspended(control));
+        dispatchKey(window.console, describeKey(keysym), window.box.has_value());
     switch (decision.effect) {
-    case KeyEffect::none:
-        break;
     case KeyEffect::stop:
         closeWindow(window);
         break;
@@ -33,10 +30,8 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
         toggleFullScreen(window.video);
         break;
     case KeyEffect::slowPace:
-        showPace(slowPace(window.console.pace));
-        break;
     case KeyEffect::quickenPace:
-        showPace(quickenPace(window.console.pace));
+        showPace(paceStepsPerSecond(window.console.pace));
         break;
     case KeyEffect::answerYes:
         answerBox(window, true);
@@ -44,15 +39,8 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
     case KeyEffect::answerNo:
         answerBox(window, false);
         break;
-    case KeyEffect::endPause:
-        endSuspend(control);
-        break;
-    case KeyEffect::suspend:
-        requestSuspend(control);
-        break;
-    case KeyEffect::store:
-        storeKey(window.console.keys, decision.key); // a full queue drops the key
-        break;
+    default:
+        break; // the console's, done
     }
 }
 
@@ -61,7 +49,7 @@ void serveRequests(Window& window) {
     if (!window.box) {
         if (const std::optional<YesNoQuestion> question = takeQuestion(window.yesNo)) {
             window.box = layoutErrorBox(question->title, question->text, window.video.shownHeight);
-            window.video.redrawNeeded = true;
+            window.video.refresh.redrawNeeded = true;
         }
     }
     serveToneRequests(window.audio);
@@ -69,11 +57,10 @@ void serveRequests(Window& window) {
 
 } // namespace
 
-void connectPlatform(Window& window) {
-    Platform& platform = window.console.platform;
+void connectPlatform(Window& window, std::function<void(unsigned)> sleep) {
     connectYesNo(window);
-    platform.playTone = [&window, sleep = platform.sleepMilliseconds](double hertz,
-                                                                      double seconds) {
+    window.console.platform.playTone = [&window, sleep = std::move(sleep)](double hertz,
+                                                                           double seconds) {
         requestTone(window.audio.requests, hertz, seconds, window.logicWait);
         sleep(static_cast<unsigned>(seconds * 1000.0 + 0.5)); // the tone plays meanwhile
     };
@@ -137,7 +124,7 @@ void closeWindow(Window& window) {
 void releaseWaitingLogic(Window& window) {
     if (window.box) {
         window.box.reset();
-        window.video.redrawNeeded = true;
+        window.video.refresh.redrawNeeded = true;
     }
     answerQuestion(window.yesNo, true);
     releaseHostChannel(window);

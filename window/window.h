@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 
+#include <functional>
 #include <optional>
 
 struct Window {
@@ -35,8 +36,8 @@ struct Window {
 };
 
 // Points the console's Yes/No box and tone at this window; the logic waits out a tone with
-// the platform's own sleep.
-void connectPlatform(Window& window);
+// `sleep`, the logic's own.
+void connectPlatform(Window& window, std::function<void(unsigned)> sleep);
 // The picture, with the error box over it while one waits.
 void refreshWindow(Window& window);
 // The logic's requests, then every waiting event, then the held key's repeats.

@@ -172,8 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Console& console = run.console;
     while (takeKey(console.keys)) {
     }
-    console.control.stopRequested.store(false);
-    console.control.stepEndRequested.store(false);
+    resetControlForReuse(console.control);
     console.numbers = NumberState{};
     console.platform = stillPlatform(0);
     console.platform.waitForKey = [&run] { waitForKey(run); };
@@ -193,14 +192,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     catchUp(run);
     CHECK(run.tones == run.bells, run.entry);
     if (run.entered) {
-        CHECK(!console.control.stopRequested.load(), run.entry);
+        CHECK(!stopRequested(console.control), run.entry);
         CHECK(bitsOf(value) == bitsOf(checkEntry(run.entry).value), run.entry);
         checkValue(run.entry, value);
         CHECK(samePage(console.page, compose(run, true), false), run.entry);
         CHECK(console.page.cursorColumn == 1 && !console.page.cursorHeld, run.entry);
     } else {
         // Only a stop request ends the entry without Enter; nothing is printed after it.
-        CHECK(console.control.stopRequested.load(), run.entry);
+        CHECK(stopRequested(console.control), run.entry);
         CHECK(run.next == run.keys.size(), run.entry);
         CHECK(samePage(console.page, compose(run, false), true), run.entry);
     }

@@ -32,10 +32,10 @@ bool samePage(const ScreenPage& page, const ScreenPage& wanted, bool cursor) {
 
 void copyWholePage(const ScreenPage& from, ScreenPage& to) {
     for (int i = 0; i < pageWords; ++i) {
-        storePageWord(to, i, pageWord(from, i));
+        storePageWord(to.shared, i, pageWord(from, i));
     }
     to.cells = from.cells;
-    to.palette = from.palette;
+    to.shared.palette = from.shared.palette;
     to.foregroundColour = from.foregroundColour;
     to.backgroundColour = from.backgroundColour;
     to.cursorRow = from.cursorRow;

@@ -140,7 +140,7 @@ TEST(DisplayLoop, RunsUntilAStopArrives) {
         }
     };
     runLogic(f.console->control, [&] { runDisplayLoop(*f.console, *f.state); });
-    EXPECT_TRUE(f.console->control.logicFinished.load());
+    EXPECT_TRUE(logicFinished(f.console->control));
     EXPECT_EQ(countMarks(*f.state), 49);
 }
 

@@ -105,7 +105,7 @@ TEST(Drawing, ColoursAreTakenAnd15) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colour);
         auto console = blackScreen();
-        console->page.pixels[0].store(spreadColour(9));
+        console->page.shared.pixels[0].store(spreadColour(9));
         fillBox(*console, 0, 0, 0, 0, c.colour);
         setPixel(*console, 1, 0, c.colour);
         drawLine(*console, 2, 0, 2, 0, c.colour);

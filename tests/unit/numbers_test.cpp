@@ -238,7 +238,7 @@ TEST(GridIndex, CheckIndexPassesZeroTo10000) {
         const int32_t result = checkIndex(*console, c.index);
         EXPECT_EQ(result, c.passes ? c.index : 0);
         EXPECT_EQ(pendingError(*console), c.passes ? 0 : 9);
-        EXPECT_EQ(console->control.stepEndRequested.load(), !c.passes);
+        EXPECT_EQ(stepEndDue(console->control), !c.passes);
     }
     auto console = stillConsole();
     EXPECT_EQ(checkIndex(*console, roundToIndex(-0.5)), 0);
@@ -294,9 +294,9 @@ TEST(EndOfStep, ReportsAPendingErrorAndYesGoesOn) {
     EXPECT_EQ(box.shown[0].second, "Line:1234\nSubscript out of range\nContinue?");
     EXPECT_TRUE(continued);
     EXPECT_EQ(pendingError(*console), 0);
-    EXPECT_FALSE(console->control.stepEndRequested.load());
+    EXPECT_FALSE(stepEndDue(console->control));
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(console->control.logicFinished.load());
+    EXPECT_TRUE(logicFinished(console->control));
 }
 
 TEST(EndOfStep, NoEndsTheProgramWithAFailureStatus) {
@@ -315,8 +315,8 @@ TEST(EndOfStep, NoEndsTheProgramWithAFailureStatus) {
     EXPECT_EQ(box.shown[0].second, "Line:1401\nIllegal function call\nContinue?");
     EXPECT_FALSE(continued);
     EXPECT_NE(status, 0);
-    EXPECT_EQ(console->control.exitStatus.load(), status);
-    EXPECT_TRUE(console->control.logicFinished.load());
+    EXPECT_EQ(logicExitStatus(console->control), status);
+    EXPECT_TRUE(logicFinished(console->control));
 }
 
 TEST(EndOfStep, StopUnwindsTheLogic) {
@@ -332,7 +332,7 @@ TEST(EndOfStep, StopUnwindsTheLogic) {
     });
     EXPECT_EQ(stepsRun, 2);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(console->control.logicFinished.load());
+    EXPECT_TRUE(logicFinished(console->control));
 }
 
 TEST(EndOfStep, PauseWaitsUntilClearedThenGoesOn) {
@@ -397,7 +397,7 @@ TEST(PendingError, ServicesDoNothingWhileAnErrorIsPending) {
     for (int i = 0; i < pageWords; ++i) {
         before[i] = pageWord(console->page, i);
     }
-    console->page.changed.store(false);
+    console->page.shared.changed.store(false);
 
     raiseError(*console, 9);
     EXPECT_EQ(nextRandom(*console), 0.0f);
@@ -423,7 +423,7 @@ TEST(PendingError, ServicesDoNothingWhileAnErrorIsPending) {
     drawCircle(*console, 50, 50, 2, 2);
 
     EXPECT_EQ(pendingError(*console), 9) << "error 5 of setTextCursor does not replace it";
-    EXPECT_FALSE(console->page.changed.load());
+    EXPECT_FALSE(console->page.shared.changed.load());
     for (int i = 0; i < pageWords; ++i) {
         ASSERT_EQ(pageWord(console->page, i), before[i]) << "word " << i;
     }

@@ -38,7 +38,7 @@ TEST(PageConversion, EveryPixelTakesItsPaletteColourAndThePaddingIsLeftAlone) {
     const int pitch = screenWidth * 4 + 24; // a padded row, as surfaces may have
     const int rows = 400;
     std::vector<unsigned char> buffer(pitch * (rows + 2), 0xEE);
-    convertPage(*page, rows, *table, buffer.data(), pitch);
+    convertPage(page->shared, rows, *table, buffer.data(), pitch);
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < screenWidth; ++x) {
             const Rgb colour = defaultPalette[patternColour(x, y)];
@@ -61,7 +61,7 @@ TEST(PageConversion, FollowsTheChannelLayoutAndAlpha) {
     const ChannelLayout abgr{0, 8, 16, 0xFF000000u};
     const auto table = makePixelPairTable(defaultPalette, abgr);
     std::vector<unsigned char> buffer(screenWidth * 4);
-    convertPage(*page, 1, *table, buffer.data(), screenWidth * 4);
+    convertPage(page->shared, 1, *table, buffer.data(), screenWidth * 4);
     EXPECT_EQ(pixelAt(buffer, 0, 0, 0), 0xFF0055AAu);
     EXPECT_EQ(pixelAt(buffer, 0, 1, 0), 0xFF5555FFu);
     EXPECT_EQ(pixelAt(buffer, 0, 2, 0), 0xFF000000u);
@@ -73,7 +73,7 @@ TEST(PageConversion, ColourBytesAreTakenModulo16) {
     putPageWord(*page, 0, 0x0000000000001F2Aull); // bytes 0x2A (10) and 0x1F (15)
     const auto table = makePixelPairTable(defaultPalette, xrgb);
     std::vector<unsigned char> buffer(screenWidth * 4);
-    convertPage(*page, 1, *table, buffer.data(), screenWidth * 4);
+    convertPage(page->shared, 1, *table, buffer.data(), screenWidth * 4);
     EXPECT_EQ(pixelAt(buffer, 0, 0, 0), windowPixel(defaultPalette[10], xrgb));
     EXPECT_EQ(pixelAt(buffer, 0, 1, 0), windowPixel(defaultPalette[15], xrgb));
 }
@@ -90,7 +90,7 @@ TEST(PageConversion, UsesThePaletteItIsGiven) {
     }
     const auto table = makePixelPairTable(palette, xrgb);
     std::vector<unsigned char> buffer(screenWidth * 4);
-    convertPage(*page, 1, *table, buffer.data(), screenWidth * 4);
+    convertPage(page->shared, 1, *table, buffer.data(), screenWidth * 4);
     for (int x = 0; x < 16; ++x) {
         const int i = 15 - x;
         EXPECT_EQ(pixelAt(buffer, 0, x, 0), uint32_t(i << 16 | (i * 2) << 8 | i * 3)) << x;
@@ -127,7 +127,7 @@ TEST(PageConversion, AFittedPageIsEveryPixelAWholeSquareAtItsPlace) {
         const int pitch = width * 4 + 12;
         const int height = fit.top + rows * fit.scale + 3;
         std::vector<unsigned char> buffer(static_cast<size_t>(pitch) * height, 0xEE);
-        convertPageFitted(*page, rows, *table, fit, buffer.data(), pitch);
+        convertPageFitted(page->shared, rows, *table, fit, buffer.data(), pitch);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < pitch / 4; ++x) {
                 const int pageX = (x - fit.left) / fit.scale;

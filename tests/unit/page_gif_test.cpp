@@ -64,14 +64,14 @@ TEST(PageGif, EachFrameHoldsOnlyTheRectangleThatChanged) {
     const auto page = std::make_unique<ScreenPage>();
     GifRecording gif;
     std::vector<uint8_t> bytes;
-    startGif(gif, *page, 10, 300, into(bytes));
+    startGif(gif, page->shared, 10, 300, into(bytes));
     putPagePixel(*page, 100, 50, 4);
-    addGifFrame(gif, *page);
+    addGifFrame(gif, page->shared);
     putPagePixel(*page, 20, 400, 7);
     putPagePixel(*page, 630, 30, 7);
-    addGifFrame(gif, *page);
+    addGifFrame(gif, page->shared);
     putPagePixel(*page, 639, 479, 15);
-    ASSERT_TRUE(finishGif(gif, *page));
+    ASSERT_TRUE(finishGif(gif, page->shared));
     const std::vector<Frame> frames = framesOf(bytes);
     ASSERT_EQ(frames.size(), 4u);
     const Frame expected[] = {
@@ -91,13 +91,13 @@ TEST(PageGif, AlikeFramesMergeAndTheLastIsHeld) {
     const auto page = std::make_unique<ScreenPage>();
     GifRecording gif;
     std::vector<uint8_t> bytes;
-    startGif(gif, *page, 10, 300, into(bytes));
-    addGifFrame(gif, *page);
+    startGif(gif, page->shared, 10, 300, into(bytes));
+    addGifFrame(gif, page->shared);
     putPagePixel(*page, 5, 5, 2);
-    addGifFrame(gif, *page);
-    addGifFrame(gif, *page);
-    addGifFrame(gif, *page);
-    ASSERT_TRUE(finishGif(gif, *page));
+    addGifFrame(gif, page->shared);
+    addGifFrame(gif, page->shared);
+    addGifFrame(gif, page->shared);
+    ASSERT_TRUE(finishGif(gif, page->shared));
     const std::vector<Frame> frames = framesOf(bytes);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].delay, 20);
@@ -109,16 +109,16 @@ TEST(PageGif, AnUnchangedRunIsOneHeldFrameAndDelaysStopAtTheLongest) {
     const auto page = std::make_unique<ScreenPage>();
     GifRecording gif;
     std::vector<uint8_t> bytes;
-    startGif(gif, *page, 30000, 30000, into(bytes));
-    addGifFrame(gif, *page);
-    addGifFrame(gif, *page);
-    ASSERT_TRUE(finishGif(gif, *page));
+    startGif(gif, page->shared, 30000, 30000, into(bytes));
+    addGifFrame(gif, page->shared);
+    addGifFrame(gif, page->shared);
+    ASSERT_TRUE(finishGif(gif, page->shared));
     const std::vector<Frame> frames = framesOf(bytes);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].delay, longestGifDelay);
 
     GifRecording never;
-    EXPECT_FALSE(finishGif(never, *page));
+    EXPECT_FALSE(finishGif(never, page->shared));
 }
 
 // The file reaches the sink as the frames come, a frame behind the page (it waits to see
@@ -127,17 +127,17 @@ TEST(PageGif, TheFileGoesToTheSinkAsItIsMadeAndASinkFailureFailsIt) {
     const auto page = std::make_unique<ScreenPage>();
     GifRecording gif;
     std::vector<uint8_t> bytes;
-    startGif(gif, *page, 10, 300, into(bytes));
+    startGif(gif, page->shared, 10, 300, into(bytes));
     const size_t header = bytes.size();
     EXPECT_GT(header, 0u);
     putPagePixel(*page, 1, 1, 3);
-    addGifFrame(gif, *page);
+    addGifFrame(gif, page->shared);
     const size_t oneFrame = bytes.size();
     EXPECT_GT(oneFrame, header);
     putPagePixel(*page, 2, 2, 3);
-    addGifFrame(gif, *page);
+    addGifFrame(gif, page->shared);
     EXPECT_GT(bytes.size(), oneFrame);
-    ASSERT_TRUE(finishGif(gif, *page));
+    ASSERT_TRUE(finishGif(gif, page->shared));
     EXPECT_EQ(framesOf(bytes).size(), 3u);
 
     for (const size_t room : {size_t{0}, header, oneFrame}) {
@@ -145,15 +145,15 @@ TEST(PageGif, TheFileGoesToTheSinkAsItIsMadeAndASinkFailureFailsIt) {
         const auto fresh = std::make_unique<ScreenPage>();
         size_t taken = 0;
         GifRecording failing;
-        startGif(failing, *fresh, 10, 300, [&](const uint8_t*, size_t length) {
+        startGif(failing, fresh->shared, 10, 300, [&](const uint8_t*, size_t length) {
             taken += length;
             return taken <= room;
         });
         putPagePixel(*fresh, 1, 1, 3);
-        addGifFrame(failing, *fresh);
+        addGifFrame(failing, fresh->shared);
         putPagePixel(*fresh, 2, 2, 3);
-        addGifFrame(failing, *fresh);
-        EXPECT_FALSE(finishGif(failing, *fresh));
+        addGifFrame(failing, fresh->shared);
+        EXPECT_FALSE(finishGif(failing, fresh->shared));
     }
 }
 

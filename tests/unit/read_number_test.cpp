@@ -177,7 +177,7 @@ TEST(ReadNumber, ReturnsTheValueShownAndLeavesTheEntryOnScreen) {
         expectSamePage(typing.console->page, composedAnswer(1, 1, "? ", c.shown)->page);
         EXPECT_EQ(typing.waitsWithoutCursor, 0);
         EXPECT_EQ(typing.next, typing.script.size()) << "Enter ended the entry early";
-        EXPECT_FALSE(typing.console->control.stopRequested.load());
+        EXPECT_FALSE(stopRequested(typing.console->control));
     }
 }
 
@@ -306,7 +306,7 @@ TEST(ReadNumber, RedrawsOnAFullPageGiveTheAnswerAsIfTypedWithoutAMistake) {
 TEST(ReadNumber, StopRequestEndsTheWaitAtOnce) {
     ScriptedConsole typing(keysOf("12"));
     typing.read(1, 1, "? ");
-    EXPECT_TRUE(typing.console->control.stopRequested.load());
+    EXPECT_TRUE(stopRequested(typing.console->control));
     EXPECT_EQ(typing.waits, 3);
     EXPECT_EQ(textAt(typing.console->page, 1, 1, 4), "? 12");
     // No line end: nothing more is printed.

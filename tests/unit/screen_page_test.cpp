@@ -12,7 +12,7 @@ namespace {
 std::unique_ptr<ScreenPage> blankPage() {
     auto page = std::make_unique<ScreenPage>();
     resetPage(*page);
-    page->changed.store(false);
+    page->shared.changed.store(false);
     return page;
 }
 
@@ -32,18 +32,18 @@ TEST(ScreenPage, DefaultPaletteIsThePcTextModePalette) {
         EXPECT_EQ(defaultPalette[e.index].red, e.red);
         EXPECT_EQ(defaultPalette[e.index].green, e.green);
         EXPECT_EQ(defaultPalette[e.index].blue, e.blue);
-        EXPECT_EQ(page->palette[e.index].red, e.red);
-        EXPECT_EQ(page->palette[e.index].green, e.green);
-        EXPECT_EQ(page->palette[e.index].blue, e.blue);
+        EXPECT_EQ(page->shared.palette[e.index].red, e.red);
+        EXPECT_EQ(page->shared.palette[e.index].green, e.green);
+        EXPECT_EQ(page->shared.palette[e.index].blue, e.blue);
     }
 }
 
 TEST(ScreenPage, ResetPutsEverythingBack) {
     auto page = std::make_unique<ScreenPage>();
     for (int i = 0; i < pageWords; ++i) {
-        page->pixels[i].store(0x0F0E0D0C0B0A0908ull);
+        page->shared.pixels[i].store(0x0F0E0D0C0B0A0908ull);
     }
-    page->palette[3] = {1, 2, 3};
+    page->shared.palette[3] = {1, 2, 3};
     page->foregroundColour = 4;
     page->backgroundColour = 5;
     page->cursorRow = 17;
@@ -51,7 +51,7 @@ TEST(ScreenPage, ResetPutsEverythingBack) {
     page->cursorHeld = true;
     page->scrollTop = 3;
     page->scrollBottom = 20;
-    page->changed.store(false);
+    page->shared.changed.store(false);
 
     resetPage(*page);
 
@@ -60,9 +60,9 @@ TEST(ScreenPage, ResetPutsEverythingBack) {
             ASSERT_EQ(pagePixel(*page, x, y), 0) << x << "," << y;
         }
     }
-    EXPECT_EQ(page->palette[3].red, 0);
-    EXPECT_EQ(page->palette[3].green, 170);
-    EXPECT_EQ(page->palette[3].blue, 170);
+    EXPECT_EQ(page->shared.palette[3].red, 0);
+    EXPECT_EQ(page->shared.palette[3].green, 170);
+    EXPECT_EQ(page->shared.palette[3].blue, 170);
     EXPECT_EQ(page->foregroundColour, 15);
     EXPECT_EQ(page->backgroundColour, 0);
     EXPECT_EQ(page->cursorRow, 1);
@@ -70,7 +70,7 @@ TEST(ScreenPage, ResetPutsEverythingBack) {
     EXPECT_FALSE(page->cursorHeld);
     EXPECT_EQ(page->scrollTop, 1);
     EXPECT_EQ(page->scrollBottom, 29);
-    EXPECT_TRUE(page->changed.load());
+    EXPECT_TRUE(page->shared.changed.load());
 }
 
 TEST(ScreenPage, PixelsArePackedEightToAWordLeftmostInTheLowestByte) {
@@ -114,19 +114,19 @@ TEST(ScreenPage, SpansFillExactlyTheirPixels) {
 TEST(ScreenPage, ChangedIsRaisedOnlyByWritesThatChangePixels) {
     auto page = blankPage();
     putPagePixel(*page, 5, 5, 0);
-    EXPECT_FALSE(page->changed.load()) << "writing black over black";
+    EXPECT_FALSE(page->shared.changed.load()) << "writing black over black";
     fillPageSpan(*page, 0, 639, 7, 0);
-    EXPECT_FALSE(page->changed.load()) << "a black span over black";
+    EXPECT_FALSE(page->shared.changed.load()) << "a black span over black";
     putPageWord(*page, 3, 0);
-    EXPECT_FALSE(page->changed.load()) << "an unchanged word";
+    EXPECT_FALSE(page->shared.changed.load()) << "an unchanged word";
 
     putPagePixel(*page, 5, 5, 4);
-    EXPECT_TRUE(page->changed.load());
-    page->changed.store(false);
+    EXPECT_TRUE(page->shared.changed.load());
+    page->shared.changed.store(false);
     putPagePixel(*page, 5, 5, 4);
-    EXPECT_FALSE(page->changed.load()) << "the same colour again";
+    EXPECT_FALSE(page->shared.changed.load()) << "the same colour again";
     fillPageSpan(*page, 2, 9, 5, 4);
-    EXPECT_TRUE(page->changed.load()) << "a span that paints new pixels";
+    EXPECT_TRUE(page->shared.changed.load()) << "a span that paints new pixels";
 }
 
 TEST(ScreenPage, CopyMarksTheTargetOnlyWhereItDiffers) {
@@ -136,21 +136,21 @@ TEST(ScreenPage, CopyMarksTheTargetOnlyWhereItDiffers) {
     from->cursorColumn = 80;
     from->cursorHeld = true;
     copyPage(*from, *to);
-    EXPECT_FALSE(to->changed.load()) << "same pixels and palette";
+    EXPECT_FALSE(to->shared.changed.load()) << "same pixels and palette";
     EXPECT_EQ(to->cursorRow, 7);
     EXPECT_EQ(to->cursorColumn, 80);
     EXPECT_TRUE(to->cursorHeld);
 
     putPagePixel(*from, 100, 200, 11);
     copyPage(*from, *to);
-    EXPECT_TRUE(to->changed.load());
+    EXPECT_TRUE(to->shared.changed.load());
     EXPECT_EQ(pagePixel(*to, 100, 200), 11);
 
-    to->changed.store(false);
-    from->palette[0] = {1, 1, 1};
+    to->shared.changed.store(false);
+    from->shared.palette[0] = {1, 1, 1};
     copyPage(*from, *to);
-    EXPECT_TRUE(to->changed.load()) << "a palette change must reach the refresh";
-    EXPECT_EQ(to->palette[0].red, 1);
+    EXPECT_TRUE(to->shared.changed.load()) << "a palette change must reach the refresh";
+    EXPECT_EQ(to->shared.palette[0].red, 1);
 }
 
 // A word of its own for every position, different for every salt from 0 to 15, so that a word
@@ -183,7 +183,7 @@ TEST(ScreenPage, CellCopyTakesExactlyTheNamedCellsAndWhatIsKnownOfThem) {
             to->cells[cell] = cellContent('b', 3, 4);
         }
         to->cursorRow = 4;
-        to->changed.store(false);
+        to->shared.changed.store(false);
         copyPageCells(*from, *to, span.first, span.last);
         for (int i = 0; i < pageWords; ++i) {
             const int cell = cellOfWord(i);
@@ -195,12 +195,12 @@ TEST(ScreenPage, CellCopyTakesExactlyTheNamedCellsAndWhatIsKnownOfThem) {
             ASSERT_EQ(to->cells[cell], inside ? cellContent('a', 1, 2) : cellContent('b', 3, 4))
                 << "cell " << cell;
         }
-        EXPECT_TRUE(to->changed.load());
+        EXPECT_TRUE(to->shared.changed.load());
         EXPECT_EQ(to->cursorRow, 4) << "the cursor is not the cells'";
 
-        to->changed.store(false);
+        to->shared.changed.store(false);
         copyPageCells(*from, *to, span.first, span.last);
-        EXPECT_FALSE(to->changed.load()) << "copying the same pixels again";
+        EXPECT_FALSE(to->shared.changed.load()) << "copying the same pixels again";
     }
 }
 

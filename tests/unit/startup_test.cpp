@@ -79,7 +79,7 @@ TEST(StartupDialogue, AsksTheFiveQuestionsOneBelowTheOther) {
     EXPECT_TRUE(rowsAreBlack(page, 6));
     EXPECT_EQ(page.cursorRow, 6);
     EXPECT_EQ(page.cursorColumn, 1);
-    EXPECT_EQ(page.height.load(), 480) << "asked on the graphics screen";
+    EXPECT_EQ(page.shared.height.load(), 480) << "asked on the graphics screen";
 
     const MapParameters& p = dialogue.parameters();
     EXPECT_EQ(p.month, 7);
@@ -157,7 +157,7 @@ TEST(StartupDialogue, StopDuringAQuestionEndsTheProgramThere) {
     dialogue.run();
     EXPECT_FALSE(dialogue.finished);
     EXPECT_EQ(dialogue.status, 0);
-    EXPECT_TRUE(dialogue.console->control.logicFinished.load());
+    EXPECT_TRUE(logicFinished(dialogue.console->control));
     const ScreenPage& page = dialogue.console->page;
     EXPECT_EQ(textAt(page, 1, 1, 12), " Month -? 7 ");
     EXPECT_EQ(textAt(page, 2, 1, 8), " Map =? ");

@@ -67,10 +67,10 @@ bool cellShowsGlyph(const ScreenPage& page, int row, int column, uint8_t code, u
 TEST(TextConsole, GraphicsScreenStartsBlackWithTheCursorTopLeft) {
     auto console = std::make_unique<Console>();
     console->platform = stillPlatform(0);
-    EXPECT_EQ(console->page.height.load(), 400) << "the text screen before the switch";
+    EXPECT_EQ(console->page.shared.height.load(), 400) << "the text screen before the switch";
     printText(console->page, "junk", false);
     setGraphicsScreen(*console);
-    EXPECT_EQ(console->page.height.load(), 480);
+    EXPECT_EQ(console->page.shared.height.load(), 480);
     EXPECT_TRUE(rowIsFilledWith(console->page, 1, 0));
     EXPECT_EQ(cursorOf(*console), (Cursor{1, 1, false}));
 }
@@ -451,7 +451,7 @@ TEST(TextConsole, SetTextCursorAcceptsRows1To30AndColumns1To80) {
             EXPECT_EQ(cursorOf(*console), (Cursor{c.row, c.column, false}));
         } else {
             EXPECT_EQ(pendingError(*console), 5);
-            EXPECT_TRUE(console->control.stepEndRequested.load());
+            EXPECT_TRUE(stepEndDue(console->control));
             EXPECT_EQ(cursorOf(*console), (Cursor{3, 80, true}));
         }
     }
@@ -591,7 +591,7 @@ TEST(ReadNumber, RedrawingARefusedKeyLeavesTheRefreshedPageAlone) {
     std::thread refresher([&] {
         while (!quit.load()) {
             unsigned sum = 0;
-            for (const Rgb& colour : console->page.palette) {
+            for (const Rgb& colour : console->page.shared.palette) {
                 sum += colour.red + colour.green + colour.blue;
             }
             for (int i = 0; i < pageWords; i += 97) {
@@ -616,6 +616,7 @@ struct TestRefresher {
     std::atomic<bool> quit{false};
     std::atomic<int> passes{0};
     std::atomic<int> tornPasses{0};
+    std::atomic<int> acknowledgements{0};
     std::thread thread;
 
     explicit TestRefresher(Console& c) : console(c) {
@@ -628,6 +629,7 @@ struct TestRefresher {
     void run() {
         while (!quit.load()) {
             if (!refreshMayRun(console.control)) {
+                ++acknowledgements;
                 std::this_thread::yield();
                 continue;
             }
@@ -642,11 +644,13 @@ struct TestRefresher {
                 }
             }
             // The palette is read without a lock as well.
-            volatile uint8_t white = console.page.palette[15].red;
+            volatile uint8_t white = console.page.shared.palette[15].red;
             (void)white;
             tornPasses += torn;
             ++passes;
-            refreshMayRun(console.control);
+            if (!refreshMayRun(console.control)) {
+                ++acknowledgements;
+            }
         }
     }
 };
@@ -657,7 +661,7 @@ TEST(SetGraphicsScreen, WaitsForTheRefresherToPause) {
     console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
     attachRefresher(console->control);
     for (int i = 0; i < pageWords; ++i) {
-        console->page.pixels[i].store(spreadColour(7));
+        console->page.shared.pixels[i].store(spreadColour(7));
     }
 
     std::atomic<bool> done{false};
@@ -665,7 +669,7 @@ TEST(SetGraphicsScreen, WaitsForTheRefresherToPause) {
         setGraphicsScreen(*console);
         done.store(true);
     });
-    while (!console->control.refreshPauseRequested.load() && !done.load()) {
+    while (!pageReplacementPending(console->control) && !done.load()) {
         std::this_thread::yield();
     }
     for (int i = 0; i < 1000; ++i) {
@@ -676,9 +680,9 @@ TEST(SetGraphicsScreen, WaitsForTheRefresherToPause) {
     EXPECT_FALSE(refreshMayRun(console->control)) << "the refresher pauses";
     logic.join();
     EXPECT_TRUE(done.load());
-    EXPECT_FALSE(console->control.refreshPauseRequested.load()) << "request withdrawn";
+    EXPECT_FALSE(pageReplacementPending(console->control)) << "request withdrawn";
     EXPECT_EQ(pageWord(console->page, 0), 0u);
-    EXPECT_EQ(console->page.height.load(), 480);
+    EXPECT_EQ(console->page.shared.height.load(), 480);
 }
 
 TEST(SetGraphicsScreen, NeverReplacesThePageWhileTheRefresherReads) {
@@ -689,7 +693,7 @@ TEST(SetGraphicsScreen, NeverReplacesThePageWhileTheRefresherReads) {
     TestRefresher refresher(*console);
     for (int round = 0; round < 200; ++round) {
         for (int i = 0; i < pageWords; ++i) {
-            console->page.pixels[i].store(spreadColour(5), std::memory_order_relaxed);
+            console->page.shared.pixels[i].store(spreadColour(5), std::memory_order_relaxed);
         }
         // Let a pass start on the filled page before the switch.
         const int seen = refresher.passes.load();
@@ -698,8 +702,9 @@ TEST(SetGraphicsScreen, NeverReplacesThePageWhileTheRefresherReads) {
         }
         // Filling itself may be seen half done; only the switch is under test.
         refresher.tornPasses.store(0);
+        const int acknowledged = refresher.acknowledgements.load();
         setGraphicsScreen(*console);
-        ASSERT_TRUE(console->control.refreshPaused.load());
+        ASSERT_GT(refresher.acknowledgements.load(), acknowledged) << "the switch waited";
         const int after = refresher.passes.load();
         while (refresher.passes.load() < after + 1) {
             std::this_thread::yield();
@@ -713,7 +718,7 @@ TEST(SetGraphicsScreen, GivesWayToAStopWhileWaiting) {
     console->platform = stillPlatform(0);
     console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
     attachRefresher(console->control);
-    console->page.pixels[0].store(spreadColour(7));
+    console->page.shared.pixels[0].store(spreadColour(7));
     bool returned = false;
     std::thread logic([&] {
         runLogic(console->control, [&] {
@@ -721,14 +726,14 @@ TEST(SetGraphicsScreen, GivesWayToAStopWhileWaiting) {
             returned = true;
         });
     });
-    while (!console->control.refreshPauseRequested.load()) {
+    while (!pageReplacementPending(console->control)) {
         std::this_thread::yield();
     }
     requestStop(console->control);
     logic.join();
     EXPECT_FALSE(returned);
-    EXPECT_TRUE(console->control.logicFinished.load());
-    EXPECT_FALSE(console->control.refreshPauseRequested.load());
+    EXPECT_TRUE(logicFinished(console->control));
+    EXPECT_FALSE(pageReplacementPending(console->control));
     EXPECT_EQ(pageWord(console->page, 0), spreadColour(7)) << "the page was left alone";
 }
 

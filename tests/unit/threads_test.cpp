@@ -5,16 +5,16 @@
 // and the pace changes under it.
 
 #include "console/numbers.h"
-#include "frontend/key_decision.h"
-#include "frontend/page_conversion.h"
+#include "frontend/key_dispatch.h"
+#include "frontend/page_refresh.h"
 #include "generator/climate_program.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,28 +38,25 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
     Console& c = *console;
     attachRefresher(c.control);
 
-    // The window's side, through the functions the window itself calls: a refresh that
-    // converts the page whenever it changed and stays away while the page is replaced.
+    // The window's side, through the functions the window itself calls: the refresh pass's
+    // decisions (stay away while the page is replaced, its height, whether to paint) carried
+    // out on a plain buffer, and the event pass's acknowledgement at its start.
     std::atomic<bool> windowOpen{true};
     std::atomic<long> refreshes{0};
     std::thread refresher([&] {
-        const ChannelLayout layout{16, 8, 0, 0xFF000000};
+        PageRefresh refresh;
+        useSurfaceLayout(refresh, ChannelLayout{16, 8, 0, 0xFF000000});
         std::vector<uint32_t> surface(screenWidth * screenHeight);
-        std::array<Rgb, 16> tablePalette = c.page.palette;
-        auto table = makePixelPairTable(tablePalette, layout);
         while (windowOpen.load()) {
-            if (refreshMayRun(c.control)) {
-                if (std::memcmp(&c.page.palette, &tablePalette, sizeof tablePalette) != 0) {
-                    tablePalette = c.page.palette;
-                    table = makePixelPairTable(tablePalette, layout);
-                }
-                if (takePageChange(c.page)) {
-                    convertPage(c.page, c.page.height.load(), *table, surface.data(),
+            if (const std::optional<int> height = startRefresh(c.control, c.page.shared)) {
+                if (takeRepaint(refresh, c.page.shared)) {
+                    convertPage(c.page.shared, *height, *refresh.table, surface.data(),
                                 screenWidth * 4);
                     ++refreshes;
                 }
-                refreshMayRun(c.control);
             }
+            std::this_thread::sleep_for(1ms);
+            refreshMayRun(c.control);
             std::this_thread::sleep_for(1ms);
         }
     });
@@ -67,29 +64,13 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
     int status = -1;
     std::thread logic([&] { status = runLogic(c.control, [&] { runClimateProgram(c); }); });
 
-    // The keyboard, as the window's key handling carries out what decideKey makes of a press:
-    // the five answers, then map switches, a pause and a flood.
+    // The keyboard, as the window's key handling dispatches a press: the five answers, then
+    // map switches, a pause and a flood. None of these is the window's own to carry out.
     const auto press = [&](const KeyEvent& event) {
-        const KeyDecision decision = decideKey(event, false, suspended(c.control));
-        switch (decision.effect) {
-        case KeyEffect::store:
-            return storeKey(c.keys, decision.key);
-        case KeyEffect::suspend:
-            requestSuspend(c.control);
-            return true;
-        case KeyEffect::endPause:
-            endSuspend(c.control);
-            return true;
-        case KeyEffect::slowPace:
-            slowPace(c.pace);
-            return true;
-        case KeyEffect::quickenPace:
-            quickenPace(c.pace);
-            return true;
-        default:
-            ADD_FAILURE() << "unexpected effect " << static_cast<int>(decision.effect);
-            return true;
-        }
+        const KeyEffect effect = dispatchKey(c, event, false).effect;
+        EXPECT_TRUE(effect != KeyEffect::stop && effect != KeyEffect::toggleFullScreen &&
+                    effect != KeyEffect::answerYes && effect != KeyEffect::answerNo)
+            << "unexpected effect " << static_cast<int>(effect);
     };
     const auto character = [](char key) {
         KeyEvent event;
@@ -98,11 +79,10 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
         event.character = static_cast<uint8_t>(key);
         return event;
     };
+    // The ten keys of the answers fit the queue's fifteen slots however slow the logic is.
     const auto type = [&](const std::string& keys) {
         for (char key : keys) {
-            while (!press(character(key))) {
-                std::this_thread::sleep_for(1ms);
-            }
+            press(character(key));
         }
     };
     // The pace keys at the questions: the map starts at 1,000 steps a second.
@@ -140,8 +120,8 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
     refresher.join();
 
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(c.control.logicFinished.load());
-    EXPECT_EQ(c.page.height.load(), screenHeight);
+    EXPECT_TRUE(logicFinished(c.control));
+    EXPECT_EQ(c.page.shared.height.load(), screenHeight);
     EXPECT_GT(refreshes.load(), 1);
     // The map got going: the box of the first cell is painted (no band is black).
     EXPECT_NE(pagePixel(c.page, 11, 11), 0);

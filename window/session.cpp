@@ -1,0 +1,45 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "session.h"
+
+#include "host.h"
+
+#include <utility>
+
+bool openSession(Session& session, Platform platform, WindowWait logicWait) {
+    Window& window = session.window;
+    Console& console = session.console;
+    const std::function<void(unsigned)> sleep = platform.sleepMilliseconds;
+    console.platform = std::move(platform);
+    window.logicWait = std::move(logicWait);
+    connectPlatform(window, sleep);
+
+    setWindowIcon();
+    SDL_WM_SetCaption("Untitled", "Untitled");
+    if (!setVideoMode(window.video, textScreenHeight)) {
+        return false;
+    }
+    SDL_EnableUNICODE(1);
+    SDL_EnableKeyRepeat(0, 0); // the window repeats keys itself
+    refreshWindow(window);
+    attachRefresher(console.control);
+    return true;
+}
+
+void takeTurn(Session& session) {
+    Window& window = session.window;
+    if (session.refreshTurn) {
+        refreshWindow(window);
+    } else {
+        handleWindowEvents(window);
+    }
+    session.refreshTurn = !session.refreshTurn;
+    if (window.video.failed) {
+        closeWindow(window);
+    }
+}
+
+void closeSession(Session& session) {
+    closeAudio(session.window.audio);
+    SDL_Quit();
+}
