@@ -36,6 +36,7 @@ E2E_PYTHON=/usr/bin/python3
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/climate-e2e.XXXXXX")
 mkfifo "$E2E_WORK/nap"
 E2E_SERVICES=() # the owned processes of the display (Xvfb, openbox), ended last
+X_TROUBLE=""    # why the last start of the display failed
 APP_PID=""      # the program's id while the test holds it (start_program to wait_exit)
 WID=""
 PROGRAM_END=""  # how the program last ended, as wait_exit found it ("exit N", "signal N NAME")
@@ -194,7 +195,7 @@ start_x() {
             return 0
         fi
         echo "retry (X server): the X server or its window manager did not come up" \
-            "(attempt $attempt); again" >&2
+            "(attempt $attempt): $X_TROUBLE; again" >&2
         stop_x
     done
     fail "no X server with a window manager: $(cat "$E2E_WORK/xvfb.log" "$E2E_WORK/openbox.log")"
@@ -203,14 +204,21 @@ start_x() {
 x_started() { :; } # what a front end sets up once the display is there
 
 # One try: Xvfb on a display it picks, then openbox on it; false when either does not come up
-# (under a heavy load either can fail to start).
+# (under a heavy load either can fail to start), with X_TROUBLE saying what went wrong.
 start_x_once() {
-    local display="$E2E_WORK/display"
+    local display="$E2E_WORK/display" deadline
     rm -f "$display"
+    X_TROUBLE=""
     own_start xvfb --keep 3 --stderr "$E2E_WORK/xvfb.log" -- \
         Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display"
     E2E_SERVICES+=(xvfb)
-    retry 20 test -s "$display" || return 1
+    deadline=$(($(now_ms) + 20000))
+    until [ -s "$display" ]; do
+        own_running xvfb || X_TROUBLE="Xvfb ended, $(own_end_text xvfb): $(tail -c 300 "$E2E_WORK/xvfb.log")"
+        [ "$(now_ms)" -lt "$deadline" ] || X_TROUBLE="Xvfb named no display within 20 s"
+        [ -z "$X_TROUBLE" ] || return 1
+        nap 0.05
+    done
     DISPLAY=":$(head -n1 "$display")"
     export DISPLAY
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
@@ -230,7 +238,10 @@ start_window_manager() {
     local deadline probes=0 mapped="" next=0 n unmapped=""
     deadline=$(($(now_ms) + 20000))
     until wmctrl -m >/dev/null 2>&1; do
-        own_running openbox && [ "$(now_ms)" -lt "$deadline" ] || return 1 # it gave up
+        own_running openbox ||
+            X_TROUBLE="openbox ended, $(own_end_text openbox): $(tail -c 300 "$E2E_WORK/openbox.log")"
+        [ "$(now_ms)" -lt "$deadline" ] || X_TROUBLE="openbox did not answer wmctrl within 20 s"
+        [ -z "$X_TROUBLE" ] || return 1
         nap 0.05
     done
     while [ -z "$mapped" ] && own_running openbox && [ "$(now_ms)" -lt "$deadline" ]; do
@@ -251,6 +262,7 @@ start_window_manager() {
     done
     [ -z "$unmapped" ] || echo "retry (window manager): of $probes probe windows, not mapped" \
         "when ${mapped:+probe $mapped was}${mapped:-the wait ended}:$unmapped" >&2
+    [ -n "$mapped" ] || X_TROUBLE="openbox mapped none of $probes probe windows within 20 s"
     [ -n "$mapped" ]
 }
 
