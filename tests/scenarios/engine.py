@@ -11,6 +11,9 @@ take. README.md describes the table, the steps and what a driver answers.
         runs the STEPs on a front end the driver has started already; status 2 when a map is
         that of a start too late for the pinned clock
   engine.py list FRONT-END         the scenarios that FRONT-END runs, one a line
+  engine.py check                  every step of the table, for every front end, is one the
+                                   engine takes, with arguments it takes, and every pinned
+                                   clock is one that can be pinned
   engine.py clock-ms HH:MM:SS      the seed's reading for climate-snapshot --clock-ms
   engine.py late-clock-ms HH:MM:SS the readings of a start too slow for that pin
   engine.py attempts               how many runs a pinned clock is given
@@ -18,6 +21,7 @@ take. README.md describes the table, the steps and what a driver answers.
 climate-snapshot, the oracle, is $CLIMATE_SNAPSHOT: for each front end the one built with it.
 """
 import contextlib
+import inspect
 import io
 import os
 import re
@@ -843,7 +847,40 @@ def run_scenario(driver, work, scenario, cases):
                     driver.call("end")
 
 
+def check_table():
+    """The problems of the table, one a line: steps the engine does not take, arguments they
+    do not take, variables no column names, clocks that cannot be pinned."""
+    problems = []
+    for scenario in parse_table().values():
+        for front in sorted(scenario.fronts):
+            try:
+                runs = runs_of(scenario, front)
+            except KeyError as unknown:
+                problems.append(f"{scenario.name}: no column {unknown}")
+                continue
+            if not runs:
+                problems.append(f"{scenario.name}: nothing to run on {front}")
+            for _, steps in runs:
+                for words, line in steps:
+                    method = getattr(Run, "do_" + words[0], None)
+                    try:
+                        if method is None:
+                            raise TypeError(f"no step '{words[0]}'")
+                        inspect.signature(method).bind(None, *words[1:])
+                        for word in words[1:]:
+                            if word.startswith("clock=") and word != "clock=still":
+                                clock_ms(word.split("=", 1)[1])
+                    except (TypeError, ValueError, Failure) as problem:
+                        problems.append(f"scenarios.txt line {line} ({scenario.name}): "
+                                        f"{' '.join(words)}: {problem}")
+    return sorted(set(problems))
+
+
 def main():
+    if sys.argv[1:] == ["check"]:
+        problems = check_table()
+        print(*problems, sep="\n", file=sys.stderr)
+        return 1 if problems else 0
     if len(sys.argv) == 3 and sys.argv[1] in ("clock-ms", "late-clock-ms"):
         try:
             ms = clock_ms(sys.argv[2]) if sys.argv[1] == "clock-ms" else late_clock_ms(sys.argv[2])
