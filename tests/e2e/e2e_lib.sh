@@ -683,13 +683,16 @@ run_scenario() { serve_engine run "$FRONT_END" "$E2E_WORK/scenario" "$@"; }
 run_steps() { serve_engine steps "$FRONT_END" "$E2E_WORK/scenario" "$@"; }
 
 serve_engine() {
-    local line words status=0
+    local line words status=0 finished=false
     coproc ENGINE { exec "$E2E_PYTHON" "$E2E_SCENARIOS/engine.py" "$@"; }
     local from=${ENGINE[0]} to=${ENGINE[1]} engine_pid=$ENGINE_PID
     while IFS= read -r line <&"$from"; do
         IFS=$'\t' read -ra words <<<"$line"
         case "${words[0]}" in
-        done) break ;;
+        done)
+            finished=true
+            break
+            ;;
         fail) fail "${words[*]:1}" ;;
         esac
         ANSWER=ok
@@ -697,6 +700,7 @@ serve_engine() {
         printf '%s\n' "$ANSWER" >&"$to"
     done
     wait "$engine_pid" || status=$?
+    "$finished" || fail "the scenario engine ended before it was done (status $status)"
     return "$status"
 }
 answer() { ANSWER="ok${*:+ $*}"; }

@@ -559,9 +559,11 @@ async function serveEngine(driver, args) {
     const exited = new Promise((done) => engine.on('exit', (code) => done(code)));
     const lines = createInterface({ input: engine.stdout });
     let failure = null;
+    let finished = false;
     for await (const line of lines) {
         const [command, ...words] = line.split('\t');
         if (command === 'done') {
+            finished = true;
             break;
         }
         if (command === 'fail') {
@@ -582,18 +584,16 @@ async function serveEngine(driver, args) {
     if (failure) {
         throw new Error(failure);
     }
+    if (!finished) {
+        throw new Error(`the scenario engine ended before it was done (status ${code})`);
+    }
     return code;
 }
 
 // runScenario(open, NAME, CASES): the scenario NAME (only the cases whose row begins with one
 // of CASES, when given), each run opening its page with `open` (browserTest's).
 export async function runScenario(open, name, cases = []) {
-    const state = {};
-    const code = await serveEngine(browserDriver(open, state),
-        ['run', 'browser', workFolder(), name, ...cases]);
-    if (code !== 0) {
-        throw new Error(`the scenario engine ended with status ${code}`);
-    }
+    await serveEngine(browserDriver(open, {}), ['run', 'browser', workFolder(), name, ...cases]);
 }
 
 // runSteps(opened, STEPS, { clock, typed, said }): the engine's STEPS on a page opened already;
