@@ -222,8 +222,14 @@ start_x_once() {
     DISPLAY=":$(head -n1 "$display")"
     export DISPLAY
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+    # Seen with ten servers starting at once: a display named that no client could open.
+    if ! retry 5 display_answers; then
+        X_TROUBLE="Xvfb named display $DISPLAY, which does not answer"
+        return 1
+    fi
     start_window_manager
 }
+display_answers() { xwininfo -root >/dev/null 2>&1; }
 
 # openbox on $DISPLAY; false when it does not map windows within 20 s. It answers wmctrl before
 # it maps windows, and a window asked to be mapped meanwhile can stay unmapped for good (the
