@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The browser build, chosen by the Emscripten toolchain (emcmake cmake ...): climate-map as a
+# The browser build, chosen by the Emscripten toolchain (the web presets): climate-map as a
 # page, the page's files (web/) beside climate-map.js and climate-map.wasm at the top of the
 # build folder, which any static file host can serve. The logic, the console and the window
 # are the same files as on the desktop; window/browser.cpp is the front end. What only the
@@ -28,7 +28,7 @@ if(EXISTS /usr/share/nodejs/acorn)
 endif()
 
 add_executable(climate-map ${PROJECT_SOURCE_DIR}/main.cpp)
-target_link_libraries(climate-map PRIVATE climate_window climate_generator)
+target_link_libraries(climate-map PRIVATE climate_window climate_generator climate_flags)
 # The logic as the main routine, suspended in every sleep; for pages only; the page gives the
 # canvas and loads climate-map.js itself.
 set(CLIMATE_BROWSER_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web)
@@ -52,21 +52,20 @@ list(TRANSFORM CLIMATE_BROWSER_FILES PREPEND ${PROJECT_BINARY_DIR}/
 install(FILES ${CLIMATE_BROWSER_PATHS} DESTINATION .)
 
 # Pages of their own for the browser tests and the benchmark, each in a folder of its own and
-# only with -DCLIMATE_BROWSER_TEST_PAGES=ON (tests/web/build.sh), so that by default the build
-# holds only the page: the window tests' error demo (a logic that raises a run-time error on a
-# key) and the pass counter of bench/.
+# only with -DCLIMATE_BROWSER_TEST_PAGES=ON (the web-tests preset, tests/web/build.sh), so that
+# by default the build holds only the page: the window tests' error demo (a logic that raises a
+# run-time error on a key, tests/error_demo) and the pass counter of bench/pass_rate. Each of
+# those folders defines its program for every build; browser_page makes it a page here.
+function(browser_page target folder)
+  target_link_options(${target} PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME climate-map
+                        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
+  copy_page_files(${PROJECT_BINARY_DIR}/${folder})
+endfunction()
 option(CLIMATE_BROWSER_TEST_PAGES "Build the browser tests' and the benchmark's pages" OFF)
 if(CLIMATE_BROWSER_TEST_PAGES)
-  function(add_browser_page target folder source)
-    add_executable(${target} ${source})
-    target_link_libraries(${target} PRIVATE climate_window climate_generator)
-    target_link_options(${target} PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
-    set_target_properties(${target} PROPERTIES OUTPUT_NAME climate-map
-                          RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
-    copy_page_files(${PROJECT_BINARY_DIR}/${folder})
-  endfunction()
-  add_browser_page(climate-error-demo error-demo ${PROJECT_SOURCE_DIR}/tests/e2e/error_demo.cpp)
-  add_browser_page(climate-pass-rate pass-rate ${PROJECT_SOURCE_DIR}/bench/pass_rate/pass_rate.cpp)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/error_demo ${PROJECT_BINARY_DIR}/error_demo)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/bench/pass_rate ${PROJECT_BINARY_DIR}/pass_rate)
 endif()
 
 # The browser folder's zip for users (tools/release.sh) holds, beside the installed page, a

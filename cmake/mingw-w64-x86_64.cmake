@@ -1,9 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Cross-builds for 64-bit Windows with Debian's MinGW-w64 compilers (the posix thread model, for
-# std::thread and std::mutex) and runs what it builds under Wine:
-#   cmake -S . -B build-windows/build --toolchain cmake/mingw-w64-x86_64.cmake \
-#         -DCMAKE_PREFIX_PATH=$PWD/build-windows/prefix
+# std::thread and std::mutex) and runs what it builds under Wine; the windows and dist-windows
+# presets (CMakePresets.json) build with it:
+#   cmake --preset windows
 # The libraries it links (SDL 1.2, libpng, giflib, GoogleTest) come from that prefix; see
 # tools/windows_deps.sh. Programs link statically, bar SDL: they import Windows' own DLLs and,
 # where the window is, SDL.dll.

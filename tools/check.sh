@@ -22,37 +22,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 suite=${1:?usage: bash tools/check.sh asan|tsan|fuzz|bench|window-tsan|window-asan|windows|release}
 
-sanitized() { # build-dir sanitizers
-    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIMATE_SANITIZE="$2" \
-        -DCLIMATE_WINDOW=OFF -DCLIMATE_BENCH=OFF >/dev/null
-    cmake --build "$1"
-}
-
-# The program and the headless runner only, with the window.
-sanitized_window() { # build-dir sanitizers
-    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIMATE_SANITIZE="$2" \
-        -DCLIMATE_WINDOW=ON -DCLIMATE_TESTS=OFF -DCLIMATE_BENCH=OFF >/dev/null
-    cmake --build "$1" --target climate-map climate-snapshot
-}
-
-session() { # build-dir [wrapper command...]
-    local build=$1
+# Each suite is a preset of CMakePresets.json: configure, build, test.
+preset() { # name [wrapper command...]: the tests run under the wrapper
+    local name=$1
     shift
-    CLIMATE_MAP="$PWD/$build/climate-map" CLIMATE_SNAPSHOT="$PWD/$build/climate-snapshot" \
-        "$@" bash tests/e2e/sanitized_session.sh
+    cmake --preset "$name" >/dev/null
+    cmake --build --preset "$name"
+    "$@" ctest --preset "$name" -j "$(nproc)"
 }
+# TSan needs the address space laid out as it expects; without randomisation it always is.
+unrandomised=(setarch "$(uname -m)" -R)
 
 case "$suite" in
 asan)
-    sanitized build-asan address,undefined
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir build-asan -L 'unit|snapshot' --output-on-failure -j "$(nproc)"
+    preset asan
     ;;
 tsan)
-    sanitized build-tsan thread
-    # TSan needs the address space laid out as it expects; without randomisation it always is.
-    TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R \
-        ctest --test-dir build-tsan -L 'unit|snapshot' --output-on-failure -j "$(nproc)"
+    preset tsan "${unrandomised[@]}"
     ;;
 fuzz)
     bash tests/fuzz/run.sh "${2:-60}"
@@ -64,17 +50,12 @@ release)
     bash tests/release/release_check.sh
     ;;
 window-tsan)
-    sanitized_window build-window-tsan thread
-    TSAN_OPTIONS="suppressions=$PWD/tests/e2e/tsan_suppressions.txt:print_suppressions=0" \
-        session build-window-tsan setarch "$(uname -m)" -R
+    preset window-tsan "${unrandomised[@]}"
     ;;
 window-asan)
-    sanitized_window build-window-asan address,undefined
-    # The full unwinder on allocation: the fast one stops in SDL2, which is built without frame
-    # pointers, before the library frames the leak suppressions name.
-    ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        LSAN_OPTIONS="suppressions=$PWD/tests/e2e/lsan_suppressions.txt:print_suppressions=0" \
-        session build-window-asan
+    # The preset asks for the full unwinder on allocation: the fast one stops in SDL2, which is
+    # built without frame pointers, before the library frames the leak suppressions name.
+    preset window-asan
     ;;
 bench)
     [ -x build/climate-bench ] || { echo "no build/climate-bench: run bash tools/dev.sh test" >&2; exit 2; }

@@ -84,7 +84,7 @@ tests_beyond_unit() {
 # offers: SDL 1.2 is the compatibility layer where there is one (not on Ubuntu 22.04). The
 # browser build needs none of the desktop's libraries: its compiler brings its own.
 if [ "$mode" = web ]; then
-    packages=(cmake make)
+    packages=(cmake ninja-build)
 else
     packages=(build-essential cmake ninja-build pkg-config 'libsdl1.2-compat-dev|libsdl1.2-dev'
               libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
@@ -146,23 +146,27 @@ if "$browser"; then
 fi
 
 if [ "$mode" = web ]; then
-    # The README's commands, so that either may have made build-web before.
-    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
-    cmake --build build-web --parallel "$(nproc)"
+    # The web preset (CMakePresets.json), as CONTRIBUTING.md builds it by hand. A build-web that
+    # an earlier version of this script made with Makefiles is made again with Ninja.
+    if grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles$' build-web/CMakeCache.txt; then
+        rm -rf build-web
+    fi
+    cmake --preset web
+    cmake --build --preset web
     # Only the browser folder's files, as a host would have them, not the build folder.
     rm -rf build-web/site
     cmake --install build-web --prefix build-web/site >/dev/null
     exec python3 tools/serve_folder.py build-web/site "$port"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build
+cmake --preset release
+cmake --build --preset release
 
 case "$mode" in
 run)
     exec build/climate-map
     ;;
 test)
-    ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+    ctest --preset release -j "$(nproc)" "$@"
     ;;
 esac

@@ -65,10 +65,8 @@ cp "$work"/deb/climate-map_*_amd64.deb "$dist/"
 step_done "Debian package"
 
 # The browser folder, as `cmake --install` of the web build lays it out, with its read-me and
-# licences.
-reproducible=(-DCMAKE_BUILD_TYPE=Release -DCLIMATE_REPRODUCIBLE=ON -DCLIMATE_TESTS=OFF
-              -DCLIMATE_BENCH=OFF)
-emcmake cmake -S "$source" -B "$work/web" -G Ninja "${reproducible[@]}" >"$work/web.log" 2>&1 ||
+# licences. The dist presets (CMakePresets.json) build what is shipped, reproducibly.
+cmake -S "$source" --preset dist-web -B "$work/web" >"$work/web.log" 2>&1 ||
     { cat "$work/web.log" >&2; exit 1; }
 cmake --build "$work/web" -j "$jobs" >>"$work/web.log" 2>&1 || { tail -n 50 "$work/web.log" >&2; exit 1; }
 browser=$name-browser
@@ -90,9 +88,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
 linked_prefix=$(mktemp -d /tmp/climate-map-release.XXXXXX)
 trap 'rm -rf "$linked_prefix"' EXIT
 ln -s "$windows_prefix" "$linked_prefix/prefix"
-cmake -S "$source" -B "$windows/build" -G Ninja \
-    --toolchain "$source/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$linked_prefix/prefix" \
-    "${reproducible[@]}" >"$windows/build.log" 2>&1 || { cat "$windows/build.log" >&2; exit 1; }
+cmake -S "$source" --preset dist-windows -B "$windows/build" \
+    -DCMAKE_PREFIX_PATH="$linked_prefix/prefix" >"$windows/build.log" 2>&1 ||
+    { cat "$windows/build.log" >&2; exit 1; }
 cmake --build "$windows/build" -j "$jobs" >>"$windows/build.log" 2>&1 ||
     { tail -n 50 "$windows/build.log" >&2; exit 1; }
 (cd "$windows/build" && cpack -B "$windows/packed" >>"$windows/build.log")

@@ -14,8 +14,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build-windows
 prefix=${CLIMATE_WINDOWS_PREFIX:-$out/prefix}
-build=$out/build
-linux=$out/linux
+build=$out/build # the windows preset's folder
 jobs=${CLIMATE_JOBS:-$(nproc)}
 
 times=()
@@ -34,19 +33,18 @@ step_done "libraries for Windows"
 export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
 
-# The Linux climate-snapshot, whose outputs the Windows one must repeat byte for byte.
-cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLIMATE_WINDOW=OFF \
-    -DCLIMATE_TESTS=OFF -DCLIMATE_BENCH=OFF >/dev/null
-cmake --build "$linux" -j "$jobs" --target climate-snapshot
+# The Linux climate-snapshot, whose outputs the Windows one must repeat byte for byte (the
+# linux-snapshot preset, in build-windows/linux, where the windows preset looks for it).
+cmake --preset linux-snapshot >/dev/null
+cmake --build --preset linux-snapshot -j "$jobs"
 step_done "Linux climate-snapshot"
 
-cmake -S . -B "$build" -G Ninja --toolchain "$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCLIMATE_LINUX_SNAPSHOT="$linux/climate-snapshot" >/dev/null
-cmake --build "$build" -j "$jobs"
+# The windows preset, with the libraries wherever they were built.
+cmake --preset windows -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build --preset windows -j "$jobs"
 step_done "Windows build"
 
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --preset windows -j "$jobs"
 step_done "tests under Wine"
 
 rm -f "$out/climate-map-windows-x64.zip"

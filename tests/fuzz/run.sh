@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Builds the fuzz targets with clang in build-fuzz/ and runs each for a bounded time.
+# Builds the fuzz targets with clang in build-fuzz/ and runs each for a bounded time, on from the
+# committed corpus (which `ctest --preset fuzz` runs once, input by input).
 #   bash tests/fuzz/run.sh [seconds] [target...]
 # Seconds are per target (default 60); the targets are number-rules and number-entry (default
 # both, in that order). FUZZ_JOBS sets how many fuzzing processes run side by side (default:
@@ -26,9 +27,9 @@ for target in "${targets[@]}"; do
     esac
 done
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCLIMATE_FUZZ=ON -DCLIMATE_TESTS=OFF -DCLIMATE_WINDOW=OFF -DCLIMATE_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target "${targets[@]/%/-fuzz}"
+# The fuzz preset (CMakePresets.json): clang, the targets and nothing else, in build-fuzz/.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "${targets[@]/%/-fuzz}"
 
 for target in "${targets[@]}"; do
     name=${target//-/_}

@@ -38,22 +38,23 @@ CASES = [
 ]
 
 
-def main():
+def run(cases, check):
+    """Lays out each case's tree and runs `check` on it; the exit status."""
     failed = 0
-    for name, files, expected in CASES:
+    for name, files, expected in cases:
         with tempfile.TemporaryDirectory() as folder:
             root = pathlib.Path(folder)
             for path, text in files.items():
                 (root / path).parent.mkdir(parents=True, exist_ok=True)
                 (root / path).write_text(text)
-            found = includes.check(root)
+            found = check(root)
         ok = (not found) if expected is None else any(expected in f for f in found)
         if not ok:
             failed += 1
             print(f"FAIL: {name}: expected {expected or 'no failure'}, got {found}")
-    print(f"{len(CASES) - failed} passed, {failed} failed")
+    print(f"{len(cases) - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(CASES, includes.check))

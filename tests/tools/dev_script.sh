@@ -73,7 +73,7 @@ grep -q '^npm ci' "$work/log" || fail "test mode did not install the npm package
 
 # The unit tests alone: the build's packages, no test tools, no browser, no npm packages.
 dev test -L unit || fail "test -L unit failed: $(cat "$work/err")"
-grep -q '^ctest --test-dir build --output-on-failure -j [0-9]* -L unit$' "$work/log" ||
+grep -q '^ctest --preset release -j [0-9]* -L unit$' "$work/log" ||
     fail "ctest not run with the arguments: $(cat "$work/log")"
 installs | grep -qx libgtest-dev || fail "test -L unit: no GoogleTest: $(installs | xargs)"
 for unwanted in xvfb emscripten chromium shellcheck; do
@@ -98,10 +98,11 @@ installs | grep -qx xvfb && fail "run mode installs the test packages"
 cp "$work/offered" "$work/installed"
 dev test || fail "test mode failed: $(cat "$work/err")"
 grep -q '^apt-get' "$work/log" && fail "apt-get ran with everything installed: $(cat "$work/log")"
-grep -q '^cmake --build build' "$work/log" || fail "nothing was built"
+grep -qx 'cmake --preset release' "$work/log" && grep -qx 'cmake --build --preset release' "$work/log" ||
+    fail "nothing was built with the release preset: $(cat "$work/log")"
 
 # Web mode: the browser packages but neither the desktop's libraries nor the window tests', the
-# npm packages, the browser build with the README's commands, its folder installed apart, then
+# npm packages, the browser build with the web preset, its folder installed apart, then
 # the server of that folder alone on port 8000 or --port N; no native build.
 : >"$work/installed"
 dev web || fail "web mode failed: $(cat "$work/err")"
@@ -112,13 +113,13 @@ for unwanted in xvfb build-essential libsdl1.2-compat-dev libpng-dev libgtest-de
     installs | grep -qx "$unwanted" && fail "web mode installs $unwanted"
 done
 grep -q '^npm ci' "$work/log" || fail "web mode did not install the npm packages"
-grep -qx 'emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release' "$work/log" &&
-    grep -q '^cmake --build build-web' "$work/log" &&
+grep -qx 'cmake --preset web' "$work/log" &&
+    grep -qx 'cmake --build --preset web' "$work/log" &&
     grep -qx 'cmake --install build-web --prefix build-web/site' "$work/log" ||
     fail "web mode: $(cat "$work/log")"
 tail -n 1 "$work/log" | grep -qx 'python3 tools/serve_folder.py build-web/site 8000' ||
     fail "web mode does not end serving build-web/site: $(cat "$work/log")"
-grep -q '^cmake --build build$' "$work/log" && fail "web mode built the native build"
+grep -q 'preset release' "$work/log" && fail "web mode built the native build"
 for port in '--port 8123' '--port=8123'; do
     # shellcheck disable=SC2086 # the option and its value as two words, or one
     dev web $port || fail "web $port failed: $(cat "$work/err")"

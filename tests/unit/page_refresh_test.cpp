@@ -70,14 +70,19 @@ TEST(PageRefresh, StartsOnlyWhileThePageStaysAndThenShowsItsHeight) {
     while (!pageReplacementPending(control)) {
         std::this_thread::yield();
     }
-    // The refresh must not start while the logic waits to replace the page; saying so is the
-    // acknowledgement the logic waits for.
-    while (!replaced.load()) {
-        EXPECT_EQ(startRefresh(control, console->shared), std::nullopt);
+    // The refresh does not start while the logic waits to replace the page, and saying so is
+    // the acknowledgement the logic waits for: the first refresh that starts again comes after
+    // the replacement, and shows the new page's height.
+    int refused = 0;
+    std::optional<int> height;
+    while (!(height = startRefresh(control, console->shared))) {
+        ++refused;
         std::this_thread::yield();
     }
+    EXPECT_GT(refused, 0);
+    EXPECT_TRUE(replaced.load());
+    EXPECT_EQ(height, screenHeight);
     logic.join();
-    EXPECT_EQ(startRefresh(control, console->shared), screenHeight);
 }
 
 } // namespace
