@@ -156,9 +156,25 @@ export async function openPage(browser, site,
         return route.abort();
     });
     if (time) {
-        // Installed at the chosen time and left to flow at the real rate.
-        await context.clock.install({ time: new Date(time) });
-        await context.clock.resume();
+        // The wall clock starts at the chosen time and flows at the real rate; timers, frames
+        // and the steady clock stay the browser's own, as libfaketime leaves the window's
+        // steady clock. (Playwright's own clock fakes the frames too, with ids beyond the 32
+        // bits a frame's id has, so the program could not take back its last frame request.)
+        await context.addInitScript((pinned) => {
+            const RealDate = Date;
+            const offset = pinned - RealDate.now();
+            function PinnedDate(...args) {
+                if (!new.target) {
+                    return new PinnedDate().toString();
+                }
+                return args.length > 0 ? new RealDate(...args) : new RealDate(RealDate.now() + offset);
+            }
+            PinnedDate.prototype = RealDate.prototype;
+            PinnedDate.now = () => RealDate.now() + offset;
+            PinnedDate.parse = RealDate.parse;
+            PinnedDate.UTC = RealDate.UTC;
+            globalThis.Date = PinnedDate;
+        }, Date.parse(time));
     }
     const page = await context.newPage();
     const messages = [];
