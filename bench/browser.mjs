@@ -104,10 +104,14 @@ function devTools() {
         chrome.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
     });
     const ended = new Promise((done) => chrome.on('exit', done));
+    // Asked to close, Chromium ends its helper processes before it exits; killed, they may
+    // still write into the profile while it is removed, hence the retries as well.
     const close = async () => {
-        chrome.kill();
+        const timer = setTimeout(() => chrome.kill(), 5000);
+        send('Browser.close').catch(() => chrome.kill());
         await ended;
-        rmSync(profile, { recursive: true, force: true });
+        clearTimeout(timer);
+        rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     };
     return { send, close };
 }

@@ -57,12 +57,12 @@ var climatePage = (function () {
   var altKey = { key: 'Alt', code: 'AltLeft', keyCode: 18, location: 1 };
   var ctrlKey = { key: 'Control', code: 'ControlLeft', keyCode: 17, location: 1 };
 
-  function sendKey(type, spec, modifiers) {
+  function sendKey(type, keystroke, modifiers) {
     var pressed = type === 'keypress';
+    var code = pressed ? keystroke.char : keystroke.keyCode;
     var init = {
-      key: spec.key, code: spec.code, location: spec.location || 0,
-      keyCode: pressed ? spec.char : spec.keyCode, which: pressed ? spec.char : spec.keyCode,
-      charCode: pressed ? spec.char : 0,
+      key: keystroke.key, code: keystroke.code, location: keystroke.location || 0,
+      keyCode: code, which: code, charCode: pressed ? keystroke.char : 0,
       shiftKey: !!modifiers.shift, altKey: !!modifiers.alt, ctrlKey: !!modifiers.ctrl,
       bubbles: true, cancelable: true, view: window,
     };
@@ -79,23 +79,24 @@ var climatePage = (function () {
   // A key going down as a keyboard sends it: its modifier first, the key and the character it
   // types, then the modifier up again, so that another key held at the same time is not
   // shifted. The program repeats a held key itself until it goes up.
-  function keyDown(spec) {
-    var modifier = spec.shift ? shiftKey : spec.alt ? altKey : spec.ctrl ? ctrlKey : null;
-    var held = { shift: spec.shift, alt: spec.alt, ctrl: spec.ctrl };
+  function keyDown(keystroke) {
+    var modifier =
+      keystroke.shift ? shiftKey : keystroke.alt ? altKey : keystroke.ctrl ? ctrlKey : null;
+    var held = { shift: keystroke.shift, alt: keystroke.alt, ctrl: keystroke.ctrl };
     if (modifier) {
       sendKey('keydown', modifier, held);
     }
-    sendKey('keydown', spec, held);
-    if (spec.char) {
-      sendKey('keypress', spec, held);
+    sendKey('keydown', keystroke, held);
+    if (keystroke.char) {
+      sendKey('keypress', keystroke, held);
     }
     if (modifier) {
       sendKey('keyup', modifier, {});
     }
   }
 
-  function keyUp(spec) {
-    sendKey('keyup', spec, {});
+  function keyUp(keystroke) {
+    sendKey('keyup', keystroke, {});
   }
 
   // The browser's own keys: reload, zoom, its tabs and windows, its full screen and its
@@ -182,14 +183,14 @@ var climatePage = (function () {
       hint.textContent = look.hint;
       button.appendChild(hint);
     }
-    var spec = keys[name];
+    var keystroke = keys[name];
     var down = function () {
       button.classList.add('held');
-      keyDown(spec);
+      keyDown(keystroke);
     };
     var up = function () {
       button.classList.remove('held');
-      keyUp(spec);
+      keyUp(keystroke);
     };
     // The key is down while the finger or the mouse button that pressed it is.
     var pointer = null;
