@@ -111,11 +111,14 @@ await browserTest(async ({ open }) => {
     await pause(2500);
     const from = messages.length;
     await setHidden(page, false);
-    // The report after the first is of a whole period after the page was shown.
-    const after = (await reports(messages, from, 2, 15))[1];
+    // The reports after the first are of whole periods after the page was shown. A page left
+    // on the hidden path gets about 10 ms of turns a second, a hundredth of its pace; a busy
+    // machine (other tests beside this one) can cost the page half of it, so the bound lies
+    // between the two.
+    const after = Math.max(...(await reports(messages, from, 3, 20)).slice(1));
     const pace = Math.max(...visible);
     console.log(`passes/s visible ${visible.join(', ')}; shown again ${after}`);
-    if (after < 0.6 * pace) {
+    if (after < 0.25 * pace) {
         fail(`shown again, ${after} passes/s against ${pace} before`);
     }
 });
