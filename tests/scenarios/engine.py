@@ -685,6 +685,18 @@ class Run:
         if kind in ("visited", "visited-over"):
             shown = check("text", shot, 28, 2, 40)[1]
             visited = re.match(r" (\d+) ", shown)
+            # Above scale 1 the reveal's lowest boxes reach text row 28, and a pause may take
+            # effect between a box and the count printed after it: then that box covers the
+            # count, rightly. The next pauses are most likely to fall elsewhere.
+            for _ in range(5 if self.boxes_reach_status_line() else 0):
+                if visited:
+                    break
+                self.say(f"suspended after a box over the count: '{shown.rstrip()}'; again")
+                self.do_resume()
+                self.do_pause()
+                shot = self.paused
+                shown = check("text", shot, 28, 2, 40)[1]
+                visited = re.match(r" (\d+) ", shown)
             if not visited or int(visited[1]) > 10000:
                 raise Failure(f"suspended, the status line shows '{shown}', not a visited count")
             if kind == "visited-over":
@@ -712,6 +724,15 @@ class Run:
         if shown[:len(expected)] != expected:
             raise Failure(f"the status line shows '{shown}', not '{expected}'")
         self.say(f"suspended: {said}; at cell {cell}, status line '{expected}'")
+
+    def boxes_reach_status_line(self):
+        """Whether the running map's boxes (pitch 4 * scale from pixel 5, one pitch in, 100
+        rows) reach down into text row 28."""
+        try:
+            scale = float(self.map["scale"]) if self.map else 1
+        except ValueError:
+            return True  # an answer in another notation: it may well be
+        return 5 + 4 * scale * 101 >= 27 * 16
 
     def do_resume(self, key="x"):
         self.send_keys([key])
