@@ -22,8 +22,7 @@ run_without() {
     press Return
     answer_questions 1 0 0
     type_text "1"
-    matches() { shot "$W/window.png" && picture cursor "$W/window.png" "$W/questions.png"; }
-    retry 10 matches || fail "without $1: the answers are not shown as climate-snapshot shows them"
+    retry 10 shows_typed "$W/questions.png" || fail "without $1: the answers are not shown as climate-snapshot shows them"
     press Return
     retry 5 shows_full_map "$W/sweep.png" || return 2
     close_program "closing the run without $1"

@@ -553,6 +553,10 @@ root_shot() { import -window root "png:$1" 2>/dev/null; }
 
 picture() { "$E2E_PYTHON" "$E2E_SCENARIOS/picture.py" "$@"; }
 
+# shows_typed EXPECTED: the window shows EXPECTED (climate-snapshot's page of the questions), the
+# one character cell of the waiting input cursor apart.
+shows_typed() { shot "$E2E_WORK/window.png" && picture cursor "$E2E_WORK/window.png" "$1"; }
+
 # show_shot FILE NAME: with E2E_SHOTS set to a directory, keeps a copy of the screenshot there
 # for a person to look at.
 show_shot() {

@@ -35,7 +35,6 @@ start_dialogue
 answer_questions 7 0 1 1
 type_text "1"
 snapshot "$E2E_WORK/expected.png" --questions-only --type '7\r0\r1\r1\r1\r'
-matches() { shot "$E2E_WORK/window.png" && picture cursor "$E2E_WORK/window.png" "$E2E_WORK/expected.png"; }
-retry 10 matches || fail "the installed program does not show what the installed snapshot tool draws"
+retry 10 shows_typed "$E2E_WORK/expected.png" || fail "the installed program does not show what the installed snapshot tool draws"
 close_program
 echo "PASS"

@@ -27,8 +27,7 @@ press F1 Up Return
 answer_questions 0 1 1
 type_text "4"
 snapshot "$W/questions.png" --questions-only --type '1x\b7\a\t+\r0\r1\r1\r4\r'
-matches() { shot "$W/window.png" && picture cursor "$W/window.png" "$W/questions.png"; }
-retry 20 matches || fail "the answers are not shown as climate-snapshot shows them"
+retry 20 shows_typed "$W/questions.png" || fail "the answers are not shown as climate-snapshot shows them"
 echo "questions: typed with Backspace, the bell, Tab and refused keys, shown as climate-snapshot shows them"
 [ -s "$W/sound.raw" ] || fail "the bell played nothing"
 

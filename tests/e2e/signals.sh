@@ -132,8 +132,7 @@ for case in "INT $ignoring_int TERM" "TERM $ignoring_term HUP" "HUP $ignoring_hu
     answer_questions 7 0 0 0
     type_text 1
     snapshot "$E2E_WORK/expected.png" --questions-only --type '7\r0\r0\r0\r1\r'
-    answered() { shot "$E2E_WORK/window.png" && picture cursor "$E2E_WORK/window.png" "$E2E_WORK/expected.png"; }
-    retry 10 answered || fail "after SIG$ignored the program does not take the answers"
+    retry 10 shows_typed "$E2E_WORK/expected.png" || fail "after SIG$ignored the program does not take the answers"
     report+="SIG$ignored ignored at start: still running, takes the answers"$'\n'
     signal_and_expect "$other" "after an ignored SIG$ignored"
 done

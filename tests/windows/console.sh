@@ -48,8 +48,7 @@ focus_window
 answer_questions 7 0 0 0
 type_text "1"
 snapshot "$E2E_WORK/expected.png" --questions-only --type '7\r0\r0\r0\r1\r'
-matches() { shot "$E2E_WORK/window.png" && picture cursor "$E2E_WORK/window.png" "$E2E_WORK/expected.png"; }
-retry 10 matches || fail "after Ctrl+C in the console the program does not take its answers"
+retry 10 shows_typed "$E2E_WORK/expected.png" || fail "after Ctrl+C in the console the program does not take its answers"
 echo "after it: the answers as climate-snapshot draws them"
 
 close_window
