@@ -81,7 +81,9 @@ done
 cmp -s <("$snapshot" -h) <("$snapshot" --help) || { echo "FAIL: -h and --help differ"; exit 1; }
 
 # A run that writes nothing says so, in one line, and still succeeds.
-"$snapshot" --clock-ms 0 --passes 3 >"$work/out" 2>"$work/err" || { echo "FAIL: a bare run failed"; exit 1; }
+status=0
+"$snapshot" --clock-ms 0 --passes 3 >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 0 ] || { echo "FAIL: a bare run failed with status $status:"; cat "$work/err"; exit 1; }
 [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'nothing written' "$work/err" ||
     { echo "FAIL: a run writing nothing did not say so in one line:"; cat "$work/err"; exit 1; }
 "$snapshot" --clock-ms 0 --passes 3 --legend "$work/k.png" 2>"$work/err"
