@@ -39,6 +39,7 @@ E2E_SERVICES=() # the owned processes of the display (Xvfb, openbox), ended last
 X_TROUBLE=""    # why the last start of the display failed
 APP_PID=""      # the program's id while the test holds it (start_program to wait_exit)
 WID=""
+E2E_UNDER_WINE="" # set by the Wine tests (wine_lib.sh): the program runs under Wine
 PROGRAM_END=""  # how the program last ended, as wait_exit found it ("exit N", "signal N NAME")
 declare -A OWN_PID=() OWN_DIR=() OWN_KEEPER=()
 OWN_ORDER=() # the names held, in the order they were started
@@ -377,14 +378,24 @@ start_program() {
         [ -z "$WID" ] || return 0
         root_shot "$E2E_WORK/no-window-$attempt.png" || true
         if program_gone; then
-            # The program's own deadline for a window that is never shown ended it (its line
-            # is on standard error, unless it was started without one): a start to try again.
-            [ "$(program_end_text)" = "exit status 100" ] && { [[ " $closed " = *" 2 "* ]] ||
-                grep -q '^Unable to init SDL: the window system did not show' "$E2E_WORK/stderr"; } ||
+            if [ "$(program_end_text)" = "exit status 100" ] && { [[ " $closed " = *" 2 "* ]] ||
+                grep -q '^Unable to init SDL: the window system did not show' "$E2E_WORK/stderr"; }; then
+                # The program's own deadline for a window that is never shown ended it (its
+                # line is on standard error, unless it was started without one).
+                echo "retry (program start): the window was never shown: status 100," \
+                    "$(cat "$E2E_WORK/stderr") (attempt $attempt; managed:" \
+                    "$(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
+            elif [ -n "$E2E_UNDER_WINE" ] && [[ $(program_end_text) = "ended by signal 11 "* ]]; then
+                # Wine's own start crashed (seen in its loader, in dl_iterate_phdr): a fault of
+                # the program's Windows code is a Windows exception, never a Linux signal.
+                echo "retry (program start): Wine crashed starting the program:" \
+                    "$(program_end_text) (attempt $attempt); starting again" >&2
+                # Its core is Wine's, not one of the program's to be found at the end.
+                mkdir -p "$E2E_WORK/wine-crash-$attempt"
+                mv "$E2E_WORK"/run/core* "$E2E_WORK/wine-crash-$attempt/" 2>/dev/null || true
+            else
                 fail "the program ended without showing its window: $(program_end_text)"
-            echo "retry (program start): the window was never shown: status 100," \
-                "$(cat "$E2E_WORK/stderr") (attempt $attempt; managed:" \
-                "$(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
+            fi
             own_end app
             APP_PID=""
             continue
