@@ -38,4 +38,16 @@ fi
     flock 9
     env -u LD_PRELOAD wineserver -p10 </dev/null >/dev/null 2>&1 9>&- || true # 2: one runs already
 ) 9>"$WINEPREFIX.lock"
+# A Linux signal that ends Wine itself (SIGSEGV, seen in its loader at start, once in some
+# thousands of starts) is Wine's crash, not the program's, whose faults are Windows
+# exceptions. With CLIMATE_WINE_AGAIN set, for programs whose runs can be repeated (the
+# snapshot tool, the unit tests), such a run is made once more, and the crash noted beside the
+# prefix.
+if [ -n "${CLIMATE_WINE_AGAIN:-}" ]; then
+    status=0
+    # The program keeps its standard error; the shell's note of the crash goes nowhere.
+    { wine "$@" 2>&3 3>&-; } 3>&2 2>/dev/null || status=$?
+    [ "$status" -eq $((128 + 11)) ] || exit "$status"
+    echo "$(date -u +%FT%TZ) Wine ended by SIGSEGV running $*; ran again" >>"$WINEPREFIX.crashes"
+fi
 exec wine "$@"
