@@ -385,10 +385,11 @@ start_program() {
                 echo "retry (program start): the window was never shown: status 100," \
                     "$(cat "$E2E_WORK/stderr") (attempt $attempt; managed:" \
                     "$(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
-            elif [ -n "$E2E_UNDER_WINE" ] && [[ $(program_end_text) = "ended by signal 11 "* ]]; then
-                # Wine's own start crashed (seen in its loader, in dl_iterate_phdr): a fault of
-                # the program's Windows code is a Windows exception, never a Linux signal.
-                echo "retry (program start): Wine crashed starting the program:" \
+            elif [ -n "$E2E_UNDER_WINE" ] && [ ! -s "$E2E_WORK/stderr" ]; then
+                # Wine's own start failed: a SIGSEGV in its loader (dl_iterate_phdr) or status 1,
+                # both without a word. Every early end of the program's own says why on standard
+                # error, and a fault of its Windows code is a Windows exception, not a signal.
+                echo "retry (program start): Wine failed starting the program:" \
                     "$(program_end_text) (attempt $attempt); starting again" >&2
                 # Its core is Wine's, not one of the program's to be found at the end.
                 mkdir -p "$E2E_WORK/wine-crash-$attempt"
