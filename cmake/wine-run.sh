@@ -38,16 +38,28 @@ fi
     flock 9
     env -u LD_PRELOAD wineserver -p10 </dev/null >/dev/null 2>&1 9>&- || true # 2: one runs already
 ) 9>"$WINEPREFIX.lock"
-# A Linux signal that ends Wine itself (SIGSEGV, seen in its loader at start, once in some
-# thousands of starts) is Wine's crash, not the program's, whose faults are Windows
-# exceptions. With CLIMATE_WINE_AGAIN set, for programs whose runs can be repeated (the
-# snapshot tool, the unit tests), such a run is made once more, and the crash noted beside the
-# prefix.
+# Wine itself now and then fails to start a program: a Linux SIGSEGV in its loader, or status
+# 1 with not a word written. Neither is the program's (its faults under Wine are Windows
+# exceptions; the snapshot tool says why it fails, a unit test run prints its results). With
+# CLIMATE_WINE_AGAIN set, for programs whose runs can be repeated (the snapshot tool, the unit
+# tests), such a run is made once more, noted beside the prefix. Their output is held until
+# the run has ended, then passed on as it was.
 if [ -n "${CLIMATE_WINE_AGAIN:-}" ]; then
-    status=0
-    # The program keeps its standard error; the shell's note of the crash goes nowhere.
-    { wine "$@" 2>&3 3>&-; } 3>&2 2>/dev/null || status=$?
-    [ "$status" -eq $((128 + 11)) ] || exit "$status"
-    echo "$(date -u +%FT%TZ) Wine ended by SIGSEGV running $*; ran again" >>"$WINEPREFIX.crashes"
+    held=$(mktemp -d)
+    trap 'rm -rf "$held"' EXIT
+    for attempt in 1 2; do
+        status=0
+        # The shell's own note of a crash goes nowhere.
+        { wine "$@" >"$held/out" 2>"$held/err"; } 2>/dev/null || status=$?
+        if [ "$attempt" -eq 2 ] || ! { [ "$status" -eq $((128 + 11)) ] ||
+            { [ "$status" -eq 1 ] && [ ! -s "$held/out" ] && [ ! -s "$held/err" ]; }; }; then
+            break
+        fi
+        echo "$(date -u +%FT%TZ) Wine ended with status $status running $*; ran again" \
+            >>"$WINEPREFIX.crashes"
+    done
+    cat "$held/out"
+    cat "$held/err" >&2
+    exit "$status"
 fi
 exec wine "$@"
