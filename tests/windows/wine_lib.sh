@@ -31,7 +31,7 @@ if [ -n "${WINE_DISPLAYS:-}" ]; then
     xdpyinfo_ok() { xdpyinfo >/dev/null 2>&1; }
 fi
 
-# start_program starts again after a crash of Wine itself at start.
+# start_program starts again after a start that Wine itself failed.
 # shellcheck disable=SC2034 # read by e2e_lib.sh
 E2E_UNDER_WINE=1
 # A Wine prefix of this test's own, a copy of the build's (made on the first program run in
