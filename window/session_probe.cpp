@@ -16,14 +16,22 @@ struct NamedKey {
 };
 
 constexpr NamedKey namedKeys[] = {
-    {"Return", SDLK_RETURN, '\r'},   {"BackSpace", SDLK_BACKSPACE, '\b'},
-    {"Tab", SDLK_TAB, '\t'},         {"Escape", SDLK_ESCAPE, 27},
-    {"space", SDLK_SPACE, ' '},      {"Pause", SDLK_PAUSE, 0},
-    {"Break", SDLK_BREAK, 0},        {"Scroll_Lock", SDLK_SCROLLOCK, 0},
-    {"Num_Lock", SDLK_NUMLOCK, 0},   {"Delete", SDLK_DELETE, 127},
-    {"Home", SDLK_HOME, 0},          {"End", SDLK_END, 0},
-    {"Up", SDLK_UP, 0},              {"Down", SDLK_DOWN, 0},
-    {"Left", SDLK_LEFT, 0},          {"Right", SDLK_RIGHT, 0},
+    {"Return", SDLK_RETURN, '\r'},
+    {"BackSpace", SDLK_BACKSPACE, '\b'},
+    {"Tab", SDLK_TAB, '\t'},
+    {"Escape", SDLK_ESCAPE, 27},
+    {"space", SDLK_SPACE, ' '},
+    {"Pause", SDLK_PAUSE, 0},
+    {"Break", SDLK_BREAK, 0},
+    {"Scroll_Lock", SDLK_SCROLLOCK, 0},
+    {"Num_Lock", SDLK_NUMLOCK, 0},
+    {"Delete", SDLK_DELETE, 127},
+    {"Home", SDLK_HOME, 0},
+    {"End", SDLK_END, 0},
+    {"Up", SDLK_UP, 0},
+    {"Down", SDLK_DOWN, 0},
+    {"Left", SDLK_LEFT, 0},
+    {"Right", SDLK_RIGHT, 0},
 };
 
 // The US layout's shifted characters, each over the key that types it.
@@ -138,7 +146,9 @@ bool pressKey(const std::string& name) {
     unsigned held = KMOD_NONE;
     for (const SDLKey modifier : modifiers) {
         pushKeyEvent(SDL_KEYDOWN, modifier, static_cast<SDLMod>(held), 0);
-        held |= modifier == SDLK_LCTRL ? KMOD_LCTRL : modifier == SDLK_LALT ? KMOD_LALT : KMOD_LSHIFT;
+        held |= modifier == SDLK_LCTRL  ? KMOD_LCTRL
+                : modifier == SDLK_LALT ? KMOD_LALT
+                                        : KMOD_LSHIFT;
     }
     pushKeyEvent(SDL_KEYDOWN, press.sym, static_cast<SDLMod>(mod), unicode);
     pushKeyEvent(SDL_KEYUP, press.sym, static_cast<SDLMod>(mod), 0);
@@ -184,8 +194,8 @@ SurfacePicture surfacePicture(const Session& session) {
     picture.rgb.resize(static_cast<size_t>(screen->w) * screen->h * 3);
     uint8_t* out = picture.rgb.data();
     for (int y = 0; y < screen->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(screen->pixels) +
-                                                          static_cast<ptrdiff_t>(y) * screen->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(screen->pixels) + static_cast<ptrdiff_t>(y) * screen->pitch);
         for (int x = 0; x < screen->w; ++x) {
             Uint8 r = 0;
             Uint8 g = 0;

@@ -16,9 +16,10 @@
 namespace {
 
 void printButtons() {
-    const ErrorBoxLayout box = layoutErrorBox(
-        "Unhandled Error #9",
-        "Line:" + std::to_string(errorDemoStep) + "\nSubscript out of range\nContinue?", screenHeight);
+    const ErrorBoxLayout box = layoutErrorBox("Unhandled Error #9",
+                                              "Line:" + std::to_string(errorDemoStep) +
+                                                  "\nSubscript out of range\nContinue?",
+                                              screenHeight);
     const int y = (box.buttonRow - 1) * 16 + 8;
     std::printf("yes %d %d\nno %d %d\n", (box.yesColumn - 1) * 8 + 28, y,
                 (box.noColumn - 1) * 8 + 24, y);

@@ -13,8 +13,10 @@ namespace {
 constexpr int64_t passMicroseconds = 16000;
 // After a close the desktop looks for the logic's end every millisecond.
 constexpr int64_t closedPassMicroseconds = 1000;
-// What a painted box costs the logic: a full reveal of 10,000 boxes takes half a second.
+// What a painted box costs the logic, and a yield (a sleep of 0, which the display loop makes
+// every pass): a full reveal of 10,000 boxes takes 0.6 s.
 constexpr int64_t boxMicroseconds = 50;
+constexpr int64_t yieldMicroseconds = 10;
 
 // Closing the window while the clock aligns ends the start, as on the desktop.
 struct StartAbandoned {};
@@ -44,9 +46,23 @@ void endLogic(LockstepHost& host, int status) {
     host.turnChanged.notify_all();
 }
 
+// The logic's turn ends with its quantum: the window's turn is due.
+void endQuantum(LockstepHost& host) {
+    host.logicWake = host.now;
+    ++host.busyTurns;
+    giveTurnBack(host);
+}
+
 void sleepLogic(LockstepHost& host, unsigned milliseconds) {
-    // A yield lets the window run as a sleep does; it takes a millisecond of the host's time.
-    host.logicWake = host.now + std::max(1u, milliseconds) * int64_t{1000};
+    if (milliseconds == 0) {
+        // A yield returns at once while the window has no turn due, as on an idle machine.
+        host.now += yieldMicroseconds;
+        if (host.now >= host.quantumEnd) {
+            endQuantum(host);
+        }
+        return;
+    }
+    host.logicWake = host.now + milliseconds * int64_t{1000};
     giveTurnBack(host);
     if (host.aligning && host.session->window.closed) {
         throw StartAbandoned{};
@@ -57,18 +73,14 @@ void boxPainted(LockstepHost& host) {
     ++host.boxes;
     host.now += boxMicroseconds;
     if (host.boxes == host.holdAtBox || host.now >= host.quantumEnd) {
-        host.logicWake = host.now;
-        ++host.busyTurns;
-        giveTurnBack(host);
+        endQuantum(host);
     }
 }
 
 Platform hostPlatform(LockstepHost& host) {
     Platform platform;
     platform.tickMilliseconds = [&host] { return static_cast<uint32_t>(host.now / 1000); };
-    platform.sleepMilliseconds = [&host](unsigned milliseconds) {
-        sleepLogic(host, milliseconds);
-    };
+    platform.sleepMilliseconds = [&host](unsigned milliseconds) { sleepLogic(host, milliseconds); };
     platform.wallClockSeconds = [&host] {
         return host.clock.startSecond + (host.clock.still ? 0 : host.now / 1000000);
     };

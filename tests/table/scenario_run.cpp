@@ -208,8 +208,7 @@ std::string textIn(const Picture& picture, int row, int column, int length) {
 }
 
 // The temperature map's box centres that lie on screen, outside the panel and the status line.
-std::optional<std::string> centresDiffer(const Picture& shown, const Picture& expected,
-                                         int scale) {
+std::optional<std::string> centresDiffer(const Picture& shown, const Picture& expected, int scale) {
     const int pitch = 4 * scale;
     long compared = 0;
     for (int row = 1; row <= 100; ++row) {
@@ -256,7 +255,8 @@ std::string padded(std::string text, size_t width) {
 
 // The status line from column 2: the cell, its temperature and altitude in print zones.
 std::string sweepStatus(const ClimateState& state, int cell) {
-    return padded(numberItem(cell), 13) + padded(numberItem(state.temperatureGrid.cells[cell]), 14) +
+    return padded(numberItem(cell), 13) +
+           padded(numberItem(state.temperatureGrid.cells[cell]), 14) +
            numberItem(state.altitudeGrid.cells[cell]);
 }
 
@@ -272,8 +272,8 @@ enum class MapKind { none, temperature, altitude, altitudeOver, temperatureOver 
 struct MapShown {
     MapKind kind = MapKind::none;
     int scale = 1;
-    long fromBox = 0;           // the box after which this map began
-    Picture temperature;        // the temperature map as its full reveal showed it
+    long fromBox = 0;    // the box after which this map began
+    Picture temperature; // the temperature map as its full reveal showed it
 };
 
 struct Run {
@@ -505,13 +505,11 @@ void doSize(Run& run, const std::string& expected) {
 
 void doQuestions(Run& run, const std::string& keys) {
     const Picture expected = fromOracle(questionsPage(decodeKeys(keys)));
-    const std::optional<std::string> problem =
-        untilPicture(run, patience, [&](const Picture& shown) {
-            return differenceBarCursor(shown, expected);
-        });
+    const std::optional<std::string> problem = untilPicture(
+        run, patience, [&](const Picture& shown) { return differenceBarCursor(shown, expected); });
     if (problem) {
-        fail("the window does not show the answers " + keys + " as climate-snapshot does: " +
-             *problem);
+        fail("the window does not show the answers " + keys +
+             " as climate-snapshot does: " + *problem);
     }
     run.say("the answers " + keys + " as climate-snapshot draws them, the input cursor apart");
 }
@@ -538,13 +536,15 @@ void doRegion(Run& run, const std::vector<std::string>& args) {
 // holds it there, and compares the whole picture with that page. Returns the page.
 OraclePage showMap(Run& run, int64_t bound, const std::string& what, const BoxStop& stop) {
     LockstepHost& host = hostOf(run);
-    OraclePage expected = mapPage(run.seedMs, run.typed, run.loopKeys, stop);
+    // The first such box the window's logic has not passed yet (typing the last answer may
+    // have taken it beyond the first).
+    const long painted = host.boxes;
+    OraclePage expected =
+        mapPage(run.seedMs, run.typed, run.loopKeys, [&](const ClimateState& state, long boxes) {
+            return stop(state, boxes) && boxes >= painted;
+        });
     if (!expected.stopped) {
         fail("climate-snapshot's run for these answers and keys shows no " + what);
-    }
-    if (host.boxes > expected.boxes) {
-        fail("the window's logic is past box " + std::to_string(expected.boxes) + " of the " +
-             what + " already");
     }
     host.holdAtBox = expected.boxes;
     const bool reached = advanceUntil(host, bound, [&] { return host.boxes >= expected.boxes; });
@@ -563,19 +563,34 @@ OraclePage showMap(Run& run, int64_t bound, const std::string& what, const BoxSt
     return expected;
 }
 
+// A temperature map once every cell has been revealed since box `after`: the reveal paints
+// one cell a box, and the box that paints the last of them ends it.
 BoxStop fullReveal(long after) {
-    return [after](const ClimateState& state, long boxes) {
-        return boxes > after && state.parameters.mapMode == 0 && state.markedCells == 10000;
+    auto revealed = std::make_shared<std::vector<bool>>(gridCells + 1, false);
+    auto count = std::make_shared<long>(0);
+    return [after, revealed, count](const ClimateState& state, long boxes) {
+        if (boxes <= after || state.parameters.mapMode != 0) {
+            return false;
+        }
+        const auto cell = static_cast<size_t>(state.cellIndex);
+        if (cell >= 1 && cell <= static_cast<size_t>(gridCells) && !(*revealed)[cell]) {
+            (*revealed)[cell] = true;
+            ++*count;
+        }
+        return *count == gridCells;
     };
 }
 
-BoxStop twoSweeps(long after) {
+// An altitude map at the end of a sweep, two whole sweeps or more since box `after`.
+BoxStop wholeSweeps(long after) {
     auto swept = std::make_shared<long>(0);
     return [after, swept](const ClimateState& state, long boxes) {
         if (boxes <= after || state.parameters.mapMode != 1) {
             return false;
         }
-        return ++*swept == 2 * mostCellBoxesInPass(state.parameters);
+        const long sweep = mostCellBoxesInPass(state.parameters);
+        ++*swept;
+        return *swept >= 2 * sweep && *swept % sweep == 0;
     };
 }
 
@@ -604,18 +619,21 @@ void doMap(Run& run, const std::vector<std::string>& args) {
         run.say("the temperature map: at box " + std::to_string(page.boxes) +
                 ", the whole window as climate-snapshot's page");
     } else if (kind == "altitude") {
-        const OraclePage page = showMap(run, bound, "two altitude sweeps", twoSweeps(0));
+        const OraclePage page =
+            showMap(run, bound, "altitude map after whole sweeps", wholeSweeps(0));
         const Picture cli = fromOracle(passesPage(run.seedMs, run.typed, 2));
         if (const auto problem = difference(fromOracle(page), cli)) {
-            fail("two sweeps are not climate-snapshot's --passes 2: " + *problem);
+            fail("the sweeps are not climate-snapshot's --passes 2: " + *problem);
         }
         run.map = {MapKind::altitude, scale, 0, {}};
         run.say("the altitude map: at box " + std::to_string(page.boxes) +
-                ", the whole window as climate-snapshot's page after two passes");
-    } else if (kind == "altitude-over" && run.map.kind == MapKind::temperature) {
+                ", the end of a sweep, the whole window as climate-snapshot's page and as "
+                "its --passes 2");
+    } else if (kind == "altitude-over" &&
+               (run.map.kind == MapKind::temperature || run.map.kind == MapKind::temperatureOver)) {
         const long from = run.lastLoopKeyBox;
-        const OraclePage page =
-            showMap(run, bound, "two altitude sweeps after the switch", twoSweeps(from));
+        const OraclePage page = showMap(
+            run, bound, "altitude map after whole sweeps since the switch", wholeSweeps(from));
         // The altitude map as a start on it draws it, under the panel the reveal left.
         std::vector<std::string> answers = answersOf(run);
         answers[1] = "1";
@@ -696,8 +714,8 @@ void doStatus(Run& run, const std::string& kind) {
         // Above scale 1 the lowest boxes reach text row 28, and a pause may fall between a box
         // and the count printed after it: that box covers the count, rightly. The next pause
         // falls elsewhere.
-        for (int again = 0; again < 5 && boxesReachStatusLine(run) &&
-                            !std::regex_match(shown, visited, count);
+        for (int again = 0;
+             again < 5 && boxesReachStatusLine(run) && !std::regex_match(shown, visited, count);
              ++again) {
             run.say("suspended after a box over the count: '" + shown + "'; again");
             doResume(run, "x");
@@ -794,9 +812,8 @@ void doFullScreen(Run& run) {
     if (!host.session->window.video.fullScreen) {
         fail("Alt+Enter did not turn full screen on");
     }
-    const std::optional<std::string> problem = untilPicture(run, patience, [&](const Picture& p) {
-        return pictureProblem(run, p);
-    });
+    const std::optional<std::string> problem =
+        untilPicture(run, patience, [&](const Picture& p) { return pictureProblem(run, p); });
     if (problem) {
         fail("the full screen does not show the picture: " + *problem);
     }
@@ -819,18 +836,18 @@ void doWindow(Run& run) {
         fail("a second Alt+Enter did not leave full screen");
     }
     doSize(run, "640x480");
-    const std::optional<std::string> problem = untilPicture(run, patience, [&](const Picture& p) {
-        return pictureProblem(run, p);
-    });
+    const std::optional<std::string> problem =
+        untilPicture(run, patience, [&](const Picture& p) { return pictureProblem(run, p); });
     if (problem) {
         fail("the picture is not shown again after full screen: " + *problem);
     }
     run.say("back from full screen, showing " +
             std::string(run.map.kind != MapKind::none && !run.suspended ? "the map"
-                                                                         : "what it showed"));
+                                                                        : "what it showed"));
 }
 
-void waitForEnd(Run& run, int64_t sent, int want, const std::string& how,
+// `sent`: when the request to end was made, for the time the end took.
+void waitForEnd(Run& run, std::optional<int64_t> sent, int want, const std::string& how,
                 std::optional<int64_t> bound) {
     LockstepHost& host = hostOf(run);
     if (!advanceUntil(host, patience, [&] { return host.finished; })) {
@@ -840,7 +857,11 @@ void waitForEnd(Run& run, int64_t sent, int want, const std::string& how,
         fail(how + ": exit status " + std::to_string(host.exitStatus) + ", not " +
              std::to_string(want));
     }
-    const int64_t latency = host.finishedAt - sent;
+    if (!sent) {
+        run.say(how + ": status " + std::to_string(want));
+        return;
+    }
+    const int64_t latency = host.finishedAt - *sent;
     run.say(how + ": status " + std::to_string(want) + " after " +
             std::to_string(latency / millisecond) + " ms of the host's time");
     if (bound && latency > *bound) {
@@ -868,7 +889,7 @@ void doStop(Run& run, const std::vector<std::string>& args) {
 }
 
 void doEnds(Run& run, const std::string& status) {
-    waitForEnd(run, hostOf(run).now, std::stoi(status), "ended", std::nullopt);
+    waitForEnd(run, std::nullopt, std::stoi(status), "ended", std::nullopt);
 }
 
 bool boxShown(Run& run) {
@@ -891,8 +912,8 @@ void doAnswer(Run& run, const std::string& answer) {
         // Where the demo says its buttons are.
         const ErrorBoxLayout& box = *host.session->window.box;
         const int y = (box.buttonRow - 1) * 16 + 8;
-        const int x = answer == "click-yes" ? (box.yesColumn - 1) * 8 + 28
-                                            : (box.noColumn - 1) * 8 + 24;
+        const int x =
+            answer == "click-yes" ? (box.yesColumn - 1) * 8 + 28 : (box.noColumn - 1) * 8 + 24;
         clickAt(x, y);
         takeEventPass(host);
         return;
@@ -1054,8 +1075,8 @@ std::string runScenarioInProcess(const Scenario& scenario, std::vector<std::stri
                 if (run.host) {
                     finishHost(run.host);
                 }
-                return steps.label + " (scenarios.txt line " + std::to_string(step.line) +
-                       ", " + words + "): " + failure.message;
+                return steps.label + " (scenarios.txt line " + std::to_string(step.line) + ", " +
+                       words + "): " + failure.message;
             }
         }
         if (run.host && !finishHost(run.host)) {

@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         const Scenario& scenario = found->second;
-        testing::RegisterTest("table", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                              [&scenario]() -> testing::Test* { return new ScenarioTest(scenario); });
+        testing::RegisterTest(
+            "table", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+            [&scenario]() -> testing::Test* { return new ScenarioTest(scenario); });
     }
     return RUN_ALL_TESTS();
 }
