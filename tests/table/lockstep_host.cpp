@@ -17,6 +17,10 @@ constexpr int64_t closedPassMicroseconds = 1000;
 // every pass): a full reveal of 10,000 boxes takes 0.6 s.
 constexpr int64_t boxMicroseconds = 50;
 constexpr int64_t yieldMicroseconds = 10;
+// A map's logic gives the turn back only right after a box, where climate-snapshot's run can
+// stop too (a pass paints at least one box and yields once); a yield gives it back only when
+// no box has come for this long past the window's turn (a logic that waits for the window).
+constexpr int64_t yieldGraceMicroseconds = 1000;
 
 // Closing the window while the clock aligns ends the start, as on the desktop.
 struct StartAbandoned {};
@@ -57,7 +61,7 @@ void sleepLogic(LockstepHost& host, unsigned milliseconds) {
     if (milliseconds == 0) {
         // A yield returns at once while the window has no turn due, as on an idle machine.
         host.now += yieldMicroseconds;
-        if (host.now >= host.quantumEnd) {
+        if (host.now >= host.quantumEnd + yieldGraceMicroseconds) {
             endQuantum(host);
         }
         return;
