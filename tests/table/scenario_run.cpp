@@ -491,11 +491,14 @@ void doRunning(Run& run, const std::string& wait) {
     expectRunning(run, "after its answers");
 }
 
+// The window's size: its surface's, unless it fills the screen.
 void doSize(Run& run, const std::string& expected) {
     std::string size;
     const bool reached = advanceUntil(hostOf(run), patience, [&] {
         const Picture picture = shot(run);
-        size = std::to_string(picture.width) + "x" + std::to_string(picture.height);
+        size = hostOf(run).session->window.video.fullScreen
+                   ? "full screen"
+                   : std::to_string(picture.width) + "x" + std::to_string(picture.height);
         return size == expected;
     });
     if (!reached) {
