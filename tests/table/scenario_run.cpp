@@ -11,8 +11,12 @@
 #include "frontend/error_box.h"
 #include "generator/climate_program.h"
 #include "generator/display_loop.h"
+#include "snapshot/page_image.h"
 
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,12 +36,23 @@ constexpr int64_t keyGap = 20 * millisecond;
 // The bound for what the table leaves without one: a window that should change within it.
 constexpr int64_t patience = 10 * second;
 
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
 struct StepFailure {
     std::string message;
+    std::optional<Picture> expected; // what the window should have shown, where one is known
 };
 
 [[noreturn]] void fail(const std::string& message) {
-    throw StepFailure{message};
+    throw StepFailure{message, std::nullopt};
+}
+
+[[noreturn]] void failAgainst(const std::string& message, const Picture& expected) {
+    throw StepFailure{message, expected};
 }
 
 int64_t seconds(const std::string& text) {
@@ -100,12 +115,6 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
 }
 
 // --- Pictures ------------------------------------------------------------------------------
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-};
 
 Picture fromSurface(SurfacePicture surface) {
     return {surface.width, surface.height, std::move(surface.rgb)};
@@ -291,6 +300,7 @@ struct Run {
     std::optional<Picture> paused;
     MapShown map;
     std::map<std::string, Picture> shots;
+    std::optional<Picture> lastShot; // the window's picture as the last step saw it
 
     void say(const std::string& text) { said.push_back(label + ": " + text); }
     void skip(const std::string& step, const std::string& why) {
@@ -306,7 +316,8 @@ LockstepHost& hostOf(Run& run) {
 }
 
 Picture shot(Run& run) {
-    return fromSurface(currentPicture(hostOf(run)));
+    run.lastShot = fromSurface(currentPicture(hostOf(run)));
+    return *run.lastShot;
 }
 
 int enters(const std::string& typed) {
@@ -388,16 +399,25 @@ OraclePage pageNow(Run& run) {
                    [boxes](const ClimateState&, long painted) { return painted == boxes; });
 }
 
-// The problem with the picture as what the window should show now: while a map runs, the map
-// as the snapshot has it at this box; while the logic stands, the picture taken before.
-std::optional<std::string> pictureProblem(Run& run, const Picture& shown) {
+// What the window should show now: while a map runs, the map as the snapshot has it at this
+// box; while the logic stands, the picture taken before; nothing known otherwise.
+std::optional<Picture> expectedPicture(Run& run) {
     if (run.map.kind != MapKind::none && !run.suspended) {
-        return difference(shown, fromOracle(pageNow(run)));
+        return fromOracle(pageNow(run));
     }
-    if (run.standing) {
-        return difference(shown, *run.standing);
+    return run.standing;
+}
+
+std::optional<std::string> pictureProblem(Run& run, const Picture& shown) {
+    const std::optional<Picture> expected = expectedPicture(run);
+    return expected ? difference(shown, *expected) : std::nullopt;
+}
+
+[[noreturn]] void failAgainstNow(Run& run, const std::string& message) {
+    if (const std::optional<Picture> expected = expectedPicture(run)) {
+        failAgainst(message, *expected);
     }
-    return std::nullopt;
+    fail(message);
 }
 
 // Lets time run until the picture has no problem, for at most `bound`; the last problem.
@@ -511,8 +531,9 @@ void doQuestions(Run& run, const std::string& keys) {
     const std::optional<std::string> problem = untilPicture(
         run, patience, [&](const Picture& shown) { return differenceBarCursor(shown, expected); });
     if (problem) {
-        fail("the window does not show the answers " + keys +
-             " as climate-snapshot does: " + *problem);
+        failAgainst("the window does not show the answers " + keys +
+                        " as climate-snapshot does: " + *problem,
+                    expected);
     }
     run.say("the answers " + keys + " as climate-snapshot draws them, the input cursor apart");
 }
@@ -528,8 +549,9 @@ void doRegion(Run& run, const std::vector<std::string>& args) {
             return differenceIn(shown, expected, x0, y0, x1, y1);
         });
     if (problem) {
-        fail("pixels " + args[1] + "," + args[2] + " to " + args[3] + "," + args[4] +
-             " are not climate-snapshot's for " + args[0] + ": " + *problem);
+        failAgainst("pixels " + args[1] + "," + args[2] + " to " + args[3] + "," + args[4] +
+                        " are not climate-snapshot's for " + args[0] + ": " + *problem,
+                    expected);
     }
     run.say("pixels " + args[1] + "," + args[2] + " to " + args[3] + "," + args[4] +
             " as climate-snapshot draws " + args[0]);
@@ -560,8 +582,9 @@ OraclePage showMap(Run& run, int64_t bound, const std::string& what, const BoxSt
     const Picture shown = shot(run);
     host.holdAtBox = 0;
     if (const std::optional<std::string> problem = difference(shown, fromOracle(expected))) {
-        fail("at box " + std::to_string(expected.boxes) + " of the " + what +
-             " the window is not climate-snapshot's page: " + *problem);
+        failAgainst("at box " + std::to_string(expected.boxes) + " of the " + what +
+                        " the window is not climate-snapshot's page: " + *problem,
+                    fromOracle(expected));
     }
     return expected;
 }
@@ -611,11 +634,12 @@ void doMap(Run& run, const std::vector<std::string>& args) {
         const Picture cli = fromOracle(passesPage(run.seedMs, run.typed, 10001));
         const Picture shown = fromOracle(page);
         if (const auto problem = centresDiffer(shown, cli, scale)) {
-            fail("the full reveal is not climate-snapshot's after 10001 passes: " + *problem);
+            failAgainst("the full reveal is not climate-snapshot's after 10001 passes: " + *problem,
+                        cli);
         }
         if (scale == 1) {
             if (const auto problem = differenceIn(shown, cli, 456, 0, 640, 432)) {
-                fail("the panel is not climate-snapshot's: " + *problem);
+                failAgainst("the panel is not climate-snapshot's: " + *problem, cli);
             }
         }
         run.map = {MapKind::temperature, scale, 0, shown};
@@ -626,7 +650,7 @@ void doMap(Run& run, const std::vector<std::string>& args) {
             showMap(run, bound, "altitude map after whole sweeps", wholeSweeps(0));
         const Picture cli = fromOracle(passesPage(run.seedMs, run.typed, 2));
         if (const auto problem = difference(fromOracle(page), cli)) {
-            fail("the sweeps are not climate-snapshot's --passes 2: " + *problem);
+            failAgainst("the sweeps are not climate-snapshot's --passes 2: " + *problem, cli);
         }
         run.map = {MapKind::altitude, scale, 0, {}};
         run.say("the altitude map: at box " + std::to_string(page.boxes) +
@@ -647,10 +671,11 @@ void doMap(Run& run, const std::vector<std::string>& args) {
         const Picture alone = fromOracle(passesPage(run.seedMs, swept, 2));
         const Picture shown = fromOracle(page);
         if (const auto problem = differenceIn(shown, alone, 0, 0, 456, 432)) {
-            fail("the map is not climate-snapshot's altitude map: " + *problem);
+            failAgainst("the map is not climate-snapshot's altitude map: " + *problem, alone);
         }
         if (const auto problem = differenceIn(shown, run.map.temperature, 456, 0, 640, 432)) {
-            fail("the panel is not the one the reveal left: " + *problem);
+            failAgainst("the panel is not the one the reveal left: " + *problem,
+                        run.map.temperature);
         }
         run.map = {MapKind::altitudeOver, scale, from, run.map.temperature};
         run.say("switched to the altitude map at box " + std::to_string(from) +
@@ -660,7 +685,8 @@ void doMap(Run& run, const std::vector<std::string>& args) {
         const OraclePage page =
             showMap(run, bound, "full reveal after the switch", fullReveal(from));
         if (const auto problem = centresDiffer(fromOracle(page), run.map.temperature, 1)) {
-            fail("the reveal over the altitude map is not the temperature map: " + *problem);
+            failAgainst("the reveal over the altitude map is not the temperature map: " + *problem,
+                        run.map.temperature);
         }
         run.map = {MapKind::temperatureOver, scale, from, run.map.temperature};
         run.say("revealed over the altitude map from box " + std::to_string(from) +
@@ -683,9 +709,11 @@ void doPause(Run& run, const std::string& key) {
         fail("the picture does not stand still after " + key);
     }
     if (run.map.kind != MapKind::none) {
-        if (const auto problem = difference(first, fromOracle(pageNow(run)))) {
-            fail("suspended at box " + std::to_string(boxes) +
-                 ", the window is not climate-snapshot's page: " + *problem);
+        const Picture expected = fromOracle(pageNow(run));
+        if (const auto problem = difference(first, expected)) {
+            failAgainst("suspended at box " + std::to_string(boxes) +
+                            ", the window is not climate-snapshot's page: " + *problem,
+                        expected);
         }
     }
     run.paused = first;
@@ -774,7 +802,8 @@ void doUnswitched(Run& run) {
             fail("climate-snapshot's run has switched maps: the table's keys switch it");
         }
         if (const auto problem = difference(shot(run), fromOracle(page))) {
-            fail("the key that ended the pause reached the program: " + *problem);
+            failAgainst("the key that ended the pause reached the program: " + *problem,
+                        fromOracle(page));
         }
     }
     run.say("the key that ended the pause switched nothing");
@@ -801,7 +830,7 @@ void doIdle(Run& run) {
              " boxes in 2 s");
     }
     if (const auto problem = difference(shot(run), first)) {
-        fail("the picture changed while suspended: " + *problem);
+        failAgainst("the picture changed while suspended: " + *problem, first);
     }
     run.say("suspended: nothing painted and the picture stood for 2 s");
 }
@@ -818,7 +847,7 @@ void doFullScreen(Run& run) {
     const std::optional<std::string> problem =
         untilPicture(run, patience, [&](const Picture& p) { return pictureProblem(run, p); });
     if (problem) {
-        fail("the full screen does not show the picture: " + *problem);
+        failAgainstNow(run, "the full screen does not show the picture: " + *problem);
     }
     const Picture now = shot(run);
     if (now.width != before.width || now.height != before.height) {
@@ -842,7 +871,7 @@ void doWindow(Run& run) {
     const std::optional<std::string> problem =
         untilPicture(run, patience, [&](const Picture& p) { return pictureProblem(run, p); });
     if (problem) {
-        fail("the picture is not shown again after full screen: " + *problem);
+        failAgainstNow(run, "the picture is not shown again after full screen: " + *problem);
     }
     run.say("back from full screen, showing " +
             std::string(run.map.kind != MapKind::none && !run.suspended ? "the map"
@@ -945,8 +974,9 @@ void doUnchanged(Run& run, const std::vector<std::string>& args) {
     const Picture now = shot(run);
     if (const auto problem =
             differenceIn(now, kept->second, 0, std::stoi(args[1]), now.width, std::stoi(args[2]))) {
-        fail("rows " + args[1] + " to " + args[2] + " changed since the picture '" + args[0] +
-             "': " + *problem);
+        failAgainst("rows " + args[1] + " to " + args[2] + " changed since the picture '" +
+                        args[0] + "': " + *problem,
+                    kept->second);
     }
 }
 
@@ -1060,13 +1090,56 @@ void takeStep(Run& run, const std::vector<std::string>& words) {
 
 } // namespace
 
-std::string runScenarioInProcess(const Scenario& scenario, std::vector<std::string>& said) {
+namespace {
+
+bool writePng(const std::filesystem::path& file, const Picture& picture) {
+    const std::vector<uint8_t> png = encodePng(picture.width, picture.height, picture.rgb);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return !png.empty() && static_cast<bool>(out);
+}
+
+// The window's last picture and the one it should have shown, kept for a failed run.
+std::string keepPictures(const std::string& folder, const std::string& label, const Run& run,
+                         const StepFailure& failure) {
+    if (folder.empty() || (!run.lastShot && !failure.expected)) {
+        return {};
+    }
+    std::string name;
+    for (const char c : label) {
+        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    }
+    const std::string base = (std::filesystem::path(folder) / name).string();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    bool written = true;
+    if (run.lastShot) {
+        written = writePng(base + "-window.png", *run.lastShot) && written;
+    }
+    if (failure.expected) {
+        written = writePng(base + "-expected.png", *failure.expected) && written;
+    }
+    if (!written) {
+        return " (no pictures kept: " + folder + " cannot be written)";
+    }
+    return " (the window's last picture" +
+           std::string(failure.expected ? " and the expected one" : "") + ": " + base + "-*.png)";
+}
+
+} // namespace
+
+std::string runScenarioInProcess(const Scenario& scenario, const std::string& failureFolder,
+                                 std::vector<std::string>& said) {
+    if (!failureFolder.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(failureFolder, error); // an earlier run's would mislead
+    }
     const std::vector<ScenarioRunSteps> runs = runsOf(scenario, frontEnd);
     if (runs.empty()) {
         return scenario.name + ": no run for " + frontEnd;
     }
     for (const ScenarioRunSteps& steps : runs) {
-        Run run{said, steps.label, nullptr, {}, 0, {}, {}, 0, false, false, {}, {}, {}, {}};
+        Run run{said, steps.label, nullptr, {}, 0, {}, {}, 0, false, false, {}, {}, {}, {}, {}};
         for (const TableStep& step : steps.steps) {
             try {
                 takeStep(run, step.words);
@@ -1079,7 +1152,8 @@ std::string runScenarioInProcess(const Scenario& scenario, std::vector<std::stri
                     finishHost(run.host);
                 }
                 return steps.label + " (scenarios.txt line " + std::to_string(step.line) + ", " +
-                       words + "): " + failure.message;
+                       words + "): " + failure.message +
+                       keepPictures(failureFolder, steps.label, run, failure);
             }
         }
         if (run.host && !finishHost(run.host)) {

@@ -11,5 +11,8 @@
 #include <vector>
 
 // Every run of the scenario as the desktop front end takes it. Returns what went wrong, with
-// the table's line and step, or an empty string; `said` gets what each step found.
-std::string runScenarioInProcess(const Scenario& scenario, std::vector<std::string>& said);
+// the table's line and step, or an empty string; `said` gets what each step found. A failed
+// run keeps the window's last picture and the expected one in `failureFolder` (emptied first;
+// none when empty).
+std::string runScenarioInProcess(const Scenario& scenario, const std::string& failureFolder,
+                                 std::vector<std::string>& said);

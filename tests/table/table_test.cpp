@@ -3,9 +3,10 @@
 // climate-table-tests: every scenario of the table that the desktop runs, each a test named
 // table.NAME, run in this one process through the window's session.
 //
-//   climate-table-tests [gtest options] [--table FILE] [SCENARIO...]
+//   climate-table-tests [gtest options] [--table FILE] [--failures FOLDER] [SCENARIO...]
 //
-// Without SCENARIO, every scenario of the table; a SCENARIO the table lacks is an error.
+// Without SCENARIO, every scenario of the table; a SCENARIO the table lacks is an error. A
+// failed scenario keeps its pictures in FOLDER/table.NAME.
 
 #include "scenario_run.h"
 #include "scenario_table.h"
@@ -14,17 +15,19 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 class ScenarioTest : public testing::Test {
   public:
-    explicit ScenarioTest(const Scenario& scenario) : scenario(scenario) {}
+    ScenarioTest(const Scenario& scenario, std::string failureFolder)
+        : scenario(scenario), failureFolder(std::move(failureFolder)) {}
 
     void TestBody() override {
         std::vector<std::string> said;
-        const std::string problem = runScenarioInProcess(scenario, said);
+        const std::string problem = runScenarioInProcess(scenario, failureFolder, said);
         for (const std::string& line : said) {
             std::printf("%s\n", line.c_str());
         }
@@ -33,6 +36,7 @@ class ScenarioTest : public testing::Test {
 
   private:
     const Scenario& scenario;
+    std::string failureFolder;
 };
 
 } // namespace
@@ -40,11 +44,14 @@ class ScenarioTest : public testing::Test {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     std::string path = CLIMATE_SCENARIO_TABLE;
+    std::string failures;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--table" && i + 1 < argc) {
             path = argv[++i];
+        } else if (argument == "--failures" && i + 1 < argc) {
+            failures = argv[++i];
         } else {
             names.push_back(argument);
         }
@@ -69,9 +76,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         const Scenario& scenario = found->second;
+        const std::string folder = failures.empty() ? "" : failures + "/table." + name;
         testing::RegisterTest(
             "table", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-            [&scenario]() -> testing::Test* { return new ScenarioTest(scenario); });
+            [&scenario, folder]() -> testing::Test* { return new ScenarioTest(scenario, folder); });
     }
     return RUN_ALL_TESTS();
 }
