@@ -4,9 +4,12 @@
 // table.NAME, run in this one process through the window's session.
 //
 //   climate-table-tests [gtest options] [--table FILE] [--failures FOLDER] [SCENARIO...]
+//   climate-table-tests [--table FILE] --runs
 //
 // Without SCENARIO, every scenario of the table; a SCENARIO the table lacks is an error. A
-// failed scenario keeps its pictures in FOLDER/table.NAME.
+// failed scenario keeps its pictures in FOLDER/table.NAME. --runs prints the runs as this
+// reader takes them from the table, a line a step (scenario, run, table line, the words
+// separated by tabs), for the check that the engine reads the same (same_runs.py).
 
 #include "scenario_run.h"
 #include "scenario_table.h"
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     std::string path = CLIMATE_SCENARIO_TABLE;
     std::string failures;
+    bool listRuns = false;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -52,6 +56,8 @@ int main(int argc, char** argv) {
             path = argv[++i];
         } else if (argument == "--failures" && i + 1 < argc) {
             failures = argv[++i];
+        } else if (argument == "--runs") {
+            listRuns = true;
         } else {
             names.push_back(argument);
         }
@@ -60,6 +66,24 @@ int main(int argc, char** argv) {
     if (!table.problem.empty()) {
         std::fprintf(stderr, "climate-table-tests: %s\n", table.problem.c_str());
         return 2;
+    }
+    if (listRuns) {
+        for (const std::string& name : table.order) {
+            const Scenario& scenario = table.scenarios.at(name);
+            if (scenario.frontEnds.count("linux") == 0) {
+                continue;
+            }
+            for (const ScenarioRunSteps& run : runsOf(scenario, "linux")) {
+                for (const TableStep& step : run.steps) {
+                    std::printf("%s\t%s\t%d", name.c_str(), run.label.c_str(), step.line);
+                    for (const std::string& word : step.words) {
+                        std::printf("\t%s", word.c_str());
+                    }
+                    std::printf("\n");
+                }
+            }
+        }
+        return 0;
     }
     if (names.empty()) {
         for (const std::string& name : table.order) {
