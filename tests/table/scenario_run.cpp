@@ -281,7 +281,6 @@ enum class MapKind { none, temperature, altitude, altitudeOver, temperatureOver 
 struct MapShown {
     MapKind kind = MapKind::none;
     int scale = 1;
-    long fromBox = 0;    // the box after which this map began
     Picture temperature; // the temperature map as its full reveal showed it
 };
 
@@ -626,6 +625,9 @@ void doMap(Run& run, const std::vector<std::string>& args) {
     if (!run.clock || *run.clock == "still") {
         fail("a map step needs a start with a pinned clock");
     }
+    if (!dialogueOver(run)) {
+        fail("a map step needs the five answers typed");
+    }
     const int scale = mapScale(run);
     if (kind == "temperature") {
         const OraclePage page = showMap(run, bound, "full temperature reveal", fullReveal(0));
@@ -642,7 +644,7 @@ void doMap(Run& run, const std::vector<std::string>& args) {
                 failAgainst("the panel is not climate-snapshot's: " + *problem, cli);
             }
         }
-        run.map = {MapKind::temperature, scale, 0, shown};
+        run.map = {MapKind::temperature, scale, shown};
         run.say("the temperature map: at box " + std::to_string(page.boxes) +
                 ", the whole window as climate-snapshot's page");
     } else if (kind == "altitude") {
@@ -652,7 +654,7 @@ void doMap(Run& run, const std::vector<std::string>& args) {
         if (const auto problem = difference(fromOracle(page), cli)) {
             failAgainst("the sweeps are not climate-snapshot's --passes 2: " + *problem, cli);
         }
-        run.map = {MapKind::altitude, scale, 0, {}};
+        run.map = {MapKind::altitude, scale, {}};
         run.say("the altitude map: at box " + std::to_string(page.boxes) +
                 ", the end of a sweep, the whole window as climate-snapshot's page and as "
                 "its --passes 2");
@@ -677,7 +679,7 @@ void doMap(Run& run, const std::vector<std::string>& args) {
             failAgainst("the panel is not the one the reveal left: " + *problem,
                         run.map.temperature);
         }
-        run.map = {MapKind::altitudeOver, scale, from, run.map.temperature};
+        run.map = {MapKind::altitudeOver, scale, run.map.temperature};
         run.say("switched to the altitude map at box " + std::to_string(from) +
                 ": its map under the reveal's panel, the whole window as climate-snapshot's");
     } else if (kind == "temperature-over" && run.map.kind == MapKind::altitudeOver) {
@@ -688,7 +690,7 @@ void doMap(Run& run, const std::vector<std::string>& args) {
             failAgainst("the reveal over the altitude map is not the temperature map: " + *problem,
                         run.map.temperature);
         }
-        run.map = {MapKind::temperatureOver, scale, from, run.map.temperature};
+        run.map = {MapKind::temperatureOver, scale, run.map.temperature};
         run.say("revealed over the altitude map from box " + std::to_string(from) +
                 ": every box centre as in the temperature map");
     } else {
