@@ -44,8 +44,8 @@ void watch(Watchdog& watchdog, Clock::time_point deadline) {
         case SignalWaitEnd::timeout:
             if (watchdog.phase.compare_exchange_strong(starting, Watchdog::ending)) {
                 takeBackStandardError(*watchdog.wait);
-                if (watchdog.settings.reportStartFailure) {
-                    watchdog.settings.reportStartFailure();
+                if (watchdog.settings.startDeadlinePassed) {
+                    watchdog.settings.startDeadlinePassed();
                 }
                 endProcessAtOnce(startFailureStatus);
             }

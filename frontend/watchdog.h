@@ -18,6 +18,7 @@
 // The window thread and the watchdog share only `phase` and `stopSignal`.
 
 #include "operating_system.h"
+#include "start_failure.h"
 
 #include <atomic>
 #include <chrono>
@@ -28,8 +29,9 @@ struct WatchdogSettings {
     std::chrono::milliseconds startDeadline{20000};
     // The orderly stop's time after a signal before the process is ended at once.
     std::chrono::milliseconds stopGrace{300};
-    // Says why the start failed, as the process ends with status 100 when the deadline passes.
-    std::function<void()> reportStartFailure;
+    // Says why the start failed, as the process ends with startFailureStatus when the deadline
+    // passes.
+    std::function<void()> startDeadlinePassed;
 };
 
 struct Watchdog {
@@ -48,7 +50,6 @@ struct Watchdog {
     std::thread thread;
 };
 
-constexpr int startFailureStatus = 100;
 constexpr int signalExitStatus(int signal) {
     return 128 + signal;
 }

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int startFailureStatus = 100;
 // The logic keeps the thread this long at most before the browser gets a turn: a yield
 // (a sleep of 0) returns at once until then. A turn on every pass would cost most of the
 // logic's speed: each one unwinds and rebuilds the logic's stack, and the browser may draw a
@@ -62,22 +61,17 @@ Platform browserPlatform() {
     return platform;
 }
 
-int reportStartFailure() {
-    ::reportStartFailure("Unable to init SDL: %s\n", SDL_GetError());
-    return startFailureStatus;
-}
-
 } // namespace
 
 int runWindowProgram(const std::function<void(Console&)>& logic) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-        return reportStartFailure();
+        return reportStartFailure(windowStartFailure(SDL_GetError()));
     }
     const auto session = std::make_unique<Session>();
     Platform platform = browserPlatform();
     WindowWait logicWait = [sleep = platform.sleepMilliseconds] { sleep(10); };
     if (!openSession(*session, std::move(platform), std::move(logicWait))) {
-        const int status = reportStartFailure();
+        const int status = reportStartFailure(windowStartFailure(SDL_GetError()));
         closeSession(*session);
         return status;
     }

@@ -26,7 +26,6 @@ namespace {
 // The loop sleeps this long a pass and alternates refresh and event passes, so the window is
 // refreshed about every 32 ms.
 constexpr Uint32 passMilliseconds = 16;
-constexpr int threadFailureStatus = 1;
 // SDL waits for the window system to show the window with no time limit of its own; 20 s is
 // far beyond the second and a bit that twenty programs starting at once against one window
 // manager take.
@@ -131,17 +130,12 @@ bool showsNoWindow() {
     return requested == nullptr || strcasecmp(requested, driver) != 0;
 }
 
-void reportStartFailure(const char* format) {
-    ::reportStartFailure(format, SDL_GetError());
-}
-
 WatchdogSettings watchdogSettings() {
     WatchdogSettings settings;
     settings.startDeadline = std::chrono::seconds(startDeadlineSeconds);
-    settings.reportStartFailure = [] {
-        const std::string reason = "the window system did not show the window within " +
-                                   std::to_string(startDeadlineSeconds) + " s";
-        ::reportStartFailure("Unable to init SDL: %s\n", reason.c_str());
+    settings.startDeadlinePassed = [] {
+        reportStartFailure(windowStartFailure("the window system did not show the window within " +
+                                              std::to_string(startDeadlineSeconds) + " s"));
     };
     return settings;
 }
@@ -155,19 +149,19 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     startWatchdog(watchdog, watchdogSettings());
     chooseRendering();
     if (!initVideo()) {
-        reportStartFailure("Unable to init SDL: %s\n");
-        return startFailureStatus;
+        return reportStartFailure(windowStartFailure(SDL_GetError()));
     }
     if (showsNoWindow()) {
-        reportStartFailure("Unable to init SDL: %s\n", "no display to show the window on");
+        const int status =
+            reportStartFailure(windowStartFailure("no display to show the window on"));
         SDL_Quit();
-        return startFailureStatus;
+        return status;
     }
     const auto session = std::make_unique<Session>();
     if (!openSession(*session, systemPlatform(), {})) {
-        reportStartFailure("Unable to init SDL: %s\n");
+        const int status = reportStartFailure(windowStartFailure(SDL_GetError()));
         closeSession(*session);
-        return startFailureStatus;
+        return status;
     }
     if (!markWindowShown(watchdog)) {
         return startFailureStatus; // too late: the watchdog is ending the start as failed
@@ -184,9 +178,9 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     LogicStart start{&console, &logic};
     SDL_Thread* thread = SDL_CreateThread(runLogicThread, &start);
     if (thread == nullptr) {
-        reportStartFailure("Unable to create thread: %s\n");
+        const int status = reportStartFailure(threadStartFailure(SDL_GetError()));
         closeSession(*session);
-        return threadFailureStatus;
+        return status;
     }
     runWindowLoop(loop);
     SDL_WaitThread(thread, nullptr);

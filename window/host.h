@@ -10,6 +10,7 @@
 
 #include "frontend/key_translation.h"
 #include "frontend/page_conversion.h"
+#include "frontend/start_failure.h"
 
 #include <SDL.h>
 
@@ -67,6 +68,6 @@ void releaseHostChannel(Window& window);
 // stays "Untitled".
 void showPace(int stepsPerSecond);
 
-// --- A start that failed: the line on standard error, and wherever else the system shows it
-// (`format` has one %s, for `reason`).
-void reportStartFailure(const char* format, const char* reason);
+// --- A start that failed: its line on standard error, and wherever else the system shows it.
+// Returns the status the process ends with.
+int reportStartFailure(const StartFailure& failure);

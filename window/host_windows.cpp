@@ -142,13 +142,12 @@ void setWindowIcon() {
     }
 }
 
-void reportStartFailure(const char* format, const char* reason) {
-    std::fprintf(stderr, format, reason);
+int reportStartFailure(const StartFailure& failure) {
+    std::fputs(failure.line.c_str(), stderr);
     std::fflush(stderr);
     // Started from the desktop, the program has no standard error: the line shows in a box.
     if (!standardErrorAttached()) {
-        char line[512];
-        std::snprintf(line, sizeof line, format, reason);
-        showStartFailureBox(line);
+        showStartFailureBox(failure.line);
     }
+    return failure.status;
 }

@@ -78,7 +78,7 @@ WatchdogSettings settings(std::chrono::milliseconds deadline, std::chrono::milli
     WatchdogSettings settings;
     settings.startDeadline = deadline;
     settings.stopGrace = grace;
-    settings.reportStartFailure = [] {
+    settings.startDeadlinePassed = [] {
         std::fputs("Unable to init SDL: not shown in time\n", stderr);
         std::fflush(stderr);
     };
