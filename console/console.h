@@ -25,8 +25,11 @@ struct NumberState {
 struct Console {
     ScreenPage page;
     KeyQueue keys;
-    ControlFlags control;
-    Pace pace;
+    // The flags the window's requests and the logic's answers share; the logic answers through
+    // `answers`, the window asks through a ControlRequests of its own.
+    ControlFlags flags;
+    ControlAnswers answers{flags};
+    PaceSchedule pace; // the logic's schedule; the window sets the pace through its requests
     NumberState numbers;
     NumberTextMemo numberTexts;
     Platform platform;

@@ -74,7 +74,7 @@ std::optional<uint8_t> waitForCharacter(Console& console) {
     invertCell(page, row, column);
     for (;;) {
         const Text key = readKey(console);
-        if (stopRequested(console.control)) {
+        if (console.answers.stopRequested()) {
             return std::nullopt;
         }
         if (key.size() == 1) {

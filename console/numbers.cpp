@@ -57,7 +57,7 @@ void raiseError(Console& console, int32_t code) {
         return;
     }
     console.numbers.pendingError = code;
-    requestStepEnd(console.control);
+    console.answers.requestStepEnd();
 }
 
 const char* errorMessage(int32_t code) {
@@ -72,8 +72,8 @@ const char* errorMessage(int32_t code) {
 }
 
 void endOfStep(Console& console, int position) {
-    lowerStepEnd(console.control);
-    waitWhileSuspended(console.control, console.platform);
+    console.answers.lowerStepEnd();
+    console.answers.waitWhileSuspended(console.platform);
     const int32_t code = console.numbers.pendingError;
     if (code == 0) {
         return;
@@ -85,5 +85,5 @@ void endOfStep(Console& console, int position) {
         console.numbers.pendingError = 0;
         return;
     }
-    endProgram(console.control, exitAfterErrorReport);
+    console.answers.endProgram(exitAfterErrorReport);
 }

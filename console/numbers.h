@@ -81,7 +81,7 @@ void endOfStep(Console& console, int position);
 // step (its counter and its test) shares the step end of the last step of its body: nothing
 // that a pause or a stop could be seen to interrupt lies between the two.
 inline void stepEnd(Console& console, int position) {
-    if (stepEndDue(console.control)) [[unlikely]] {
+    if (console.answers.stepEndDue()) [[unlikely]] {
         endOfStep(console, position);
     }
 }

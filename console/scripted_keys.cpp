@@ -6,7 +6,7 @@ void typeWhenAsked(Console& console, ScriptedKeys& script) {
     console.platform.waitForKey = [&console, &script] {
         if (script.next == script.keys.size()) {
             script.ranOut = true;
-            requestStop(console.control);
+            ControlRequests(console.flags).requestStop();
             return;
         }
         const char key = script.keys[script.next++];

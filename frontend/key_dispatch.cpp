@@ -2,23 +2,26 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "key_dispatch.h"
 
-KeyDecision dispatchKey(Console& console, const KeyEvent& event, bool boxShown) {
-    const KeyDecision decision = decideKey(event, boxShown, suspended(console.control));
+#include "console/pace.h"
+
+KeyDecision dispatchKey(ControlRequests& requests, KeyQueue& keys, const KeyEvent& event,
+                        bool boxShown) {
+    const KeyDecision decision = decideKey(event, boxShown, requests.suspended());
     switch (decision.effect) {
     case KeyEffect::slowPace:
-        slowPace(console.pace);
+        slowPace(requests);
         break;
     case KeyEffect::quickenPace:
-        quickenPace(console.pace);
+        quickenPace(requests);
         break;
     case KeyEffect::endPause:
-        endSuspend(console.control);
+        requests.endSuspend();
         break;
     case KeyEffect::suspend:
-        requestSuspend(console.control);
+        requests.requestSuspend();
         break;
     case KeyEffect::store:
-        storeKey(console.keys, decision.key);
+        storeKey(keys, decision.key);
         break;
     case KeyEffect::none:
     case KeyEffect::stop:

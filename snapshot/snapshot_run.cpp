@@ -15,7 +15,7 @@ void runSnapshot(SnapshotRun& run, const SnapshotScript& script, const SnapshotH
         console.platform.askYesNo = hooks.askYesNo;
     }
     setClockBase(console, 0, script.clockMs);
-    runLogic(console.control, [&] {
+    console.answers.runLogic([&] {
         prepareRun(console, *run.state, [&] {
             if (script.questionsOnly) {
                 stopProgram();

@@ -81,7 +81,7 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     frames.request = emscripten_request_animation_frame(runFrame, &frames);
     // A stop while the clock aligns takes effect at the logic's first step end.
     alignClock(console);
-    const int status = runLogic(console.control, [&] { logic(console); });
+    const int status = console.answers.runLogic([&] { logic(console); });
     emscripten_cancel_animation_frame(frames.request);
     closeSession(*session);
     showProgramEnded();

@@ -92,20 +92,20 @@ struct LogicStart {
 int runLogicThread(void* data) {
     const LogicStart& start = *static_cast<LogicStart*>(data);
     // stopProgram unwinds to here; the thread ends by returning.
-    return runLogic(start.console->control, [&] { (*start.logic)(*start.console); });
+    return start.console->answers.runLogic([&] { (*start.logic)(*start.console); });
 }
 
 void runWindowLoop(WindowLoop& loop) {
     Window& window = loop.session.window;
-    const ControlFlags& control = loop.session.console.control;
-    while (!logicFinished(control) && !window.closed) {
+    const ControlRequests& requests = window.requests;
+    while (!requests.logicFinished() && !window.closed) {
         runTurn(loop);
         if (!window.closed) {
             SDL_Delay(passMilliseconds);
         }
     }
     // After a close the logic stops at its next step end or key poll; wait for it closely.
-    while (!logicFinished(control)) {
+    while (!requests.logicFinished()) {
         releaseWaitingLogic(window);
         SDL_Delay(1);
     }
@@ -184,8 +184,9 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     }
     runWindowLoop(loop);
     SDL_WaitThread(thread, nullptr);
-    const int status = endStatus(
-        loop, session->window.video.failed ? startFailureStatus : logicExitStatus(console.control));
+    const int status =
+        endStatus(loop, session->window.video.failed ? startFailureStatus
+                                                     : session->window.requests.logicExitStatus());
     closeSession(*session);
     return status;
 }

@@ -22,7 +22,7 @@ bool openSession(Session& session, Platform platform, WindowWait logicWait) {
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(0, 0); // the window repeats keys itself
     refreshWindow(window);
-    attachRefresher(console.control);
+    window.requests.attachRefresher();
     return true;
 }
 

@@ -20,8 +20,8 @@ void answerBox(Window& window, bool yes) {
 
 // Carries out what dispatchKey left to the window.
 void handleKey(Window& window, const SDL_keysym& keysym) {
-    const KeyDecision decision =
-        dispatchKey(window.console, describeKey(keysym), window.box.has_value());
+    const KeyDecision decision = dispatchKey(window.requests, window.console.keys,
+                                             describeKey(keysym), window.box.has_value());
     switch (decision.effect) {
     case KeyEffect::stop:
         closeWindow(window);
@@ -31,7 +31,7 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
         break;
     case KeyEffect::slowPace:
     case KeyEffect::quickenPace:
-        showPace(paceStepsPerSecond(window.console.pace));
+        showPace(paceStepsPerSecond(window.requests));
         break;
     case KeyEffect::answerYes:
         answerBox(window, true);
@@ -67,11 +67,12 @@ void connectPlatform(Window& window, std::function<void(unsigned)> sleep) {
 }
 
 void refreshWindow(Window& window) {
-    refreshVideo(window.video, window.console, window.box ? &*window.box : nullptr);
+    refreshVideo(window.video, window.requests, window.console.page,
+                 window.box ? &*window.box : nullptr);
 }
 
 void handleWindowEvents(Window& window) {
-    refreshMayRun(window.console.control);
+    window.requests.refreshMayRun();
     serveRequests(window);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -116,7 +117,7 @@ void closeWindow(Window& window) {
         return;
     }
     window.closed = true;
-    requestStop(window.console.control);
+    window.requests.requestStop();
     // An open error box continues into the stop, which comes at the logic's next step end.
     releaseWaitingLogic(window);
 }

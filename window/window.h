@@ -3,7 +3,7 @@
 #pragma once
 // The window as every front end drives it: one record for its parts, a refresh pass and an
 // event pass. Everything here runs on the one thread that calls SDL; the logic reaches the
-// window only through the page, the key queue, the control flags and the two mailboxes.
+// window only through the page, the key queue, the requests (control.h) and the two mailboxes.
 
 #include "audio.h"
 #include "frontend/error_box.h"
@@ -18,9 +18,11 @@
 #include <optional>
 
 struct Window {
-    explicit Window(Console& console) : console(console) {}
+    explicit Window(Console& console) : console(console), requests(console.flags) {}
 
     Console& console;
+    // The window's half of the contract with the logic: it only asks.
+    ControlRequests requests;
     Video video;
     Keyboard keyboard;
     Audio audio;

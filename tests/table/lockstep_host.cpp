@@ -110,7 +110,7 @@ void runLogicThread(LockstepHost& host, const std::function<void(Console&)>& log
         return;
     }
     host.aligning = false;
-    endLogic(host, runLogic(console.control, [&] { logic(console); }));
+    endLogic(host, console.answers.runLogic([&] { logic(console); }));
 }
 
 bool held(const LockstepHost& host) {

@@ -136,11 +136,11 @@ TEST(DisplayLoop, RunsUntilAStopArrives) {
     f.console->platform.sleepMilliseconds = [&](unsigned) {
         // readKey yields once a pass; stop in the middle of the 50th.
         if (++passes == 50) {
-            requestStop(f.console->control);
+            ControlRequests(f.console->flags).requestStop();
         }
     };
-    runLogic(f.console->control, [&] { runDisplayLoop(*f.console, *f.state); });
-    EXPECT_TRUE(logicFinished(f.console->control));
+    f.console->answers.runLogic([&] { runDisplayLoop(*f.console, *f.state); });
+    EXPECT_TRUE(ControlRequests(f.console->flags).logicFinished());
     EXPECT_EQ(countMarks(*f.state), 49);
 }
 

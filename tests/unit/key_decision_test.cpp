@@ -3,6 +3,8 @@
 #include "frontend/key_decision.h"
 #include "frontend/key_dispatch.h"
 
+#include "console/console.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -104,11 +106,17 @@ struct Machine {
     std::optional<uint8_t> stored; // the character of the one key in the queue
 };
 
+// As the window dispatches a press, with the window's half of the console's contract.
+KeyDecision dispatchTo(Console& console, const KeyEvent& event, bool boxShown) {
+    ControlRequests requests{console.flags};
+    return dispatchKey(requests, console.keys, event, boxShown);
+}
+
 Machine machineOf(Console& console) {
-    Machine machine{suspended(console.control),
-                    stepEndDue(console.control),
-                    stopRequested(console.control),
-                    paceStepsPerSecond(console.pace),
+    Machine machine{ControlRequests(console.flags).suspended(),
+                    console.answers.stepEndDue(),
+                    console.answers.stopRequested(),
+                    paceStepsPerSecond(ControlRequests(console.flags)),
                     {}};
     if (const std::optional<KeyPress> key = takeKey(console.keys)) {
         machine.stored = key->character;
@@ -189,9 +197,9 @@ TEST(DispatchKey, DoesWhatConcernsTheConsoleAndLeavesTheWindowItsOwn) {
         SCOPED_TRACE(c.what);
         auto console = std::make_unique<Console>();
         if (c.suspendedBefore) {
-            requestSuspend(console->control);
+            ControlRequests(console->flags).requestSuspend();
         }
-        EXPECT_EQ(dispatchKey(*console, c.event, c.boxShown).effect, c.effect);
+        EXPECT_EQ(dispatchTo(*console, c.event, c.boxShown).effect, c.effect);
         const Machine after = machineOf(*console);
         EXPECT_EQ(after.suspended, c.after.suspended);
         EXPECT_EQ(after.stepEndDue, c.after.stepEndDue);
@@ -204,7 +212,7 @@ TEST(DispatchKey, DoesWhatConcernsTheConsoleAndLeavesTheWindowItsOwn) {
 TEST(DispatchKey, AFullQueueDropsTheKey) {
     auto console = std::make_unique<Console>();
     for (int i = 0; i < keyQueueSlots + 3; ++i) {
-        EXPECT_EQ(dispatchKey(*console, letter(static_cast<char>('a' + i)), false).effect,
+        EXPECT_EQ(dispatchTo(*console, letter(static_cast<char>('a' + i)), false).effect,
                   KeyEffect::store);
     }
     for (int i = 0; i < keyQueueSlots - 1; ++i) {

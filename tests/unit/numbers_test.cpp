@@ -238,7 +238,7 @@ TEST(GridIndex, CheckIndexPassesZeroTo10000) {
         const int32_t result = checkIndex(*console, c.index);
         EXPECT_EQ(result, c.passes ? c.index : 0);
         EXPECT_EQ(pendingError(*console), c.passes ? 0 : 9);
-        EXPECT_EQ(stepEndDue(console->control), !c.passes);
+        EXPECT_EQ(console->answers.stepEndDue(), !c.passes);
     }
     auto console = stillConsole();
     EXPECT_EQ(checkIndex(*console, roundToIndex(-0.5)), 0);
@@ -282,7 +282,7 @@ TEST(EndOfStep, ReportsAPendingErrorAndYesGoesOn) {
     RecordingBox box;
     box.install(*console);
     bool continued = false;
-    const int status = runLogic(console->control, [&] {
+    const int status = console->answers.runLogic([&] {
         checkIndex(*console, 10001);
         checkIndex(*console, -1);
         stepEnd(*console, 1234);
@@ -294,9 +294,9 @@ TEST(EndOfStep, ReportsAPendingErrorAndYesGoesOn) {
     EXPECT_EQ(box.shown[0].second, "Line:1234\nSubscript out of range\nContinue?");
     EXPECT_TRUE(continued);
     EXPECT_EQ(pendingError(*console), 0);
-    EXPECT_FALSE(stepEndDue(console->control));
+    EXPECT_FALSE(console->answers.stepEndDue());
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(logicFinished(console->control));
+    EXPECT_TRUE(ControlRequests(console->flags).logicFinished());
 }
 
 TEST(EndOfStep, NoEndsTheProgramWithAFailureStatus) {
@@ -305,7 +305,7 @@ TEST(EndOfStep, NoEndsTheProgramWithAFailureStatus) {
     box.answer = false;
     box.install(*console);
     bool continued = false;
-    const int status = runLogic(console->control, [&] {
+    const int status = console->answers.runLogic([&] {
         setTextCursor(*console, 31, 1);
         stepEnd(*console, 1401);
         continued = true;
@@ -315,24 +315,24 @@ TEST(EndOfStep, NoEndsTheProgramWithAFailureStatus) {
     EXPECT_EQ(box.shown[0].second, "Line:1401\nIllegal function call\nContinue?");
     EXPECT_FALSE(continued);
     EXPECT_NE(status, 0);
-    EXPECT_EQ(logicExitStatus(console->control), status);
-    EXPECT_TRUE(logicFinished(console->control));
+    EXPECT_EQ(ControlRequests(console->flags).logicExitStatus(), status);
+    EXPECT_TRUE(ControlRequests(console->flags).logicFinished());
 }
 
 TEST(EndOfStep, StopUnwindsTheLogic) {
     auto console = stillConsole();
     int stepsRun = 0;
-    const int status = runLogic(console->control, [&] {
+    const int status = console->answers.runLogic([&] {
         ++stepsRun;
         stepEnd(*console, 1);
-        requestStop(console->control);
+        ControlRequests(console->flags).requestStop();
         ++stepsRun;
         stepEnd(*console, 2);
         ++stepsRun;
     });
     EXPECT_EQ(stepsRun, 2);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(logicFinished(console->control));
+    EXPECT_TRUE(ControlRequests(console->flags).logicFinished());
 }
 
 TEST(EndOfStep, PauseWaitsUntilClearedThenGoesOn) {
@@ -341,12 +341,12 @@ TEST(EndOfStep, PauseWaitsUntilClearedThenGoesOn) {
     console->platform.sleepMilliseconds = [&](unsigned ms) {
         EXPECT_EQ(ms, 10u);
         if (++sleeps == 3) {
-            endSuspend(console->control); // the next key press
+            ControlRequests(console->flags).endSuspend(); // the next key press
         }
     };
-    requestSuspend(console->control);
+    ControlRequests(console->flags).requestSuspend();
     bool continued = false;
-    runLogic(console->control, [&] {
+    console->answers.runLogic([&] {
         stepEnd(*console, 7);
         continued = true;
     });
@@ -359,12 +359,12 @@ TEST(EndOfStep, StopEndsAPause) {
     int sleeps = 0;
     console->platform.sleepMilliseconds = [&](unsigned) {
         if (++sleeps == 2) {
-            requestStop(console->control);
+            ControlRequests(console->flags).requestStop();
         }
     };
-    requestSuspend(console->control);
+    ControlRequests(console->flags).requestSuspend();
     bool continued = false;
-    runLogic(console->control, [&] {
+    console->answers.runLogic([&] {
         stepEnd(*console, 7);
         continued = true;
     });

@@ -39,16 +39,18 @@ Platform clockPlatform(FakeClock& clock) {
 
 struct PacedMachine {
     FakeClock clock;
-    Pace pace;
-    ControlFlags control;
+    ControlFlags flags;
+    ControlRequests requests{flags};
+    ControlAnswers answers{flags};
+    PaceSchedule schedule;
     Platform platform;
 };
 
 std::unique_ptr<PacedMachine> pacedMachine(int stepsPerSecond) {
     auto machine = std::make_unique<PacedMachine>();
     machine->platform = clockPlatform(machine->clock);
-    while (paceStepsPerSecond(machine->pace) != stepsPerSecond) {
-        slowPace(machine->pace);
+    while (paceStepsPerSecond(machine->requests) != stepsPerSecond) {
+        slowPace(machine->requests);
     }
     return machine;
 }
@@ -58,14 +60,15 @@ std::vector<uint32_t> stepTimes(PacedMachine& m, int count) {
     std::vector<uint32_t> times;
     const uint32_t start = m.clock.now;
     for (int i = 0; i < count; ++i) {
-        waitForPacedStep(m.pace, m.control, m.platform);
+        waitForPacedStep(m.schedule, m.answers, m.platform);
         times.push_back(m.clock.now - start);
     }
     return times;
 }
 
 TEST(PaceSteps, RunFromFullSpeedDownToThirtyAndBackStoppingAtEitherEnd) {
-    Pace pace;
+    ControlFlags flags;
+    ControlRequests pace{flags};
     EXPECT_EQ(paceStepsPerSecond(pace), 0) << "full speed by default";
     const std::vector<int> slower = {10000, 3000, 1000, 300, 100, 30, 30};
     for (int expected : slower) {
@@ -97,7 +100,7 @@ TEST(PacedWait, FullSpeedNeverWaitsNorReadsTheClock) {
         return uint32_t{0};
     };
     for (int i = 0; i < 1000; ++i) {
-        waitForPacedStep(m->pace, m->control, m->platform);
+        waitForPacedStep(m->schedule, m->answers, m->platform);
     }
     EXPECT_TRUE(m->clock.sleeps.empty());
 }
@@ -161,28 +164,28 @@ TEST(PacedWait, EndsEarlyForAStepEndOrANewPace) {
         std::function<void(PacedMachine&)> request;
         int nextStepMs; // when the step after comes, for a new pace; 0: not looked at
     } cases[] = {
-        {"stop", [](PacedMachine& m) { requestStop(m.control); }, 0},
-        {"pause", [](PacedMachine& m) { requestSuspend(m.control); }, 0},
-        {"error report", [](PacedMachine& m) { requestStepEnd(m.control); }, 0},
+        {"stop", [](PacedMachine& m) { m.requests.requestStop(); }, 0},
+        {"pause", [](PacedMachine& m) { m.requests.requestSuspend(); }, 0},
+        {"error report", [](PacedMachine& m) { m.answers.requestStepEnd(); }, 0},
         {"full speed",
          [](PacedMachine& m) {
-             while (quickenPace(m.pace) != 0) {
+             while (quickenPace(m.requests) != 0) {
              }
          },
          0},
-        {"quicker", [](PacedMachine& m) { quickenPace(m.pace); }, 10},
+        {"quicker", [](PacedMachine& m) { quickenPace(m.requests); }, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto m = pacedMachine(30);
-        waitForPacedStep(m->pace, m->control, m->platform);
+        waitForPacedStep(m->schedule, m->answers, m->platform);
         PacedMachine& machine = *m;
         m->clock.duringSleep = [&machine, &c] {
             c.request(machine);
             machine.clock.duringSleep = nullptr;
         };
         const uint32_t before = m->clock.now;
-        waitForPacedStep(m->pace, m->control, m->platform);
+        waitForPacedStep(m->schedule, m->answers, m->platform);
         EXPECT_EQ(m->clock.now - before, paceSliceMilliseconds);
         if (c.nextStepMs != 0) {
             EXPECT_EQ(stepTimes(*m, 1)[0], static_cast<uint32_t>(c.nextStepMs));
@@ -223,8 +226,9 @@ TEST(PacedConsole, PaintsTheSamePageAsAtFullSpeed) {
         const Platform timed = clockPlatform(clock);
         paced.console->platform.tickMilliseconds = timed.tickMilliseconds;
         paced.console->platform.sleepMilliseconds = timed.sleepMilliseconds;
-        while (paceStepsPerSecond(paced.console->pace) != 30) {
-            slowPace(paced.console->pace);
+        ControlRequests pacedRequests{paced.console->flags};
+        while (paceStepsPerSecond(pacedRequests) != 30) {
+            slowPace(pacedRequests);
         }
         for (int pass = 0; pass < c.passes; ++pass) {
             runDisplayPass(*full.console, *full.state);

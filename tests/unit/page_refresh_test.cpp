@@ -54,20 +54,22 @@ TEST(PageRefresh, PaintsWhenThePageThePaletteOrTheSurfaceChangedAndOnlyThen) {
 
 TEST(PageRefresh, StartsOnlyWhileThePageStaysAndThenShowsItsHeight) {
     auto console = std::make_unique<ScreenPage>();
-    ControlFlags control;
+    ControlFlags flags;
+    ControlRequests control{flags};
+    ControlAnswers answers{flags};
     Platform platform = stillPlatform(0);
     platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
     EXPECT_EQ(startRefresh(control, console->shared), textScreenHeight);
 
-    attachRefresher(control);
+    control.attachRefresher();
     std::atomic<bool> replaced{false};
     std::thread logic([&] {
-        replacePage(control, platform, [&] {
+        answers.replacePage(platform, [&] {
             console->shared.height.store(screenHeight);
             replaced.store(true);
         });
     });
-    while (!pageReplacementPending(control)) {
+    while (!control.pageReplacementPending()) {
         std::this_thread::yield();
     }
     // The refresh does not start while the logic waits to replace the page, and saying so is

@@ -45,7 +45,7 @@ struct ScriptedConsole {
             if (next < script.size()) {
                 storeKey(console->keys, script[next++]);
             } else {
-                requestStop(console->control);
+                ControlRequests(console->flags).requestStop();
             }
         };
         console->platform.playTone = [this](double hertz, double seconds) {
@@ -177,7 +177,7 @@ TEST(ReadNumber, ReturnsTheValueShownAndLeavesTheEntryOnScreen) {
         expectSamePage(typing.console->page, composedAnswer(1, 1, "? ", c.shown)->page);
         EXPECT_EQ(typing.waitsWithoutCursor, 0);
         EXPECT_EQ(typing.next, typing.script.size()) << "Enter ended the entry early";
-        EXPECT_FALSE(stopRequested(typing.console->control));
+        EXPECT_FALSE(typing.console->answers.stopRequested());
     }
 }
 
@@ -306,7 +306,7 @@ TEST(ReadNumber, RedrawsOnAFullPageGiveTheAnswerAsIfTypedWithoutAMistake) {
 TEST(ReadNumber, StopRequestEndsTheWaitAtOnce) {
     ScriptedConsole typing(keysOf("12"));
     typing.read(1, 1, "? ");
-    EXPECT_TRUE(stopRequested(typing.console->control));
+    EXPECT_TRUE(typing.console->answers.stopRequested());
     EXPECT_EQ(typing.waits, 3);
     EXPECT_EQ(textAt(typing.console->page, 1, 1, 4), "? 12");
     // No line end: nothing more is printed.
@@ -321,7 +321,7 @@ TEST(ReadNumber, StopRequestWinsOverAWaitingKey) {
         storeKey(typing.console->keys,
                  KeyPress{static_cast<uint8_t>(typing.waits == 1 ? '1' : '2'), 0});
         if (typing.waits == 2) {
-            requestStop(typing.console->control);
+            ControlRequests(typing.console->flags).requestStop();
         }
     };
     typing.read(1, 1, "? ");

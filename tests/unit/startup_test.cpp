@@ -36,14 +36,14 @@ struct Dialogue {
         setClockBase(*console, 0, clockMs);
         console->platform.waitForKey = [this] {
             if (next == keys.size()) {
-                requestStop(console->control);
+                ControlRequests(console->flags).requestStop();
                 return;
             }
             storeKey(console->keys, {static_cast<uint8_t>(keys[next++]), 0});
         };
     }
     Dialogue& run() {
-        status = runLogic(console->control, [this] {
+        status = console->answers.runLogic([this] {
             runStartupDialogue(*console, *state);
             finished = true;
         });
@@ -157,7 +157,7 @@ TEST(StartupDialogue, StopDuringAQuestionEndsTheProgramThere) {
     dialogue.run();
     EXPECT_FALSE(dialogue.finished);
     EXPECT_EQ(dialogue.status, 0);
-    EXPECT_TRUE(logicFinished(dialogue.console->control));
+    EXPECT_TRUE(ControlRequests(dialogue.console->flags).logicFinished());
     const ScreenPage& page = dialogue.console->page;
     EXPECT_EQ(textAt(page, 1, 1, 12), " Month -? 7 ");
     EXPECT_EQ(textAt(page, 2, 1, 8), " Map =? ");

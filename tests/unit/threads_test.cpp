@@ -36,7 +36,8 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
             std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
     };
     Console& c = *console;
-    attachRefresher(c.control);
+    ControlRequests requests{c.flags};
+    requests.attachRefresher();
 
     // The window's side, through the functions the window itself calls: the refresh pass's
     // decisions (stay away while the page is replaced, its height, whether to paint) carried
@@ -48,7 +49,7 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
         useSurfaceLayout(refresh, ChannelLayout{16, 8, 0, 0xFF000000});
         std::vector<uint32_t> surface(screenWidth * screenHeight);
         while (windowOpen.load()) {
-            if (const std::optional<int> height = startRefresh(c.control, c.page.shared)) {
+            if (const std::optional<int> height = startRefresh(requests, c.page.shared)) {
                 if (takeRepaint(refresh, c.page.shared)) {
                     convertPage(c.page.shared, *height, *refresh.table, surface.data(),
                                 screenWidth * 4);
@@ -56,18 +57,18 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
                 }
             }
             std::this_thread::sleep_for(1ms);
-            refreshMayRun(c.control);
+            requests.refreshMayRun();
             std::this_thread::sleep_for(1ms);
         }
     });
 
     int status = -1;
-    std::thread logic([&] { status = runLogic(c.control, [&] { runClimateProgram(c); }); });
+    std::thread logic([&] { status = c.answers.runLogic([&] { runClimateProgram(c); }); });
 
     // The keyboard, as the window's key handling dispatches a press: the five answers, then
     // map switches, a pause and a flood. None of these is the window's own to carry out.
     const auto press = [&](const KeyEvent& event) {
-        const KeyEffect effect = dispatchKey(c, event, false).effect;
+        const KeyEffect effect = dispatchKey(requests, c.keys, event, false).effect;
         EXPECT_TRUE(effect != KeyEffect::stop && effect != KeyEffect::toggleFullScreen &&
                     effect != KeyEffect::answerYes && effect != KeyEffect::answerNo)
             << "unexpected effect " << static_cast<int>(effect);
@@ -114,13 +115,13 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
         std::this_thread::sleep_for(1ms);
     }
 
-    requestStop(c.control);
+    ControlRequests(c.flags).requestStop();
     logic.join();
     windowOpen.store(false);
     refresher.join();
 
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(logicFinished(c.control));
+    EXPECT_TRUE(ControlRequests(c.flags).logicFinished());
     EXPECT_EQ(c.page.shared.height.load(), screenHeight);
     EXPECT_GT(refreshes.load(), 1);
     // The map got going: the box of the first cell is painted (no band is black).
