@@ -63,13 +63,14 @@ plain_lines() {
     [ "$found" -eq 0 ]
 }
 tidy() {
-    # The compile commands of the Linux build (clang's), configured only; the program's own
-    # files, each with the project's headers it includes.
+    # The compile commands of the Linux build (clang's), configured only: every source of the
+    # program (all but the tests, the benchmarks and what the build generates), each with the
+    # repository's headers that it includes.
     cmake --preset lint >/dev/null
     local root
     root=$(pwd | sed 's/[][\.*^$+?(){}|]/\\&/g')
-    run-clang-tidy -quiet -p build-lint -j "$(nproc)" \
-        "^$root/(main\.cpp|(console|generator|frontend|window|snapshot)/)" 2>&1 |
+    run-clang-tidy -quiet -p build-lint -j "$(nproc)" -header-filter "^$root/" \
+        "^$root/(?!tests/|bench/|build)" 2>&1 |
         sed -e 's/\x1b\[[0-9;]*m//g' -e '/^[0-9]* warnings\? generated\.$/d' \
             -e '/^clang-tidy[-0-9]* .* -quiet /d'
 }
