@@ -4,31 +4,20 @@
 
 #include "console/pace.h"
 
-KeyDecision dispatchKey(ControlRequests& requests, KeyQueue& keys, const KeyEvent& event,
-                        bool boxShown) {
-    const KeyDecision decision = decideKey(event, boxShown, requests.suspended());
-    switch (decision.effect) {
-    case KeyEffect::slowPace:
-        slowPace(requests);
+void giveToProgram(ControlRequests& requests, KeyQueue& keys, const ProgramKey& key) {
+    switch (key.kind) {
+    case ProgramKey::store:
+        storeKey(keys, key.key);
         break;
-    case KeyEffect::quickenPace:
-        quickenPace(requests);
-        break;
-    case KeyEffect::endPause:
-        requests.endSuspend();
-        break;
-    case KeyEffect::suspend:
+    case ProgramKey::suspend:
         requests.requestSuspend();
         break;
-    case KeyEffect::store:
-        storeKey(keys, decision.key);
-        break;
-    case KeyEffect::none:
-    case KeyEffect::stop:
-    case KeyEffect::toggleFullScreen:
-    case KeyEffect::answerYes:
-    case KeyEffect::answerNo:
+    case ProgramKey::resume:
+        requests.endSuspend();
         break;
     }
-    return decision;
+}
+
+int changePace(ControlRequests& requests, PaceKey key) {
+    return key == PaceKey::slower ? slowPace(requests) : quickenPace(requests);
 }

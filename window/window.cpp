@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "window.h"
 
+#include "frontend/key_decision.h"
 #include "frontend/key_dispatch.h"
 
 #include <cmath>
+#include <variant>
 
 namespace {
+
+template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
 
 void answerBox(Window& window, bool yes) {
     if (!window.box) {
@@ -20,30 +24,36 @@ void answerBox(Window& window, bool yes) {
     answerQuestion(window.yesNo, yes);
 }
 
-// Carries out what dispatchKey left to the window.
-void handleKey(Window& window, const SDL_keysym& keysym) {
-    const KeyDecision decision = dispatchKey(window.requests, window.console.keys,
-                                             describeKey(keysym), window.box.has_value());
-    switch (decision.effect) {
-    case KeyEffect::stop:
+void carryOut(Window& window, WindowKey key) {
+    switch (key) {
+    case WindowKey::stop:
         closeWindow(window);
         break;
-    case KeyEffect::toggleFullScreen:
+    case WindowKey::toggleFullScreen:
         toggleFullScreen(window.video);
         break;
-    case KeyEffect::slowPace:
-    case KeyEffect::quickenPace:
-        showPace(paceStepsPerSecond(window.requests));
-        break;
-    case KeyEffect::answerYes:
+    case WindowKey::answerYes:
         answerBox(window, true);
         break;
-    case KeyEffect::answerNo:
+    case WindowKey::answerNo:
         answerBox(window, false);
         break;
-    default:
-        break; // the console's, done
     }
+}
+
+// Asks once what the press does, and has it done by whoever it is for.
+void handleKey(Window& window, const SDL_keysym& keysym) {
+    const KeyEffect effect =
+        decideKey(describeKey(keysym), window.box.has_value(), window.requests.suspended());
+    std::visit(Overloaded{
+                   [](NoKeyEffect) {},
+                   [&](const ProgramKey& key) {
+                       giveToProgram(window.requests, window.console.keys, key);
+                   },
+                   [&](WindowKey key) { carryOut(window, key); },
+                   [&](PaceKey key) { showPace(changePace(window.requests, key)); },
+               },
+               effect);
 }
 
 void serveRequests(Window& window) {

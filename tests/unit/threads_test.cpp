@@ -5,6 +5,7 @@
 // and the pace changes under it.
 
 #include "console/numbers.h"
+#include "frontend/key_decision.h"
 #include "frontend/key_dispatch.h"
 #include "frontend/page_refresh.h"
 #include "generator/climate_program.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -68,10 +70,14 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
     // The keyboard, as the window's key handling dispatches a press: the five answers, then
     // map switches, a pause and a flood. None of these is the window's own to carry out.
     const auto press = [&](const KeyEvent& event) {
-        const KeyEffect effect = dispatchKey(requests, c.keys, event, false).effect;
-        EXPECT_TRUE(effect != KeyEffect::stop && effect != KeyEffect::toggleFullScreen &&
-                    effect != KeyEffect::answerYes && effect != KeyEffect::answerNo)
-            << "unexpected effect " << static_cast<int>(effect);
+        const KeyEffect effect = decideKey(event, false, requests.suspended());
+        if (const auto* program = std::get_if<ProgramKey>(&effect)) {
+            giveToProgram(requests, c.keys, *program);
+        } else if (const auto* pace = std::get_if<PaceKey>(&effect)) {
+            changePace(requests, *pace);
+        }
+        EXPECT_FALSE(std::holds_alternative<WindowKey>(effect))
+            << "unexpected effect for the window " << static_cast<int>(std::get<WindowKey>(effect));
     };
     const auto character = [](char key) {
         KeyEvent event;
