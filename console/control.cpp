@@ -80,12 +80,12 @@ int ControlAnswers::runLogic(const std::function<void()>& logic) {
     return exitStatus;
 }
 
-void ControlAnswers::waitWhileSuspended(Platform& platform) {
+void ControlAnswers::waitWhileSuspended(MachineServices& services) {
     while (flags->suspend.load() || flags->stop.load()) {
         if (flags->stop.load()) {
             stopProgram();
         }
-        platform.sleepMilliseconds(10);
+        services.sleepMilliseconds(10);
     }
 }
 
@@ -97,7 +97,7 @@ void ControlAnswers::lowerStepEnd() {
     flags->stepEnd.store(false);
 }
 
-void ControlAnswers::replacePage(Platform& platform, const std::function<void()>& replace) {
+void ControlAnswers::replacePage(MachineServices& services, const std::function<void()>& replace) {
     const bool handshake = flags->refresher.load();
     if (handshake) {
         flags->pauseAcknowledged.store(false);
@@ -109,7 +109,7 @@ void ControlAnswers::replacePage(Platform& platform, const std::function<void()>
                 flags->pauseRequest.store(false);
                 stopProgram();
             }
-            platform.sleepMilliseconds(0);
+            services.sleepMilliseconds(0);
         }
     }
     replace();

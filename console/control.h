@@ -25,7 +25,7 @@
 // listed in docs/architecture.md: the page's shared part (screen_page.h), the key queue
 // (keys.h) and the window's mailboxes (frontend/request_mailboxes.h).
 
-#include "platform.h"
+#include "machine_services.h"
 
 #include <atomic>
 #include <functional>
@@ -116,7 +116,7 @@ class ControlAnswers {
 
     // --- Pause, at a step end: waits while suspended, polling every 10 ms; a stop request,
     // before or during the wait, ends the logic.
-    void waitWhileSuspended(Platform& platform);
+    void waitWhileSuspended(MachineServices& services);
 
     // --- Step end: the test made after every step (stepEnd, numbers.h) is one relaxed load
     // and a branch; everything rare sits behind it.
@@ -127,7 +127,7 @@ class ControlAnswers {
     // --- Replacing the page: asks the refresh to pause, waits until it has, runs `replace`,
     // then lets the refresh go on. Without a refresher `replace` runs at once; a stop while
     // waiting ends the logic before anything is replaced.
-    void replacePage(Platform& platform, const std::function<void()>& replace);
+    void replacePage(MachineServices& services, const std::function<void()>& replace);
     // --- The pace: the step the window asks for, one relaxed load.
     int paceStep() const { return flags->paceStep.load(std::memory_order_relaxed); }
 

@@ -45,7 +45,7 @@ void fillBox(Console& console, float x1f, float y1f, float x2f, float y2f, int32
         return;
     }
     // Before the box, so that its marks and outlines follow it at once.
-    waitForPacedStep(console.pace, console.answers, console.platform);
+    waitForPacedStep(console.pace, console.answers, console.services);
     double x1 = roundEven(x1f), y1 = roundEven(y1f), x2 = roundEven(x2f), y2 = roundEven(y2f);
     if (x1 > x2) {
         std::swap(x1, x2);

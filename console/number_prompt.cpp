@@ -81,7 +81,7 @@ std::optional<uint8_t> waitForCharacter(Console& console) {
             invertCell(page, row, column);
             return static_cast<uint8_t>(key[0]);
         }
-        console.platform.waitForKey();
+        console.services.waitForKey();
     }
 }
 
@@ -113,8 +113,8 @@ float readNumber(Console& console) {
             }
             break;
         case EntryKey::bell:
-            console.platform.playTone(783.99, 0.2);
-            console.platform.sleepMilliseconds(250);
+            console.services.playTone(783.99, 0.2);
+            console.services.sleepMilliseconds(250);
             break;
         case EntryKey::ignored:
             break;

@@ -25,15 +25,19 @@ void setClockBase(Console& console, uint32_t ticks, uint32_t millisecondsSinceMi
 }
 
 void alignClock(Console& console) {
-    Platform& platform = console.platform;
-    const int64_t start = platform.wallClockSeconds();
+    alignClock(console, console.services.sleepMilliseconds);
+}
+
+void alignClock(Console& console, const std::function<void(unsigned)>& sleep) {
+    MachineServices& services = console.services;
+    const int64_t start = services.wallClockSeconds();
     int64_t now = start;
     while (now == start) {
-        platform.sleepMilliseconds(1);
-        now = platform.wallClockSeconds();
+        sleep(1);
+        now = services.wallClockSeconds();
     }
-    const uint32_t ticks = platform.tickMilliseconds();
-    const std::optional<int> second = platform.localSecondOfDay(now);
+    const uint32_t ticks = services.tickMilliseconds();
+    const std::optional<int> second = services.localSecondOfDay(now);
     setClockBase(console, ticks, second ? static_cast<uint32_t>(*second) * 1000u : 0u);
 }
 
@@ -41,7 +45,7 @@ float clockSeconds(Console& console) {
     if (pendingError(console) != 0) {
         return 0.0f;
     }
-    const uint32_t elapsed = console.platform.tickMilliseconds() - console.numbers.clockBaseTicks;
+    const uint32_t elapsed = console.services.tickMilliseconds() - console.numbers.clockBaseTicks;
     const uint32_t ms = (elapsed + console.numbers.clockBaseMs) % 86400000u;
     const double seconds = ms / 1000.0;
     const double ticks = std::nearbyint(seconds * 18.2);
@@ -73,7 +77,7 @@ const char* errorMessage(int32_t code) {
 
 void endOfStep(Console& console, int position) {
     console.answers.lowerStepEnd();
-    console.answers.waitWhileSuspended(console.platform);
+    console.answers.waitWhileSuspended(console.services);
     const int32_t code = console.numbers.pendingError;
     if (code == 0) {
         return;
@@ -81,7 +85,7 @@ void endOfStep(Console& console, int position) {
     const std::string title = "Unhandled Error #" + std::to_string(code);
     const std::string text =
         "Line:" + std::to_string(position) + "\n" + errorMessage(code) + "\nContinue?";
-    if (console.platform.askYesNo(title, text)) {
+    if (console.services.askYesNo(title, text)) {
         console.numbers.pendingError = 0;
         return;
     }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 // Run-time error codes the logic can raise.
 constexpr int32_t illegalFunctionCall = 5;
@@ -41,6 +42,8 @@ inline uint32_t scaledRandom(uint32_t bits, uint32_t n) {
 void setClockBase(Console& console, uint32_t ticks, uint32_t millisecondsSinceMidnight);
 // Waits for the wall clock's next second and fixes the clock base to its start.
 void alignClock(Console& console);
+// The same, sleeping with `sleep` between readings: a front end takes its window's turns there.
+void alignClock(Console& console, const std::function<void(unsigned)>& sleep);
 // Seconds since local midnight, in ticks of 1/18.2 s.
 float clockSeconds(Console& console);
 

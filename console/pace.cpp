@@ -67,14 +67,15 @@ std::string paceText(int stepsPerSecond) {
     return grouped + " steps/s";
 }
 
-void waitForSlowStep(PaceSchedule& schedule, const ControlAnswers& answers, Platform& platform) {
+void waitForSlowStep(PaceSchedule& schedule, const ControlAnswers& answers,
+                     MachineServices& services) {
     for (;;) {
         // Read again after every slice: a new pace takes effect within one.
         const int stepsPerSecond = stepsPerSecondOf(answers.paceStep());
         if (stepsPerSecond == 0) {
             return;
         }
-        const uint32_t now = platform.tickMilliseconds();
+        const uint32_t now = services.tickMilliseconds();
         if (stepsPerSecond != schedule.stepsPerSecond) {
             restartSchedule(schedule, stepsPerSecond, now);
         }
@@ -91,7 +92,7 @@ void waitForSlowStep(PaceSchedule& schedule, const ControlAnswers& answers, Plat
         if (answers.stepEndDue()) {
             return;
         }
-        platform.sleepMilliseconds(
+        services.sleepMilliseconds(
             std::min(static_cast<unsigned>(due - elapsed), paceSliceMilliseconds));
     }
 }

@@ -16,7 +16,7 @@
 // keeps its schedule to itself.
 
 #include "control.h"
-#include "platform.h"
+#include "machine_services.h"
 
 #include <array>
 #include <cstdint>
@@ -50,10 +50,11 @@ std::string paceText(int stepsPerSecond);
 // --- Logic side: called before every box. Returns at once at full speed (one relaxed load and
 // a branch); otherwise sleeps until this step is due, in slices of paceSliceMilliseconds, and
 // returns early when the logic's step end is requested.
-void waitForSlowStep(PaceSchedule& schedule, const ControlAnswers& answers, Platform& platform);
+void waitForSlowStep(PaceSchedule& schedule, const ControlAnswers& answers,
+                     MachineServices& services);
 inline void waitForPacedStep(PaceSchedule& schedule, const ControlAnswers& answers,
-                             Platform& platform) {
+                             MachineServices& services) {
     if (answers.paceStep() != 0) [[unlikely]] {
-        waitForSlowStep(schedule, answers, platform);
+        waitForSlowStep(schedule, answers, services);
     }
 }

@@ -169,7 +169,7 @@ void setGraphicsScreen(Console& console) {
     if (pendingError(console) != 0) {
         return;
     }
-    console.answers.replacePage(console.platform, [&] {
+    console.answers.replacePage(console.services, [&] {
         resetPage(console.page);
         console.page.shared.height.store(screenHeight);
     });

@@ -4,7 +4,7 @@
 // scripted keys, and writes the screen page and the grids it ends with.
 
 #include "frontend/operating_system.h"
-#include "frontend/system_platform.h"
+#include "frontend/system_clock.h"
 #include "generator/display_loop.h"
 #include "snapshot/page_image.h"
 #include "snapshot/snapshot_pictures.h"
@@ -367,8 +367,8 @@ int main(int argc, char** argv) {
     hooks.displayLoopStarted = [&](SnapshotRun& run) {
         if (gifOpened) {
             const int frameDelay = static_cast<int>(options.frameMs / 10);
-            recordAnimation(*run.console, gif, options.frameCells, frameDelay,
-                            std::max(300, frameDelay), intoGifFile(gifFile));
+            run.cellBoxPainted = recordAnimation(*run.console, gif, options.frameCells, frameDelay,
+                                                 std::max(300, frameDelay), intoGifFile(gifFile));
         }
     };
     SnapshotRun run;

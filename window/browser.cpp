@@ -10,7 +10,7 @@
 #include "host.h"
 #include "session.h"
 
-#include "frontend/system_platform.h"
+#include "frontend/system_clock.h"
 
 #include "console/numbers.h"
 
@@ -45,20 +45,33 @@ EM_BOOL runFrame(double, void* data) {
     return EM_FALSE; // each frame asks for the next itself, so the last one can be taken back
 }
 
-// The operating system's clock; the sleeps give the browser its turns, which the page ends
-// (browser_page.h): a yield as soon as the browser has nothing else to do while the page is
-// shown, on the browser's throttled timers while it is hidden.
-Platform browserPlatform() {
-    Platform platform = systemPlatform();
-    platform.sleepMilliseconds = [lastTurn = emscripten_get_now()](unsigned milliseconds) mutable {
+// The logic's sleeps give the browser its turns, which the page ends (browser_page.h): a yield
+// as soon as the browser has nothing else to do while the page is shown, on the browser's
+// throttled timers while it is hidden.
+std::function<void(unsigned)> pageTurnSleep() {
+    return [lastTurn = emscripten_get_now()](unsigned milliseconds) mutable {
         if (milliseconds == 0 && emscripten_get_now() - lastTurn < yieldMilliseconds) {
             return;
         }
         waitForPageTurn(milliseconds);
         lastTurn = emscripten_get_now();
     };
-    platform.waitForKey = [sleep = platform.sleepMilliseconds] { sleep(10); };
-    return platform;
+}
+
+// The browser's services: the operating system's clock, the page's turns for every sleep and
+// wait, the window's Yes/No box and tone.
+MachineServices browserServices(Window& window) {
+    const std::function<void(unsigned)> sleep = pageTurnSleep();
+    return MachineServices{
+        .tickMilliseconds = systemTickMilliseconds,
+        .sleepMilliseconds = sleep,
+        .wallClockSeconds = systemWallClockSeconds,
+        .localSecondOfDay = [](int64_t second) { return localSecondOfDay(second); },
+        .waitForKey = [sleep] { sleep(10); },
+        .askYesNo = windowYesNo(window),
+        .playTone = windowTone(window, sleep),
+        .cellBoxPainted = {},
+    };
 }
 
 } // namespace
@@ -68,9 +81,8 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         return reportStartFailure(windowStartFailure(SDL_GetError()));
     }
     const auto session = std::make_unique<Session>();
-    Platform platform = browserPlatform();
-    WindowWait logicWait = [sleep = platform.sleepMilliseconds] { sleep(10); };
-    if (!openSession(*session, std::move(platform), std::move(logicWait))) {
+    WindowWait logicWait = [sleep = pageTurnSleep()] { sleep(10); };
+    if (!openSession(*session, browserServices(session->window), std::move(logicWait))) {
         const int status = reportStartFailure(windowStartFailure(SDL_GetError()));
         closeSession(*session);
         return status;

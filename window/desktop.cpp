@@ -9,7 +9,7 @@
 #include "session.h"
 
 #include "frontend/operating_system.h"
-#include "frontend/system_platform.h"
+#include "frontend/system_clock.h"
 #include "frontend/watchdog.h"
 
 #include "console/numbers.h"
@@ -60,10 +60,8 @@ int endStatus(const WindowLoop& loop, int status) {
 // the window stays responsive for the up to one second it may take.
 bool alignClockWithWindow(WindowLoop& loop) {
     Session& session = loop.session;
-    Platform& platform = session.console.platform;
-    const std::function<void(unsigned)> sleep = platform.sleepMilliseconds;
     Uint32 lastPass = SDL_GetTicks();
-    platform.sleepMilliseconds = [&](unsigned milliseconds) {
+    const auto sleepWithTurns = [&](unsigned milliseconds) {
         const Uint32 now = SDL_GetTicks();
         if (now - lastPass >= passMilliseconds) {
             lastPass = now;
@@ -72,16 +70,14 @@ bool alignClockWithWindow(WindowLoop& loop) {
                 throw StartAbandoned{};
             }
         }
-        sleep(milliseconds);
+        session.console.services.sleepMilliseconds(milliseconds);
     };
-    bool aligned = true;
     try {
-        alignClock(session.console);
+        alignClock(session.console, sleepWithTurns);
     } catch (const StartAbandoned&) {
-        aligned = false;
+        return false;
     }
-    platform.sleepMilliseconds = sleep;
-    return aligned;
+    return true;
 }
 
 struct LogicStart {
@@ -109,6 +105,21 @@ void runWindowLoop(WindowLoop& loop) {
         releaseWaitingLogic(window);
         SDL_Delay(1);
     }
+}
+
+// The desktop's services: the operating system's clock and sleeps, the window's Yes/No box
+// (Windows: the system's) and tone.
+MachineServices desktopServices(Window& window) {
+    return MachineServices{
+        .tickMilliseconds = systemTickMilliseconds,
+        .sleepMilliseconds = systemSleep,
+        .wallClockSeconds = systemWallClockSeconds,
+        .localSecondOfDay = [](int64_t second) { return localSecondOfDay(second); },
+        .waitForKey = systemKeyPoll,
+        .askYesNo = windowYesNo(window),
+        .playTone = windowTone(window, systemSleep),
+        .cellBoxPainted = {},
+    };
 }
 
 bool initVideo() {
@@ -159,7 +170,7 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         return status;
     }
     const auto session = std::make_unique<Session>();
-    if (!openSession(*session, systemPlatform(), {})) {
+    if (!openSession(*session, desktopServices(session->window), {})) {
         const int status = reportStartFailure(windowStartFailure(SDL_GetError()));
         closeSession(*session);
         return status;

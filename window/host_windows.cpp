@@ -33,10 +33,9 @@ HostChannelPointer openHostChannel() {
     return HostChannelPointer(new HostChannel);
 }
 
-void connectYesNo(Window& window) {
+std::function<bool(const std::string& title, const std::string& text)> windowYesNo(Window& window) {
     HostChannel& channel = *window.host;
-    window.console.platform.askYesNo = [&channel](const std::string& title,
-                                                  const std::string& text) {
+    return [&channel](const std::string& title, const std::string& text) {
         const bool yes = askSystemBox(channel.systemBox, title, text);
         if (yes) {
             channel.leaveFullScreen.store(true);

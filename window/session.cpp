@@ -6,13 +6,11 @@
 
 #include <utility>
 
-bool openSession(Session& session, Platform platform, WindowWait logicWait) {
+bool openSession(Session& session, MachineServices services, WindowWait logicWait) {
     Window& window = session.window;
     Console& console = session.console;
-    const std::function<void(unsigned)> sleep = platform.sleepMilliseconds;
-    console.platform = std::move(platform);
+    console.services = std::move(services);
     window.logicWait = std::move(logicWait);
-    connectPlatform(window, sleep);
 
     setWindowIcon();
     SDL_WM_SetCaption("Untitled", "Untitled");

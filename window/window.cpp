@@ -10,7 +10,9 @@
 
 namespace {
 
+// One handler for each of the effects; the guide is for compilers without aggregate deduction.
 template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 void answerBox(Window& window, bool yes) {
     if (!window.box) {
@@ -69,10 +71,9 @@ void serveRequests(Window& window) {
 
 } // namespace
 
-void connectPlatform(Window& window, std::function<void(unsigned)> sleep) {
-    connectYesNo(window);
-    window.console.platform.playTone = [&window, sleep = std::move(sleep)](double hertz,
-                                                                           double seconds) {
+std::function<void(double hertz, double seconds)> windowTone(Window& window,
+                                                             std::function<void(unsigned)> sleep) {
+    return [&window, sleep = std::move(sleep)](double hertz, double seconds) {
         requestTone(window.audio.requests, hertz, seconds, window.logicWait);
         sleep(static_cast<unsigned>(std::lround(seconds * 1000.0))); // the tone plays meanwhile
     };

@@ -37,9 +37,9 @@ struct Window {
     WindowWait logicWait;
 };
 
-// Points the console's Yes/No box and tone at this window; the logic waits out a tone with
-// `sleep`, the logic's own.
-void connectPlatform(Window& window, std::function<void(unsigned)> sleep);
+// The console's tone through this window; the logic waits out a tone with `sleep`, its own.
+std::function<void(double hertz, double seconds)> windowTone(Window& window,
+                                                             std::function<void(unsigned)> sleep);
 // The picture, with the error box over it while one waits.
 void refreshWindow(Window& window);
 // The logic's requests, then every waiting event, then the held key's repeats.

@@ -174,9 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     console.flags.resetForReuse();
     console.numbers = NumberState{};
-    console.platform = stillPlatform(0);
-    console.platform.waitForKey = [&run] { waitForKey(run); };
-    console.platform.playTone = [&run](double hertz, double seconds) {
+    console.services = stillServices(0);
+    console.services.waitForKey = [&run] { waitForKey(run); };
+    console.services.playTone = [&run](double hertz, double seconds) {
         CHECK(hertz == 783.99 && seconds == 0.2, run.entry);
         ++run.tones;
     };

@@ -61,8 +61,8 @@ concept EndsTheLogic = requires(Half half) {
     half.runLogic([] {});
 };
 template <typename Half>
-concept WaitsWhilePaused = requires(Half half, Platform& platform) {
-    half.waitWhileSuspended(platform);
+concept WaitsWhilePaused = requires(Half half, MachineServices& services) {
+    half.waitWhileSuspended(services);
 };
 template <typename Half>
 concept EndsItsSteps = requires(Half half) {
@@ -71,12 +71,12 @@ concept EndsItsSteps = requires(Half half) {
     half.lowerStepEnd();
 };
 template <typename Half>
-concept ReplacesThePage = requires(Half half, Platform& platform) {
-    half.replacePage(platform, [] {});
+concept ReplacesThePage = requires(Half half, MachineServices& services) {
+    half.replacePage(services, [] {});
 };
 template <typename Half>
-concept KeepsThePace = requires(Half half, PaceSchedule& schedule, Platform& platform) {
-    waitForPacedStep(schedule, half, platform);
+concept KeepsThePace = requires(Half half, PaceSchedule& schedule, MachineServices& services) {
+    waitForPacedStep(schedule, half, services);
 };
 
 template <typename Half>

@@ -17,7 +17,7 @@ namespace {
 
 std::unique_ptr<Console> stillConsole() {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
+    console->services = stillServices(0);
     return console;
 }
 
@@ -102,7 +102,7 @@ TEST(RandomSequence, BitsAreTheStateAndZeroWhileAnErrorIsPending) {
     EXPECT_EQ(console->numbers.randomState, 11837123u);
 }
 
-// A platform whose tick counter and wall clock the test sets.
+// Services whose tick counter and wall clock the test sets.
 struct FakeClock {
     uint32_t ticks = 0;
     int64_t wallSecond = 0;
@@ -115,14 +115,14 @@ struct FakeClock {
     uint32_t ticksPerSleep = 1;
 
     void install(Console& console) {
-        console.platform = stillPlatform(0);
-        console.platform.tickMilliseconds = [this] { return ticks; };
-        console.platform.sleepMilliseconds = [this](unsigned) { ticks += ticksPerSleep; };
-        console.platform.wallClockSeconds = [this] {
+        console.services = stillServices(0);
+        console.services.tickMilliseconds = [this] { return ticks; };
+        console.services.sleepMilliseconds = [this](unsigned) { ticks += ticksPerSleep; };
+        console.services.wallClockSeconds = [this] {
             ++polls;
             return polls > readsBeforeChange ? wallSecond + 1 : wallSecond;
         };
-        console.platform.localSecondOfDay = [this](int64_t second) {
+        console.services.localSecondOfDay = [this](int64_t second) {
             askedLocal.push_back(second);
             return localSecond;
         };
@@ -270,7 +270,7 @@ struct RecordingBox {
     bool answer = true;
     std::vector<std::pair<std::string, std::string>> shown;
     void install(Console& console) {
-        console.platform.askYesNo = [this](const std::string& title, const std::string& text) {
+        console.services.askYesNo = [this](const std::string& title, const std::string& text) {
             shown.emplace_back(title, text);
             return answer;
         };
@@ -338,7 +338,7 @@ TEST(EndOfStep, StopUnwindsTheLogic) {
 TEST(EndOfStep, PauseWaitsUntilClearedThenGoesOn) {
     auto console = stillConsole();
     int sleeps = 0;
-    console->platform.sleepMilliseconds = [&](unsigned ms) {
+    console->services.sleepMilliseconds = [&](unsigned ms) {
         EXPECT_EQ(ms, 10u);
         if (++sleeps == 3) {
             ControlRequests(console->flags).endSuspend(); // the next key press
@@ -357,7 +357,7 @@ TEST(EndOfStep, PauseWaitsUntilClearedThenGoesOn) {
 TEST(EndOfStep, StopEndsAPause) {
     auto console = stillConsole();
     int sleeps = 0;
-    console->platform.sleepMilliseconds = [&](unsigned) {
+    console->services.sleepMilliseconds = [&](unsigned) {
         if (++sleeps == 2) {
             ControlRequests(console->flags).requestStop();
         }

@@ -23,10 +23,10 @@ struct FakeClock {
     std::function<void()> duringSleep;
 };
 
-Platform clockPlatform(FakeClock& clock) {
-    Platform platform = stillPlatform(0);
-    platform.tickMilliseconds = [&clock] { return clock.now; };
-    platform.sleepMilliseconds = [&clock](unsigned milliseconds) {
+MachineServices clockServices(FakeClock& clock) {
+    MachineServices services = stillServices(0);
+    services.tickMilliseconds = [&clock] { return clock.now; };
+    services.sleepMilliseconds = [&clock](unsigned milliseconds) {
         clock.sleeps.push_back(milliseconds);
         const unsigned g = clock.granularity;
         clock.now += (milliseconds + g - 1) / g * g;
@@ -34,7 +34,7 @@ Platform clockPlatform(FakeClock& clock) {
             clock.duringSleep();
         }
     };
-    return platform;
+    return services;
 }
 
 struct PacedMachine {
@@ -43,12 +43,12 @@ struct PacedMachine {
     ControlRequests requests{flags};
     ControlAnswers answers{flags};
     PaceSchedule schedule;
-    Platform platform;
+    MachineServices services;
 };
 
 std::unique_ptr<PacedMachine> pacedMachine(int stepsPerSecond) {
     auto machine = std::make_unique<PacedMachine>();
-    machine->platform = clockPlatform(machine->clock);
+    machine->services = clockServices(machine->clock);
     while (paceStepsPerSecond(machine->requests) != stepsPerSecond) {
         slowPace(machine->requests);
     }
@@ -60,7 +60,7 @@ std::vector<uint32_t> stepTimes(PacedMachine& m, int count) {
     std::vector<uint32_t> times;
     const uint32_t start = m.clock.now;
     for (int i = 0; i < count; ++i) {
-        waitForPacedStep(m.schedule, m.answers, m.platform);
+        waitForPacedStep(m.schedule, m.answers, m.services);
         times.push_back(m.clock.now - start);
     }
     return times;
@@ -95,12 +95,12 @@ TEST(PaceText, NamesFullSpeedAndGroupsTheDigits) {
 
 TEST(PacedWait, FullSpeedNeverWaitsNorReadsTheClock) {
     auto m = pacedMachine(0);
-    m->platform.tickMilliseconds = [] {
+    m->services.tickMilliseconds = [] {
         ADD_FAILURE() << "the clock was read at full speed";
         return uint32_t{0};
     };
     for (int i = 0; i < 1000; ++i) {
-        waitForPacedStep(m->schedule, m->answers, m->platform);
+        waitForPacedStep(m->schedule, m->answers, m->services);
     }
     EXPECT_TRUE(m->clock.sleeps.empty());
 }
@@ -178,14 +178,14 @@ TEST(PacedWait, EndsEarlyForAStepEndOrANewPace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto m = pacedMachine(30);
-        waitForPacedStep(m->schedule, m->answers, m->platform);
+        waitForPacedStep(m->schedule, m->answers, m->services);
         PacedMachine& machine = *m;
         m->clock.duringSleep = [&machine, &c] {
             c.request(machine);
             machine.clock.duringSleep = nullptr;
         };
         const uint32_t before = m->clock.now;
-        waitForPacedStep(m->schedule, m->answers, m->platform);
+        waitForPacedStep(m->schedule, m->answers, m->services);
         EXPECT_EQ(m->clock.now - before, paceSliceMilliseconds);
         if (c.nextStepMs != 0) {
             EXPECT_EQ(stepTimes(*m, 1)[0], static_cast<uint32_t>(c.nextStepMs));
@@ -223,9 +223,9 @@ TEST(PacedConsole, PaintsTheSamePageAsAtFullSpeed) {
         ClimateFixture full = julyMap(c.mapScale, c.mapMode, 1, 1);
         ClimateFixture paced = julyMap(c.mapScale, c.mapMode, 1, 1);
         FakeClock clock;
-        const Platform timed = clockPlatform(clock);
-        paced.console->platform.tickMilliseconds = timed.tickMilliseconds;
-        paced.console->platform.sleepMilliseconds = timed.sleepMilliseconds;
+        const MachineServices timed = clockServices(clock);
+        paced.console->services.tickMilliseconds = timed.tickMilliseconds;
+        paced.console->services.sleepMilliseconds = timed.sleepMilliseconds;
         ControlRequests pacedRequests{paced.console->flags};
         while (paceStepsPerSecond(pacedRequests) != 30) {
             slowPace(pacedRequests);

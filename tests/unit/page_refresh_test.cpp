@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "frontend/page_refresh.h"
 
-#include "console/platform.h"
+#include "console/machine_services.h"
 
 #include <gtest/gtest.h>
 
@@ -57,14 +57,14 @@ TEST(PageRefresh, StartsOnlyWhileThePageStaysAndThenShowsItsHeight) {
     ControlFlags flags;
     ControlRequests control{flags};
     ControlAnswers answers{flags};
-    Platform platform = stillPlatform(0);
-    platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
+    MachineServices services = stillServices(0);
+    services.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
     EXPECT_EQ(startRefresh(control, console->shared), textScreenHeight);
 
     control.attachRefresher();
     std::atomic<bool> replaced{false};
     std::thread logic([&] {
-        answers.replacePage(platform, [&] {
+        answers.replacePage(services, [&] {
             console->shared.height.store(screenHeight);
             replaced.store(true);
         });

@@ -32,9 +32,9 @@ struct Dialogue {
     int status = -1;
 
     Dialogue(std::string typed, uint32_t clockMs = 0) : keys(std::move(typed)) {
-        console->platform = stillPlatform(clockMs);
+        console->services = stillServices(clockMs);
         setClockBase(*console, 0, clockMs);
-        console->platform.waitForKey = [this] {
+        console->services.waitForKey = [this] {
             if (next == keys.size()) {
                 ControlRequests(console->flags).requestStop();
                 return;
@@ -174,7 +174,7 @@ TEST(StartupDialogue, SeedsTheRandomSequenceFromTheClock) {
         Dialogue dialogue("\r\r\r\r\r", clockMs);
         dialogue.run();
         Console reference;
-        reference.platform = stillPlatform(clockMs);
+        reference.services = stillServices(clockMs);
         setClockBase(reference, 0, clockMs);
         seedRandom(reference, static_cast<double>(clockSeconds(reference)));
         EXPECT_EQ(dialogue.console->numbers.randomState, reference.numbers.randomState);

@@ -19,7 +19,7 @@ namespace {
 
 std::unique_ptr<Console> graphicsConsole() {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
+    console->services = stillServices(0);
     setGraphicsScreen(*console);
     return console;
 }
@@ -66,7 +66,7 @@ bool cellShowsGlyph(const ScreenPage& page, int row, int column, uint8_t code, u
 
 TEST(TextConsole, GraphicsScreenStartsBlackWithTheCursorTopLeft) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
+    console->services = stillServices(0);
     EXPECT_EQ(console->page.shared.height.load(), 400) << "the text screen before the switch";
     printText(console->page, "junk", false);
     setGraphicsScreen(*console);
@@ -515,7 +515,7 @@ TEST(TextConsole, TextEquals) {
 TEST(ReadKey, EmptyQueueGivesTheEmptyTextAndYields) {
     auto console = graphicsConsole();
     int yields = 0;
-    console->platform.sleepMilliseconds = [&](unsigned ms) { yields += ms == 0; };
+    console->services.sleepMilliseconds = [&](unsigned ms) { yields += ms == 0; };
     EXPECT_EQ(readKey(*console), "");
     EXPECT_EQ(yields, 1);
 }
@@ -564,7 +564,7 @@ TEST(ReadKey, KeysCrossThreadsInOrder) {
             }
         }
     });
-    console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
+    console->services.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
     for (int i = 0; i < total;) {
         const Text key = readKey(*console);
         if (key.empty()) {
@@ -582,7 +582,7 @@ TEST(ReadNumber, RedrawingARefusedKeyLeavesTheRefreshedPageAlone) {
     auto console = graphicsConsole();
     const std::string keys = "1x2y\r";
     size_t next = 0;
-    console->platform.waitForKey = [&] {
+    console->services.waitForKey = [&] {
         if (next < keys.size()) {
             storeKey(console->keys, {static_cast<uint8_t>(keys[next++]), 0});
         }
@@ -657,8 +657,8 @@ struct TestRefresher {
 
 TEST(SetGraphicsScreen, WaitsForTheRefresherToPause) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
-    console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
+    console->services = stillServices(0);
+    console->services.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
     ControlRequests(console->flags).attachRefresher();
     for (int i = 0; i < pageWords; ++i) {
         console->page.shared.pixels[i].store(spreadColour(7));
@@ -687,8 +687,8 @@ TEST(SetGraphicsScreen, WaitsForTheRefresherToPause) {
 
 TEST(SetGraphicsScreen, NeverReplacesThePageWhileTheRefresherReads) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
-    console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
+    console->services = stillServices(0);
+    console->services.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
     ControlRequests(console->flags).attachRefresher();
     TestRefresher refresher(*console);
     for (int round = 0; round < 200; ++round) {
@@ -715,8 +715,8 @@ TEST(SetGraphicsScreen, NeverReplacesThePageWhileTheRefresherReads) {
 
 TEST(SetGraphicsScreen, GivesWayToAStopWhileWaiting) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
-    console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
+    console->services = stillServices(0);
+    console->services.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
     ControlRequests(console->flags).attachRefresher();
     console->page.shared.pixels[0].store(spreadColour(7));
     bool returned = false;

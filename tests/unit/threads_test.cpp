@@ -27,12 +27,12 @@ using namespace std::chrono_literals;
 
 TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(43200000);
-    console->platform.sleepMilliseconds = [](unsigned ms) {
+    console->services = stillServices(43200000);
+    console->services.sleepMilliseconds = [](unsigned ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     };
-    console->platform.waitForKey = [] { std::this_thread::sleep_for(1ms); };
-    console->platform.tickMilliseconds = [] {
+    console->services.waitForKey = [] { std::this_thread::sleep_for(1ms); };
+    console->services.tickMilliseconds = [] {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         return static_cast<uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
