@@ -43,7 +43,7 @@ void openMissingStandardStreams();
 // where the system would add one.
 void useBinaryStandardStreams();
 
-// --- How the watchdog (watchdog.h) waits: for a stop signal (SIGTERM, SIGINT, SIGHUP), a
+// --- How the watchdog (desktop_watchdog.h) waits: for a stop signal (SIGTERM, SIGINT, SIGHUP), a
 // deadline, or being woken. Windows has no such signals for a program of the desktop: there
 // the wait ends only at the deadline or when woken.
 struct StopSignalWait;

@@ -8,9 +8,9 @@
 #include "host.h"
 #include "session.h"
 
+#include "frontend/desktop_watchdog.h"
 #include "frontend/operating_system.h"
 #include "frontend/system_clock.h"
-#include "frontend/watchdog.h"
 
 #include "console/numbers.h"
 

@@ -4,7 +4,7 @@
 // (the watchdog ends processes): the start's deadline, a signal before and after the window is
 // shown, a window loop that takes the signal and one that never does, and a signal ignored at
 // start.
-#include "frontend/watchdog.h"
+#include "frontend/desktop_watchdog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The climate-map developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The watchdog: a thread of its own for the two ends of the program that the window loop may
-// never get to see.
+// The desktop's watchdog (window/desktop.cpp alone uses it): a thread of its own for the two ends
+// of the program that the window loop may never get to see.
 //
 // - The start's deadline. Opening the window, SDL waits for the window system to show it, with
 //   no limit of its own: under a window manager that has stopped, for ever. If the window is not

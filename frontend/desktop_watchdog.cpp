@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The climate-map developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "watchdog.h"
+#include "desktop_watchdog.h"
 
 #include <cstdlib>
 #include <system_error>
