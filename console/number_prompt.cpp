@@ -91,6 +91,13 @@ float readNumber(Console& console) {
     if (pendingError(console) != 0) {
         return 0.0f;
     }
+    struct Reading {
+        bool& flag;
+        explicit Reading(bool& on) : flag(on) { flag = true; }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+        ~Reading() { flag = false; }
+    } reading{console.numbers.readingNumber};
     EntryScreen screen = keepPageUnderEntry(console);
     NumberEntry entry;
     for (;;) {
