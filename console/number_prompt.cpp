@@ -108,6 +108,9 @@ float readNumber(Console& console) {
         switch (entryKeyOf(*key)) {
         case EntryKey::enter:
             endLine(console);
+            if (console.platform.numberAccepted) {
+                console.platform.numberAccepted();
+            }
             return entry.value;
         case EntryKey::erase:
             if (eraseEntryCharacter(entry)) {

@@ -89,9 +89,15 @@ std::vector<std::string> nextSpeech(ScreenSpeech& speech, const ScreenPage& page
         return lines;
     }
     if (speech.entryRow != 0) {
-        const std::array<std::string, textRows> rows = shownRows(page);
-        sayAcceptedRows(speech, rows, cursorRow, lines);
-        speech.said = rows;
+        // The last answer, where no look came after its Enter (numberAccepted tells it at
+        // once): its row, if it still shows more than was said.
+        const int row = speech.entryRow;
+        const std::string shown = shownRowText(page, row);
+        if (shown != speech.said[row - 1]) {
+            say(lines, shown);
+            speech.said[row - 1] = shown;
+        }
+        speech.entryRow = 0;
     }
     const bool pauseDue = moment.paused && !speech.pauseTold;
     speech.pauseTold = moment.paused;

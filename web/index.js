@@ -692,7 +692,7 @@ var climatePage = (function () {
       var line = document.createElement('p');
       line.textContent = text;
       spoken.appendChild(line);
-      while (spoken.childNodes.length > 8) {
+      while (spoken.childNodes.length > 20) {
         spoken.removeChild(spoken.firstChild);
       }
     },

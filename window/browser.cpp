@@ -120,6 +120,8 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         showPagePace(paceText(paceStepsPerSecond(console.pace)) + " (reduced motion)");
     }
     Frames frames{*session, 0, {}};
+    // An accepted answer is told at once: the last one's row is cleared before the next frame.
+    console.platform.numberAccepted = [&frames] { tellScreen(frames); };
     frames.request = emscripten_request_animation_frame(runFrame, &frames);
     // A stop while the clock aligns takes effect at the logic's first step end.
     alignClock(console);

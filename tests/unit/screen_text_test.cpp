@@ -52,7 +52,8 @@ TEST(ShownRowText, PrintedCharactersOnlyWithTrailingBlanksDropped) {
     EXPECT_EQ(shownRowText(console->page, 3), "");
 }
 
-// The questions through the real dialogue: each asked, each answer as typed, then accepted.
+// The questions through the real dialogue: each asked, each answer as typed, then accepted
+// (looked at while the entry waits for a key and once it has accepted one).
 TEST(ScreenSpeech, TellsEachQuestionTheTypedAnswerAndTheAcceptedLine) {
     Machine machine;
     ScriptedKeys keys{"7\r1\b0\r\r\r10\r"};
@@ -62,6 +63,7 @@ TEST(ScreenSpeech, TellsEachQuestionTheTypedAnswerAndTheAcceptedLine) {
         machine.look(false, 0);
         typeNext();
     };
+    machine.console->platform.numberAccepted = [&] { machine.look(false, 0); };
     runLogic(machine.console->control, [&] {
         prepareRun(*machine.console, *machine.state, [] { stopProgram(); });
     });
@@ -80,6 +82,7 @@ TEST(ScreenSpeech, TellsTheScreenEveryFewSecondsAndAtOnceOnAPause) {
     Machine machine;
     ScriptedKeys keys{"7\r0\r0\r0\r10\r"};
     typeWhenAsked(*machine.console, keys);
+    machine.console->platform.numberAccepted = [&] { machine.look(false, 0); };
     runLogic(machine.console->control, [&] {
         prepareRun(*machine.console, *machine.state);
         startDisplayLoop(*machine.console, *machine.state);
@@ -100,6 +103,7 @@ TEST(ScreenSpeech, TellsTheScreenEveryFewSecondsAndAtOnceOnAPause) {
     const auto pass = [&] {
         runLogic(console.control, [&] { runDisplayPass(console, *machine.state); });
     };
+    machine.heard.clear();
     pass();
     machine.look(false, 1000);
     const std::vector<std::string> first = screenLines();
