@@ -120,19 +120,23 @@ var climatePage = (function () {
 
   // Whose a key is: the program's while the canvas has the keyboard, or nothing on the page
   // has it (but Tab, which then moves to the page's first control); a focused control's
-  // otherwise, so that Tab, Enter and Space work there as on any page. Esc is never the
-  // program's: it has no use for it (an answer refuses it, the map ignores it), and it leaves
-  // the canvas, so that a page in a frame never keeps the keyboard.
+  // otherwise, so that Tab, Enter and Space work there as on any page. Ctrl+F6 is never the
+  // program's: it has no use for it (an answer skips it, the map and the error box ignore it;
+  // Esc would not do, the error box's No), and it leaves the canvas, so that a page in a frame
+  // never keeps the keyboard.
+  function leavesCanvas(event) {
+    return event.key === 'F6' && event.ctrlKey && !event.altKey && !event.metaKey;
+  }
   function pageKeeps(event) {
     var target = event.target;
     var nowhere = target === document.body || target === document.documentElement ||
       target === document || target === window;
     return (target !== canvas && !nowhere) || (nowhere && event.key === 'Tab') ||
-      event.key === 'Escape';
+      leavesCanvas(event);
   }
 
-  // Esc on the canvas: the keyboard goes to the page's first control after it, from where Tab
-  // goes on through the page and out of it.
+  // Ctrl+F6 on the canvas: the keyboard goes to the page's first control after it, from where
+  // Tab goes on through the page and out of it.
   function leaveCanvas() {
     var next = controls.hidden ? null : controls.querySelector('button');
     if (next) {
@@ -150,7 +154,8 @@ var climatePage = (function () {
       }
       if (pageKeeps(event)) {
         event.stopImmediatePropagation();
-        if (type === 'keydown' && event.key === 'Escape' && event.target === canvas) {
+        if (type === 'keydown' && leavesCanvas(event) && event.target === canvas) {
+          event.preventDefault();
           leaveCanvas();
         }
         return;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page by keyboard alone: Tab and Shift+Tab go through the canvas and the page's controls
 // with a focus ring seen; Enter and Space press a control; on the canvas every key is the
-// program's, Tab too; Esc, as the line under the screen says, leaves the canvas, so that in
+// program's, Tab too; Ctrl+F6, as the line under the screen says, leaves the canvas, so that in
 // another site's frame Tab then goes on to the host's next element.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -26,7 +26,7 @@ await browserTest(async ({ site, browser, open }) => {
         window.programKeys = [];
         document.addEventListener('keydown', (event) => window.programKeys.push(event.key));
     });
-    if (!(await page.locator('#summary').textContent()).includes('Esc leaves the keyboard')) {
+    if (!(await page.locator('#summary').textContent()).includes('Ctrl+F6 leaves the keyboard')) {
         fail('the line under the screen does not name the key that leaves the canvas');
     }
 
@@ -34,7 +34,7 @@ await browserTest(async ({ site, browser, open }) => {
     const order = ['canvas', 'Slower', 'Faster', 'keypad-switch'];
     const stops = [];
     for (let n = 0; n < order.length; ++n) {
-        await page.keyboard.press(n === 0 ? 'Tab' : n === 1 ? 'Escape' : 'Tab');
+        await page.keyboard.press(n === 0 ? 'Tab' : n === 1 ? 'Control+F6' : 'Tab');
         stops.push(await focused(page));
     }
     for (const back of [order[2], order[1]]) {
@@ -44,7 +44,7 @@ await browserTest(async ({ site, browser, open }) => {
     const names = stops.map((stop) => stop.name);
     const expected = [...order, order[2], order[1]];
     if (names.join() !== expected.join()) {
-        fail(`Tab, Esc, Tab, Tab, Shift+Tab, Shift+Tab visited ${names.join(', ')}, ` +
+        fail(`Tab, Ctrl+F6, Tab, Tab, Shift+Tab, Shift+Tab visited ${names.join(', ')}, ` +
             `not ${expected.join(', ')}`);
     }
     const ringless = stops.filter((stop) => !stop.ring).map((stop) => stop.name);
@@ -86,7 +86,7 @@ await browserTest(async ({ site, browser, open }) => {
     console.log('Tab on the canvas goes to the program');
 
     // In another site's frame: a click gives the program the keyboard, Tab stays with it,
-    // Esc leaves, and Tab goes on to the host's next element.
+    // Ctrl+F6 leaves, and Tab goes on to the host's next element.
     const folder = join(workFolder(), 'host');
     mkdirSync(folder, { recursive: true });
     const host = await startServer(folder);
@@ -114,10 +114,10 @@ await browserTest(async ({ site, browser, open }) => {
     if ((await hostFocus()) !== 'frame' || (await focused(frame)).name !== 'canvas') {
         fail('Tab or Shift+Tab on the canvas in a frame left the canvas');
     }
-    await hostPage.keyboard.press('Escape');
+    await hostPage.keyboard.press('Control+F6');
     const left = (await focused(frame)).name;
     if (left === 'canvas') {
-        fail('Esc did not leave the canvas in a frame');
+        fail('Ctrl+F6 did not leave the canvas in a frame');
     }
     let tabs = 0;
     while ((await hostFocus()) !== 'after' && tabs < 10) {
@@ -125,10 +125,10 @@ await browserTest(async ({ site, browser, open }) => {
         ++tabs;
     }
     if ((await hostFocus()) !== 'after') {
-        fail(`after Esc, ten Tabs did not reach the host's next element (focus on ` +
+        fail(`after Ctrl+F6, ten Tabs did not reach the host's next element (focus on ` +
             `${await hostFocus()})`);
     }
-    console.log(`in another site's frame: Esc moved to ${left}, ${tabs} Tabs reached the ` +
+    console.log(`in another site's frame: Ctrl+F6 moved to ${left}, ${tabs} Tabs reached the ` +
         'host\'s next element');
     await context.close();
     await host.close();
