@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page as checkers see it, on a desktop and on a phone: no axe-core violation, every
 // control at least 44x44 CSS pixels on the phone, no layout shift over the load, and no unload
-// listener on the window.
+// listener on the window; and without JavaScript the message that it is needed, in sight, with
+// nothing over it.
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
 import { browserTest, fail } from './harness.mjs';
@@ -16,7 +17,33 @@ const devices = [
         isMobile: true, hasTouch: true } },
 ];
 
-await browserTest(async ({ open }) => {
+await browserTest(async ({ site, browser, open }) => {
+    for (const { name, options } of devices) {
+        const context = await browser.newContext({ ...options, javaScriptEnabled: false });
+        const page = await context.newPage();
+        await page.goto(site.url);
+        const seen = await page.evaluate(() => {
+            const message = document.querySelector('.without-script');
+            const box = message?.getBoundingClientRect();
+            const middle = box && document.elementFromPoint(box.x + box.width / 2,
+                box.y + box.height / 2);
+            return {
+                text: message?.textContent.replace(/\s+/g, ' ').trim(),
+                inside: !!box && box.top >= 0 && box.bottom <= innerHeight && box.left >= 0 &&
+                    box.right <= innerWidth,
+                onTop: !!middle && message.contains(middle),
+                shown: [...document.querySelectorAll('#screen *')].filter((element) =>
+                    element.getClientRects().length > 0).map((element) => element.id),
+            };
+        });
+        if (seen.text !== 'This program needs a browser with JavaScript and WebAssembly.' ||
+            !seen.inside || !seen.onTop || seen.shown.length > 0) {
+            fail(`${name} without JavaScript: ${JSON.stringify(seen)}`);
+        }
+        console.log(`${name} without JavaScript: '${seen.text}' in sight, nothing over it`);
+        await context.close();
+    }
+
     for (const { name, options } of devices) {
         const { page, context } = await open(options);
         await page.addInitScript(() => {
