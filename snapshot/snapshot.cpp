@@ -454,8 +454,7 @@ int main(int argc, char** argv) {
         outputs.push_back({file, encodePng(size, size, iconRgb(console->page.shared, size))});
     }
     for (const auto& [size, file] : options.pixelIcons) {
-        outputs.push_back(
-            {file, encodePng(size, size, pixelIconRgb(console->page.shared, size))});
+        outputs.push_back({file, encodePng(size, size, pixelIconRgb(console->page.shared, size))});
     }
     if (!options.textFile.empty()) {
         outputs.push_back({options.textFile, screenTextLines(console->page)});

@@ -48,9 +48,9 @@ struct Frames {
 // end and waits there.
 void tellScreen(Frames& frames) {
     const Console& console = frames.session.console;
-    const std::vector<std::string> lines =
-        nextSpeech(frames.speech, console.page,
-                   {console.numbers.readingNumber, suspended(console.control), emscripten_get_now()});
+    const std::vector<std::string> lines = nextSpeech(
+        frames.speech, console.page,
+        {console.numbers.readingNumber, suspended(console.control), emscripten_get_now()});
     if (lines.empty()) {
         return;
     }

@@ -29,8 +29,8 @@ struct Machine {
     }
 
     void look(bool paused, double nowMs) {
-        for (std::string& line : nextSpeech(
-                 speech, console->page, {console->numbers.readingNumber, paused, nowMs})) {
+        for (std::string& line :
+             nextSpeech(speech, console->page, {console->numbers.readingNumber, paused, nowMs})) {
             heard.push_back(std::move(line));
         }
     }
@@ -64,14 +64,25 @@ TEST(ScreenSpeech, TellsEachQuestionTheTypedAnswerAndTheAcceptedLine) {
         typeNext();
     };
     machine.console->platform.numberAccepted = [&] { machine.look(false, 0); };
-    runLogic(machine.console->control, [&] {
-        prepareRun(*machine.console, *machine.state, [] { stopProgram(); });
-    });
+    runLogic(machine.console->control,
+             [&] { prepareRun(*machine.console, *machine.state, [] { stopProgram(); }); });
     machine.look(false, 0);
     const std::vector<std::string> expected = {
-        "Month -?", "7", "Month -? 7", "Map =?", "1", "Map =?", "0", "Map =? 0",
-        "32 Line =?", "32 Line =?", "Mt Dots =?", "Mt Dots =?",
-        "Map Size (1-Large 2-Medium 4-Small 5-Tiny 10-V.Tiny) =?", "1", "0",
+        "Month -?",
+        "7",
+        "Month -? 7",
+        "Map =?",
+        "1",
+        "Map =?",
+        "0",
+        "Map =? 0",
+        "32 Line =?",
+        "32 Line =?",
+        "Mt Dots =?",
+        "Mt Dots =?",
+        "Map Size (1-Large 2-Medium 4-Small 5-Tiny 10-V.Tiny) =?",
+        "1",
+        "0",
         "Map Size (1-Large 2-Medium 4-Small 5-Tiny 10-V.Tiny) =? 10"};
     EXPECT_EQ(machine.heard, expected);
     EXPECT_FALSE(machine.console->numbers.readingNumber);
