@@ -8,6 +8,18 @@
 // program cannot start or has ended. The program calls climatePage for full screen, for the
 // pace, for its end and for its failures.
 
+// The layer under the program listens for the page's unload, a deprecated event whose listener
+// keeps the page out of the browser's back/forward cache. The program needs no word of its
+// page's end, so that listener is never added.
+(function () {
+  var add = window.addEventListener;
+  window.addEventListener = function (type) {
+    if (type !== 'unload') {
+      add.apply(this, arguments);
+    }
+  };
+})();
+
 var climatePage = (function () {
   var screen = document.getElementById('screen');
   var frame = document.getElementById('frame');
@@ -359,7 +371,7 @@ var climatePage = (function () {
 
   // The summary of the keys at a width: on one line, in a smaller type where needed, and only
   // on a narrow screen on two.
-  var summaryType = { largest: 13, smallest: 11 };
+  var summaryType = { largest: 13, smallest: 12 };
   function summaryNaturalWidth() {
     summary.style.fontSize = summaryType.largest + 'px';
     summary.style.whiteSpace = 'nowrap';

@@ -109,7 +109,6 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         return status;
     }
 
-    dropUnloadListener();
     Console& console = session->console;
     if (pagePrefersReducedMotion()) {
         for (size_t step = 0; step < paceSteps.size() &&

@@ -12,9 +12,6 @@ EM_JS(int, pageIsFullScreenJs, (), { return climatePage.isFullScreen() ? 1 : 0; 
 EM_JS(void, showPagePaceJs, (const char* text), { climatePage.showPace(UTF8ToString(text)); });
 EM_JS(void, sayOnPageJs, (const char* lines), { climatePage.tell(UTF8ToString(lines)); });
 EM_JS(int, pagePrefersReducedMotionJs, (), { return climatePage.prefersReducedMotion() ? 1 : 0; });
-// The layer under the program listens for the page's unload, which would keep the page out of
-// the browser's back/forward cache; the program ends with its page all the same.
-EM_JS(void, dropUnloadListenerJs, (), { window.removeEventListener('unload', SDL.receiveEvent); });
 EM_JS(void, showProgramEndedJs, (), { climatePage.showEnded(); });
 EM_JS(void, showStartFailureJs, (const char* reason),
       { climatePage.showFailure('The program could not start: ' + UTF8ToString(reason) + '.'); });
@@ -41,10 +38,6 @@ void sayOnPage(const std::string& lines) {
 
 bool pagePrefersReducedMotion() {
     return pagePrefersReducedMotionJs() != 0;
-}
-
-void dropUnloadListener() {
-    dropUnloadListenerJs();
 }
 
 void showProgramEnded() {

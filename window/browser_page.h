@@ -19,8 +19,6 @@ void showPagePace(const std::string& text);
 void sayOnPage(const std::string& lines);
 // Whether the page's reader asked for less motion (prefers-reduced-motion).
 bool pagePrefersReducedMotion();
-// Takes back the unload listener the SDL layer adds as it starts.
-void dropUnloadListener();
 // The program has ended: the page says so, and offers to start it again.
 void showProgramEnded();
 // The program could not start: the page says so, with the reason.

@@ -47,6 +47,15 @@ await browserTest(async ({ site, browser, open }) => {
     for (const { name, options } of devices) {
         const { page, context } = await open(options);
         await page.addInitScript(() => {
+            // An unload listener added, even if taken back later, is a deprecated call.
+            window.unloadListeners = 0;
+            const add = EventTarget.prototype.addEventListener;
+            EventTarget.prototype.addEventListener = function (type, ...rest) {
+                if (this === window && type === 'unload') {
+                    ++window.unloadListeners;
+                }
+                return add.call(this, type, ...rest);
+            };
             window.shifts = [];
             new PerformanceObserver((list) => list.getEntries().forEach((entry) =>
                 window.shifts.push(entry.value))).observe({ type: 'layout-shift', buffered: true });
@@ -74,7 +83,8 @@ await browserTest(async ({ site, browser, open }) => {
         const { result } = await session.send('Runtime.evaluate', { expression: 'window' });
         const { listeners } = await session.send('DOMDebugger.getEventListeners',
             { objectId: result.objectId });
-        if (listeners.some((listener) => listener.type === 'unload')) {
+        if (listeners.some((listener) => listener.type === 'unload') ||
+            (await page.evaluate(() => window.unloadListeners)) !== 0) {
             fail(`${name}: the window has an unload listener`);
         }
 
