@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The climate-map developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The page as checkers see it, on a desktop and on a phone: no axe-core violation, every
+// The page as checkers see it, on a desktop and on a phone: its description, manifest and
+// icons as an installed app needs them, no axe-core violation, every
 // control at least 44x44 CSS pixels on the phone, no layout shift over the load, and no unload
 // listener on the window; and without JavaScript the message that it is needed, in sight, with
 // nothing over it.
@@ -88,6 +89,40 @@ await browserTest(async ({ site, browser, open }) => {
             fail(`${name}: the window has an unload listener`);
         }
 
+        if (name === 'desktop') {
+            const found = await page.evaluate(async () => {
+                const link = document.querySelector('link[rel="manifest"]');
+                const manifest = await (await fetch(link.href)).json();
+                const size = (src) => new Promise((done) => {
+                    const image = new Image();
+                    image.onload = () => done(`${image.naturalWidth}x${image.naturalHeight}`);
+                    image.onerror = () => done('missing');
+                    image.src = new URL(src, link.href).href;
+                });
+                const icons = [];
+                for (const icon of manifest.icons) {
+                    icons.push(`${icon.sizes} ${icon.purpose} ${await size(icon.src) === icon.sizes}`);
+                }
+                const touch = document.querySelector('link[rel="apple-touch-icon"]');
+                return {
+                    description: document.querySelector('meta[name="description"]')?.content || '',
+                    theme: document.querySelector('meta[name="theme-color"]')?.content,
+                    fields: [manifest.name, manifest.short_name, manifest.display,
+                        manifest.theme_color, manifest.background_color, manifest.start_url],
+                    icons,
+                    touch: touch ? await size(touch.href) : 'missing',
+                };
+            });
+            const wanted = {
+                fields: ['Climate map', 'Climate map', 'standalone', '#000000', '#000000', './'],
+                icons: ['192x192 any true', '512x512 any true', '512x512 maskable true'],
+            };
+            if (found.description.length < 50 || found.theme !== '#000000' ||
+                found.fields.join() !== wanted.fields.join() ||
+                found.icons.join() !== wanted.icons.join() || found.touch !== '180x180') {
+                fail(`the page's identity: ${JSON.stringify(found)}`);
+            }
+        }
         if (name === 'phone') {
             const small = await page.$$eval('button', (buttons) => buttons
                 .filter((button) => button.getClientRects().length > 0)
