@@ -5,11 +5,11 @@
 # the worker itself, so that any other set of files or another worker is another cache.
 #   cmake -DTEMPLATE=... -DFOLDER=... -DVERSION=... -DFILES=a;b -P ServiceWorker.cmake
 set(digests)
-set(cached "'./'")
+set(cached "./")
 foreach(file ${FILES})
   file(SHA256 ${FOLDER}/${file} digest)
   string(APPEND digests "${file} ${digest}\n")
-  string(APPEND cached ", '${file}'")
+  string(APPEND cached " ${file}")
 endforeach()
 file(SHA256 ${TEMPLATE} digest)
 string(APPEND digests "service-worker.js ${digest}\n")

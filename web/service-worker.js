@@ -8,7 +8,7 @@
 // and the page loads again, all of it from the new release, whose worker drops the old cache.
 // The build fills in the name and the files.
 var cacheName = '@CLIMATE_CACHE_NAME@';
-var pageFiles = [@CLIMATE_CACHED_FILES@];
+var pageFiles = '@CLIMATE_CACHED_FILES@'.split(' ');
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(cacheName).then(function (cache) {
