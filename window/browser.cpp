@@ -118,6 +118,12 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         }
         showPagePace(paceText(paceStepsPerSecond(console.pace)) + " (reduced motion)");
     }
+    // The error report's box is the window's, drawn over the screen: its words are told too.
+    console.platform.askYesNo = [ask = console.platform.askYesNo](const std::string& title,
+                                                                  const std::string& text) {
+        sayOnPage(title + "\n" + text + "\nY or Enter: Yes. N or Esc: No.");
+        return ask(title, text);
+    };
     Frames frames{*session, 0, {}};
     // An accepted answer is told at once: the last one's row is cleared before the next frame.
     console.platform.numberAccepted = [&frames] { tellScreen(frames); };

@@ -3,7 +3,8 @@
 // The screen's text in the page's live region, as climate-snapshot's console holds it for the
 // same pinned clock: the first question once the page has loaded, each answer once accepted,
 // then the panel's words and numbers while the map runs and at once on a pause, with the
-// status line's cell, temperature and altitude those of the cell's grids.
+// status line's cell, temperature and altitude those of the cell's grids; and the error
+// report's box with its words and keys.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { answerQuestions, browserTest, clockMs, fail, lateClockMs, pinnedAttempts, press,
@@ -106,4 +107,18 @@ await browserTest(async ({ open }) => {
         await context.close();
         return 0;
     });
+
+    // The error report's box, drawn by the page's window over the screen, is told as well.
+    const demo = await open({ path: 'error-demo/' });
+    await demo.page.locator('#canvas').focus();
+    await press(demo.page, 'e');
+    const box = 'Unhandled Error #9\nLine:4242\nSubscript out of range\nContinue?\n' +
+        'Y or Enter: Yes. N or Esc: No.';
+    await demo.page.waitForFunction((text) => [...document.querySelectorAll('#spoken p')]
+        .some((line) => line.textContent === text), box, { timeout: 10000 }).catch(async () =>
+        fail(`the error box was not told: ${(await heard(demo.page)).map((m) => m.join(' / '))
+            .join(' // ')}`));
+    console.log(`the error box told: ${box.split('\n').join(' / ')}`);
+    await press(demo.page, 'y');
+    await demo.context.close();
 });
