@@ -177,7 +177,9 @@ Options parseOptions(int argc, char** argv) {
         } else if (option == "--icon" || option == "--pixel-icon") {
             const size_t colon = value.find(':');
             if (colon == std::string::npos || colon + 1 == value.size()) {
-                throw UsageError{option + ": '" + value + "' is not SIZE:FILE"};
+                std::string why = option;
+                why.append(": '").append(value).append("' is not SIZE:FILE");
+                throw UsageError{why};
             }
             const bool pixels = option == "--pixel-icon";
             const int size = static_cast<int>(
