@@ -12,6 +12,7 @@ MachineServices stillServices(uint32_t millisecondsSinceMidnight) {
         .waitForKey = [] {},
         .askYesNo = [](const std::string&, const std::string&) { return true; },
         .playTone = [](double, double) {},
+        .numberAccepted = {},
         .cellBoxPainted = {},
     };
 }

@@ -22,6 +22,7 @@ MachineServices snapshotServices(SnapshotRun& run, const SnapshotScript& script,
         .waitForKey = typeWhenAsked(*run.console, run.typed),
         .askYesNo = hooks.askYesNo ? hooks.askYesNo : still.askYesNo,
         .playTone = still.playTone,
+        .numberAccepted = {},
         .cellBoxPainted =
             [&run] {
                 if (run.cellBoxPainted) {

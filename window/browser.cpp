@@ -10,19 +10,26 @@
 #include "host.h"
 #include "session.h"
 
+#include "frontend/screen_text.h"
 #include "frontend/system_clock.h"
 
 #include "console/numbers.h"
+#include "console/pace.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
+// The pace a page that asks for less motion starts at: a map revealed in about two minutes
+// rather than in a blink. The page's buttons still reach full speed.
+constexpr int reducedMotionStepsPerSecond = 100;
 // The logic keeps the thread this long at most before the browser gets a turn: a yield
 // (a sleep of 0) returns at once until then. A turn on every pass would cost most of the
 // logic's speed: each one unwinds and rebuilds the logic's stack, and the browser may draw a
@@ -32,7 +39,27 @@ constexpr double yieldMilliseconds = 10;
 struct Frames {
     Session& session;
     long request = 0;
+    ScreenSpeech speech;
 };
+
+// The screen's text for the page's live region. Looked at before the window's turn, so that a
+// pause asked for in an earlier frame has taken effect: the logic has since reached its step
+// end and waits there.
+void tellScreen(Frames& frames) {
+    const Console& console = frames.session.console;
+    const std::vector<std::string> lines =
+        nextSpeech(frames.speech, console.page,
+                   {console.numbers.readingNumber, frames.session.window.requests.suspended(),
+                    emscripten_get_now()});
+    if (lines.empty()) {
+        return;
+    }
+    std::string text;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    sayOnPage(text);
+}
 
 // A turn of the window a frame, as the desktop loop takes one a pass.
 EM_BOOL runFrame(double, void* data) {
@@ -40,6 +67,7 @@ EM_BOOL runFrame(double, void* data) {
     Window& window = frames.session.window;
     // The user may leave full screen with the browser's own keys.
     window.video.fullScreen = pageIsFullScreen();
+    tellScreen(frames);
     takeTurn(frames.session);
     frames.request = emscripten_request_animation_frame(runFrame, &frames);
     return EM_FALSE; // each frame asks for the next itself, so the last one can be taken back
@@ -59,8 +87,10 @@ std::function<void(unsigned)> pageTurnSleep() {
 }
 
 // The browser's services: the operating system's clock, the page's turns for every sleep and
-// wait, the window's Yes/No box and tone.
-MachineServices browserServices(Window& window) {
+// wait, the window's Yes/No box and tone; the box's words and every accepted answer are told
+// in the page's live region too.
+MachineServices browserServices(Frames& frames) {
+    Window& window = frames.session.window;
     const std::function<void(unsigned)> sleep = pageTurnSleep();
     return MachineServices{
         .tickMilliseconds = systemTickMilliseconds,
@@ -68,8 +98,16 @@ MachineServices browserServices(Window& window) {
         .wallClockSeconds = systemWallClockSeconds,
         .localSecondOfDay = [](int64_t second) { return localSecondOfDay(second); },
         .waitForKey = [sleep] { sleep(10); },
-        .askYesNo = windowYesNo(window),
+        // The error report's box is the window's, drawn over the screen: its words are told.
+        .askYesNo =
+            [ask = windowYesNo(window)](const std::string& title, const std::string& text) {
+                sayOnPage(title + "\n" + text + "\nY or Enter: Yes. N or Esc: No.");
+                return ask(title, text);
+            },
         .playTone = windowTone(window, sleep),
+        // An accepted answer is told at once: the last one's row is cleared before the next
+        // frame.
+        .numberAccepted = [&frames] { tellScreen(frames); },
         .cellBoxPainted = {},
     };
 }
@@ -81,15 +119,24 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         return reportStartFailure(windowStartFailure(SDL_GetError()));
     }
     const auto session = std::make_unique<Session>();
+    Frames frames{*session, 0, {}};
     WindowWait logicWait = [sleep = pageTurnSleep()] { sleep(10); };
-    if (!openSession(*session, browserServices(session->window), std::move(logicWait))) {
+    if (!openSession(*session, browserServices(frames), std::move(logicWait))) {
         const int status = reportStartFailure(windowStartFailure(SDL_GetError()));
         closeSession(*session);
         return status;
     }
 
     Console& console = session->console;
-    Frames frames{*session};
+    ControlRequests& requests = session->window.requests;
+    if (pagePrefersReducedMotion()) {
+        for (size_t step = 0;
+             step < paceSteps.size() && paceStepsPerSecond(requests) != reducedMotionStepsPerSecond;
+             ++step) {
+            slowPace(requests);
+        }
+        showPagePace(paceText(paceStepsPerSecond(requests)) + " (reduced motion)");
+    }
     frames.request = emscripten_request_animation_frame(runFrame, &frames);
     // A stop while the clock aligns takes effect at the logic's first step end.
     alignClock(console);

@@ -118,6 +118,7 @@ MachineServices desktopServices(Window& window) {
         .waitForKey = systemKeyPoll,
         .askYesNo = windowYesNo(window),
         .playTone = windowTone(window, systemSleep),
+        .numberAccepted = {},
         .cellBoxPainted = {},
     };
 }

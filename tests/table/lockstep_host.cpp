@@ -98,6 +98,7 @@ MachineServices hostServices(LockstepHost& host) {
         .waitForKey = [&host] { sleepLogic(host, 10); },
         .askYesNo = windowYesNo(window),
         .playTone = windowTone(window, sleep),
+        .numberAccepted = {},
         .cellBoxPainted = [&host] { boxPainted(host); },
     };
 }

@@ -34,6 +34,7 @@ TEST(SystemClock, AlignsTheClockOnTheNextWallClockSecond) {
         .waitForKey = systemKeyPoll,
         .askYesNo = [](const std::string&, const std::string&) { return true; },
         .playTone = [](double, double) {},
+        .numberAccepted = {},
         .cellBoxPainted = {},
     };
     const int64_t before = console->services.wallClockSeconds();
