@@ -54,7 +54,8 @@ void runTurn(WindowLoop& loop) {
 }
 
 int endStatus(const WindowLoop& loop, int status) {
-    return loop.stopSignal != 0 ? signalExitStatus(loop.stopSignal) : status;
+    return loop.stopSignal != 0 ? stopSignalStatus(loop.watchdog.settings, loop.stopSignal)
+                                : status;
 }
 
 // Aligns the clock as numbers.cpp does, with the window's turns taken while it polls, so that
@@ -135,8 +136,9 @@ void reportStartFailure(const char* format) {
     ::reportStartFailure(format, SDL_GetError());
 }
 
-WatchdogSettings watchdogSettings() {
+WatchdogSettings watchdogSettings(const WindowRole& role) {
     WatchdogSettings settings;
+    settings.stopSignalsEndCleanly = role.stopSignalsEndCleanly;
     settings.startDeadline = std::chrono::seconds(startDeadlineSeconds);
     settings.reportStartFailure = [] {
         const std::string reason = "the window system did not show the window within " +
@@ -148,11 +150,11 @@ WatchdogSettings watchdogSettings() {
 
 } // namespace
 
-int runWindowProgram(const std::function<void(Console&)>& logic) {
+int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRole& role) {
     openMissingStandardStreams();
     // Before SDL starts its threads: they must leave the stop signals to the watchdog.
     Watchdog watchdog;
-    startWatchdog(watchdog, watchdogSettings());
+    startWatchdog(watchdog, watchdogSettings(role));
     chooseRendering();
     if (!initVideo()) {
         reportStartFailure("Unable to init SDL: %s\n");
@@ -164,6 +166,8 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         return startFailureStatus;
     }
     const auto session = std::make_unique<Session>();
+    session->window.video.handed = role.handed;
+    session->window.input = role.input;
     if (!openSession(*session, systemPlatform(), {})) {
         reportStartFailure("Unable to init SDL: %s\n");
         closeSession(*session);
@@ -171,6 +175,12 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     }
     if (!markWindowShown(watchdog)) {
         return startFailureStatus; // too late: the watchdog is ending the start as failed
+    }
+    if (role.fullScreen) {
+        toggleFullScreen(session->window.video);
+    }
+    if (role.hideCursor) {
+        SDL_ShowCursor(SDL_DISABLE);
     }
 
     WindowLoop loop{*session, watchdog};
@@ -181,6 +191,9 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     }
 
     Console& console = session->console;
+    if (role.beforeLogic) {
+        role.beforeLogic(console);
+    }
     LogicStart start{&console, &logic};
     SDL_Thread* thread = SDL_CreateThread(runLogicThread, &start);
     if (thread == nullptr) {

@@ -10,6 +10,7 @@
 #include "frontend/request_mailboxes.h"
 #include "host.h"
 #include "keyboard.h"
+#include "program.h"
 #include "video.h"
 
 #include "console/console.h"
@@ -30,6 +31,9 @@ struct Window {
     // Where the system asks the question instead (Windows: its own box, on the logic's thread).
     HostChannelPointer host = openHostChannel();
     bool closed = false;
+    WindowInput input = WindowInput::keys;
+    // Where the mouse was first seen, for a screen saver that a moved mouse ends.
+    std::optional<std::pair<int, int>> mouseAt;
     // How the logic waits for this window's answers (request_mailboxes.h); empty where the
     // window has a thread of its own.
     WindowWait logicWait;
