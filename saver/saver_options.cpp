@@ -136,6 +136,10 @@ SaverParse parseSaverOptions(const std::vector<std::string>& arguments, int this
             parse.help = true;
             return parse;
         }
+        if (option.rfind("--", 0) != 0) {
+            parse.error = "unexpected argument '" + arguments[i] + "' (--help lists the options)";
+            return parse;
+        }
         if (option == "--root") {
             options.root = true;
             continue;
