@@ -96,6 +96,13 @@ void showOneLand(Console& console, ClimateState& state, const SaverRun& run) {
     }
 }
 
+void awaitNewStart(Console& console, const SaverRun& run) {
+    waitMilliseconds(console, static_cast<uint32_t>(run.holdSeconds) * 1000u);
+    alignClockForNewStart(console);
+    // Seeding keeps the generator's low byte, so a new start must begin from the first state.
+    console.numbers.randomState = NumberState{}.randomState;
+}
+
 void runSaverLogic(Console& console, const SaverRun& run) {
     const std::function<void()> poll = console.platform.waitForKey;
     for (;;) {
@@ -103,7 +110,6 @@ void runSaverLogic(Console& console, const SaverRun& run) {
         // As a new start of the program: nothing kept from the last land.
         const auto state = std::make_unique<ClimateState>();
         showOneLand(console, *state, run);
-        waitMilliseconds(console, static_cast<uint32_t>(run.holdSeconds) * 1000u);
-        alignClockForNewStart(console);
+        awaitNewStart(console, run);
     }
 }

@@ -24,6 +24,9 @@ void showOneLand(Console& console, ClimateState& state, const SaverRun& run);
 // Whether the pass just run finished the map: the sweep runs whole in one pass, the reveal
 // once its last cell is shown. `swept` says whether the pass was one of the altitude map.
 bool mapFinished(const ClimateState& state, bool swept);
-// Lands for ever: one, the hold, the clock aligned to its next second, the next. Only a stop
-// ends it, unwinding as stopProgram does.
+// After a land: the hold, then the machine as a new start of the program finds it: the clock
+// aligned to the start of its next second, the random generator as it was before any seeding.
+void awaitNewStart(Console& console, const SaverRun& run);
+// Lands for ever: one, awaitNewStart, the next. Only a stop ends it, unwinding as stopProgram
+// does.
 [[noreturn]] void runSaverLogic(Console& console, const SaverRun& run);

@@ -58,6 +58,32 @@ TEST(SaverKeys, AreTheKeysAPersonTypes) {
     }
 }
 
+// The program's own start at a clock reading, with the keys typed by a script, run to the map
+// that the saver holds.
+std::unique_ptr<Console> programsMap(uint32_t clockMs, const AnswersCase& c) {
+    auto console = std::make_unique<Console>();
+    console->platform = stillPlatform(clockMs);
+    setClockBase(*console, 0, clockMs);
+    const auto state = std::make_unique<ClimateState>();
+    ScriptedKeys script{c.typed};
+    typeWhenAsked(*console, script);
+    prepareRun(*console, *state);
+    startDisplayLoop(*console, *state);
+    const int passes = c.answers.map == SaverMap::altitude ? 1 : 10000;
+    for (int pass = 0; pass < passes; ++pass) {
+        runDisplayPass(*console, *state);
+    }
+    return console;
+}
+
+int differingWords(const Console& a, const Console& b) {
+    int differing = 0;
+    for (int i = 0; i < pageWords; ++i) {
+        differing += pageWord(a.page, i) != pageWord(b.page, i);
+    }
+    return differing;
+}
+
 // The saver's start and map against the program's own, given the same keys by a script (as
 // climate-snapshot gives them) at the same clock: every answer as typed, every pixel alike.
 TEST(SaverLogic, ShowsTheProgramsMapForItsAnswers) {
@@ -78,26 +104,44 @@ TEST(SaverLogic, ShowsTheProgramsMapForItsAnswers) {
         EXPECT_EQ(parameters.mountainDots, c.answers.highGround ? 1.0f : 0.0f);
         EXPECT_EQ(parameters.mapScale, static_cast<float>(c.answers.size));
 
-        const auto program = std::make_unique<Console>();
-        program->platform = stillPlatform(clockMs);
-        setClockBase(*program, 0, clockMs);
-        const auto programState = std::make_unique<ClimateState>();
-        ScriptedKeys script{c.typed};
-        typeWhenAsked(*program, script);
-        prepareRun(*program, *programState);
-        startDisplayLoop(*program, *programState);
         // The sweep paints the whole altitude map in one pass; the reveal shows a cell a pass.
-        const int passes = c.answers.map == SaverMap::altitude ? 1 : 10000;
-        for (int pass = 0; pass < passes; ++pass) {
-            runDisplayPass(*program, *programState);
-        }
-        EXPECT_EQ(saverState->markedCells, programState->markedCells);
-        int differing = 0;
-        for (int i = 0; i < pageWords; ++i) {
-            differing += pageWord(saver->page, i) != pageWord(program->page, i);
-        }
-        EXPECT_EQ(differing, 0) << "page words differ";
+        EXPECT_EQ(saverState->markedCells, c.answers.map == SaverMap::altitude ? 0 : 10000);
+        EXPECT_EQ(differingWords(*saver, *programsMap(clockMs, c)), 0) << "page words differ";
     }
+}
+
+// After the hold the next land is that of a new start of the program at the clock's next
+// second: not the old random sequence seeded again, nor a reading between two seconds.
+TEST(SaverLogic, StartsNewLandAsANewStartWould) {
+    // A clock that moves only while the logic sleeps, its wall clock 0.4 s past a second at
+    // tick 0; the first land is the start at 12:00:03.
+    uint32_t ticks = 0;
+    constexpr int64_t firstSecond = 43203;
+    const auto console = std::make_unique<Console>();
+    console->platform = stillPlatform(0);
+    console->platform.tickMilliseconds = [&ticks] { return ticks; };
+    console->platform.sleepMilliseconds = [&ticks](unsigned ms) { ticks += ms; };
+    console->platform.wallClockSeconds = [&ticks] { return firstSecond + (ticks + 400) / 1000; };
+    setClockBase(*console, 0, firstSecond * 1000);
+    const AnswersCase& c = answerCases()[0];
+    SaverRun run{saverKeyPresses(c.answers), 3, 0};
+    const int status = runLogic(console->control, [&] {
+        const auto first = std::make_unique<ClimateState>();
+        showOneLand(*console, *first, run);
+        EXPECT_EQ(differingWords(*console, *programsMap(firstSecond * 1000, c)), 0);
+        const uint32_t held = ticks;
+        awaitNewStart(*console, run);
+        // Held 3 s, then on to the start of the wall clock's next second.
+        EXPECT_GE(ticks - held, 3000u);
+        const int64_t second = firstSecond + (ticks + 400) / 1000;
+        EXPECT_EQ(second, firstSecond + (held + 400 + 3000) / 1000 + 1);
+        EXPECT_EQ((ticks + 400) % 1000, 0u);
+        const auto next = std::make_unique<ClimateState>();
+        showOneLand(*console, *next, run);
+        EXPECT_EQ(differingWords(*console, *programsMap(static_cast<uint32_t>(second) * 1000, c)),
+                  0);
+    });
+    EXPECT_EQ(status, 0);
 }
 
 TEST(SaverLogic, TellsAFinishedMap) {
