@@ -87,7 +87,7 @@ if [ "$mode" = web ]; then
     packages=(cmake ninja-build)
 else
     packages=(build-essential cmake ninja-build pkg-config 'libsdl1.2-compat-dev|libsdl1.2-dev'
-              libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
+              libpng-dev libgif-dev libx11-dev libgtest-dev libbenchmark-dev)
 fi
 if [ "$mode" = test ] && tests_beyond_unit; then
     packages+=(xvfb openbox wmctrl xdotool imagemagick faketime x11-utils clang

@@ -39,6 +39,7 @@ start_saver() {
     : >"$E2E_WORK/stderr"
     own_start app --stdout "$E2E_WORK/stdout" --stderr "$E2E_WORK/stderr" --cwd "$E2E_WORK/run" \
         --core -- env "${env[@]}" "$CLIMATE_SAVER" "$@"
+    # shellcheck disable=SC2034 # the harness reads it
     APP_PID=${OWN_PID[app]}
 }
 
