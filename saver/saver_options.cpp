@@ -59,6 +59,7 @@ std::string applyOption(SaverOptions& options, const std::string& option,
             return "--month takes a month from 1 to 12, not '" + value + "'";
         }
         answers.month = static_cast<int>(*number);
+        options.monthGiven = true;
     } else if (option == "--map") {
         if (value != "temperature" && value != "altitude") {
             return "--map takes temperature or altitude, not '" + value + "'";
@@ -190,14 +191,54 @@ std::string saverUsage() {
 std::string saverArguments(const SaverOptions& options) {
     const SaverAnswers& answers = options.answers;
     std::ostringstream text;
-    text << "--month " << answers.month << " --map "
-         << (answers.map == SaverMap::temperature ? "temperature" : "altitude")
+    if (options.monthGiven) {
+        text << "--month " << answers.month << " ";
+    }
+    text << "--map " << (answers.map == SaverMap::temperature ? "temperature" : "altitude")
          << " --freezing-line " << (answers.freezingLine ? "on" : "off") << " --high-ground "
          << (answers.highGround ? "on" : "off") << " --size " << answers.size << " --pace "
          << (options.stepsPerSecond == 0 ? std::string("full")
                                          : std::to_string(options.stepsPerSecond))
          << " --hold " << options.holdSeconds;
     return text.str();
+}
+
+std::optional<ScreenSaverCommand>
+parseScreenSaverCommand(const std::vector<std::string>& arguments) {
+    ScreenSaverCommand command;
+    if (arguments.empty()) {
+        return command;
+    }
+    const std::string& first = arguments[0];
+    if (first.size() < 2 || (first[0] != '/' && first[0] != '-')) {
+        return std::nullopt;
+    }
+    const char letter = static_cast<char>(first[1] | 0x20);
+    std::string rest = first.substr(2);
+    if (!rest.empty() && rest[0] == ':') {
+        rest.erase(0, 1);
+    }
+    if (rest.empty() && arguments.size() > 1) {
+        rest = arguments[1];
+    }
+    switch (letter) {
+    case 'c':
+        return command; // any owner window given is not needed: the dialog stands alone
+    case 's':
+        command.mode = ScreenSaverCommand::fullScreen;
+        return command;
+    case 'p': {
+        const std::optional<unsigned long> window = windowIdOf(rest);
+        if (!window) {
+            return std::nullopt;
+        }
+        command.mode = ScreenSaverCommand::preview;
+        command.window = *window;
+        return command;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 std::vector<KeyEvent> saverKeyPresses(const SaverAnswers& answers) {

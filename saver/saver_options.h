@@ -24,6 +24,7 @@ struct SaverAnswers {
 
 struct SaverOptions {
     SaverAnswers answers;
+    bool monthGiven = false;  // --month was given; otherwise the month is this month
     int stepsPerSecond = 300; // one of paceSteps; 0 is full speed
     int holdSeconds = 10;     // a finished map stays this long before new land
     // Where it draws: the window given by its id, the root window, or else the daemon's
@@ -45,8 +46,19 @@ SaverParse parseSaverOptions(const std::vector<std::string>& arguments, int this
 // The usage text of --help.
 std::string saverUsage();
 // The options as arguments that parseSaverOptions reads back to the same answers, pace and
-// hold (not where it draws): how the Windows settings keep them.
+// hold (not where it draws; the month only when it was given): how the Windows settings keep
+// them.
 std::string saverArguments(const SaverOptions& options);
+
+// What Windows asks of a screen saver: its settings (/c, and no argument), to run full screen
+// (/s), or to show a preview in the window given (/p HWND). Letters of either case, the window
+// after a blank or a colon.
+struct ScreenSaverCommand {
+    enum Mode { settings, fullScreen, preview } mode = settings;
+    unsigned long window = 0; // for the preview
+};
+std::optional<ScreenSaverCommand>
+parseScreenSaverCommand(const std::vector<std::string>& arguments);
 
 // The key presses a person makes to give these answers: each number's digits, then Enter.
 std::vector<KeyEvent> saverKeyPresses(const SaverAnswers& answers);

@@ -40,6 +40,7 @@ struct StartAbandoned {};
 struct WindowLoop {
     Session& session;
     const Watchdog& watchdog;
+    const WindowRole& role;
     int stopSignal = 0; // the signal that closed the window, 0 if none did
 };
 
@@ -47,6 +48,10 @@ void runTurn(WindowLoop& loop) {
     Window& window = loop.session.window;
     if (const int signal = receivedStopSignal(loop.watchdog); signal != 0 && !window.closed) {
         loop.stopSignal = signal;
+        closeWindow(window);
+        return;
+    }
+    if (loop.role.stillWanted && !loop.session.refreshTurn && !loop.role.stillWanted()) {
         closeWindow(window);
         return;
     }
@@ -183,7 +188,7 @@ int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRol
         SDL_ShowCursor(SDL_DISABLE);
     }
 
-    WindowLoop loop{*session, watchdog};
+    WindowLoop loop{*session, watchdog, role};
     if (!alignClockWithWindow(loop)) {
         const bool failed = session->window.video.failed;
         closeSession(*session);

@@ -20,3 +20,5 @@ struct HandedWindow {
 HandedWindow handWindowToSdl(unsigned long id);
 // The root window of the display, handed to SDL as the window to draw into.
 HandedWindow handRootWindowToSdl();
+// Whether the window `id` is still there (its owner closes a preview by destroying it).
+bool handedWindowOpen(unsigned long id);

@@ -54,6 +54,10 @@ HandedWindow handWindowToSdl(unsigned long id) {
     return display ? hand(display.get(), static_cast<Window>(id)) : failure;
 }
 
+bool handedWindowOpen(unsigned long) {
+    return true; // the daemon ends its hack with SIGTERM instead
+}
+
 HandedWindow handRootWindowToSdl() {
     HandedWindow failure;
     const auto display = openDisplay(failure);

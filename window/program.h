@@ -29,6 +29,8 @@ struct WindowRole {
     bool stopSignalsEndCleanly = false; // a stop signal ends the program with status 0
     // On the window's thread, after the window opened and before the logic starts.
     std::function<void(Console&)> beforeLogic;
+    // Asked every event pass: false closes the window (a preview whose owner went away).
+    std::function<bool()> stillWanted;
 };
 
 // Starts SDL, opens the "Untitled" window showing the empty text screen, aligns the clock,

@@ -248,6 +248,8 @@ TEST(SaverOptions, SettingsRoundTripThroughTheirArguments) {
         for (const int steps : {0, 30, 300, 10000}) {
             SaverOptions options;
             options.answers = c.answers;
+            // The month is kept when it was chosen; otherwise it is this month at each start.
+            options.monthGiven = steps != 30;
             options.stepsPerSecond = steps;
             options.holdSeconds = c.answers.size * 7;
             std::vector<std::string> words;
@@ -259,13 +261,46 @@ TEST(SaverOptions, SettingsRoundTripThroughTheirArguments) {
             const SaverParse parse = parseSaverOptions(words, 6);
             ASSERT_TRUE(parse.options) << parse.error;
             const SaverOptions& back = *parse.options;
-            EXPECT_EQ(back.answers.month, c.answers.month);
+            EXPECT_EQ(back.answers.month, options.monthGiven ? c.answers.month : 6);
+            EXPECT_EQ(back.monthGiven, options.monthGiven);
             EXPECT_EQ(back.answers.map, c.answers.map);
             EXPECT_EQ(back.answers.freezingLine, c.answers.freezingLine);
             EXPECT_EQ(back.answers.highGround, c.answers.highGround);
             EXPECT_EQ(back.answers.size, c.answers.size);
             EXPECT_EQ(back.stepsPerSecond, steps);
             EXPECT_EQ(back.holdSeconds, options.holdSeconds);
+        }
+    }
+}
+
+TEST(ScreenSaverCommand, ReadsWhatWindowsAsks) {
+    using Mode = ScreenSaverCommand::Mode;
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<Mode> mode; // empty: refused
+        unsigned long window;
+    } cases[] = {
+        {{}, Mode::settings, 0},
+        {{"/c"}, Mode::settings, 0},
+        {{"/C:1234"}, Mode::settings, 0},
+        {{"/c", "1234"}, Mode::settings, 0},
+        {{"/s"}, Mode::fullScreen, 0},
+        {{"/S"}, Mode::fullScreen, 0},
+        {{"-s"}, Mode::fullScreen, 0},
+        {{"/p", "4321"}, Mode::preview, 4321},
+        {{"/P:65802"}, Mode::preview, 65802},
+        {{"/p"}, std::nullopt, 0},
+        {{"/p", "window"}, std::nullopt, 0},
+        {{"/x"}, std::nullopt, 0},
+        {{"s"}, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ScreenSaverCommand> command = parseScreenSaverCommand(c.arguments);
+        const std::string said = c.arguments.empty() ? "(none)" : c.arguments[0];
+        ASSERT_EQ(command.has_value(), c.mode.has_value()) << said;
+        if (command) {
+            EXPECT_EQ(command->mode, *c.mode) << said;
+            EXPECT_EQ(command->window, c.window) << said;
         }
     }
 }
