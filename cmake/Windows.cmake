@@ -50,9 +50,14 @@ windows_resources(climate-snapshot "climate-map without a window: its pictures a
 if(CLIMATE_WINDOW)
   windows_resources(climate-map "climate-map: a land's altitude and temperature map" ICON)
   sdl_beside(climate-map)
+  # Built beside climate-map.exe, it shares the SDL.dll copied there.
+  windows_resources(climate-map-saver "climate-map as a screen saver" ICON)
 endif()
 
 install(TARGETS climate-map climate-snapshot RUNTIME DESTINATION .)
+if(CLIMATE_WINDOW)
+  install(TARGETS climate-map-saver RUNTIME DESTINATION .)
+endif()
 install(FILES $<TARGET_FILE:SDL12::SDL12> DESTINATION .)
 
 # Every text file of the zip has Windows' line ends, whatever its source has.

@@ -200,7 +200,7 @@ std::optional<SaverOptions> askSaverSettings(const SaverOptions& current) {
     WNDCLASSW type{};
     type.lpfnWndProc = dialogProcedure;
     type.hInstance = program;
-    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    type.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
     type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     type.lpszClassName = dialogClass;
     type.hIcon = LoadIconW(program, MAKEINTRESOURCEW(1));

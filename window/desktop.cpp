@@ -184,6 +184,8 @@ int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRol
     if (role.fullScreen) {
         toggleFullScreen(session->window.video);
     }
+    // The window moves under the mouse as it opens and goes full screen: a second to settle.
+    session->window.mouseSettles = SDL_GetTicks() + 1000;
     if (role.hideCursor) {
         SDL_ShowCursor(SDL_DISABLE);
     }

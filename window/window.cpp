@@ -56,7 +56,7 @@ void noteActivity(Window& window, const SDL_Event& event) {
         return;
     }
     const std::pair<int, int> at{event.motion.x, event.motion.y};
-    if (!window.mouseAt) {
+    if (!window.mouseAt || static_cast<Sint32>(SDL_GetTicks() - window.mouseSettles) < 0) {
         window.mouseAt = at;
     } else if (std::abs(at.first - window.mouseAt->first) > mouseJoltPixels ||
                std::abs(at.second - window.mouseAt->second) > mouseJoltPixels) {

@@ -32,8 +32,10 @@ struct Window {
     HostChannelPointer host = openHostChannel();
     bool closed = false;
     WindowInput input = WindowInput::keys;
-    // Where the mouse was first seen, for a screen saver that a moved mouse ends.
+    // Where the mouse rests, for a screen saver that a moved mouse ends; until the tick
+    // `mouseSettles` the window is still taking its place, and the mouse seems to move with it.
     std::optional<std::pair<int, int>> mouseAt;
+    Uint32 mouseSettles = 0;
     // How the logic waits for this window's answers (request_mailboxes.h); empty where the
     // window has a thread of its own.
     WindowWait logicWait;
