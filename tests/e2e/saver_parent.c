@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
     XSetWindowAttributes attributes;
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
-    const Window window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0,
-                                        CopyFromParent, InputOutput, CopyFromParent,
-                                        CWOverrideRedirect | CWBackPixel, &attributes);
+    const Window window =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XSelectInput(display, window, KeyPressMask | ButtonPressMask | ExposureMask);
     XMapRaised(display, window);
     XSync(display, False);
