@@ -155,6 +155,10 @@ WatchdogSettings watchdogSettings(const WindowRole& role) {
 
 } // namespace
 
+int runWindowProgram(const std::function<void(Console&)>& logic) {
+    return runWindowProgram(logic, WindowRole{});
+}
+
 int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRole& role) {
     openMissingStandardStreams();
     // Before SDL starts its threads: they must leave the stop signals to the watchdog.
