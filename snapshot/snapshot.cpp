@@ -82,6 +82,7 @@ std::string decodeKeys(const std::string& option, const std::string& text) {
             continue;
         }
         if (++i == text.size()) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): made once, to throw
             throw UsageError{option + ": a lone backslash ends '" + text + "'"};
         }
         switch (text[i]) {
@@ -101,6 +102,7 @@ std::string decodeKeys(const std::string& option, const std::string& text) {
             keys += '\\';
             break;
         default:
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): made once, to throw
             throw UsageError{option + ": unknown escape '\\" + text[i] + "' in '" + text + "'"};
         }
     }
@@ -129,11 +131,11 @@ Options parseOptions(int argc, char** argv) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             std::fputs(usageText, stdout);
-            std::exit(0);
+            std::exit(0); // NOLINT(concurrency-mt-unsafe): climate-snapshot has one thread
         }
         if (option == "--version") {
             std::puts("climate-snapshot " CLIMATE_VERSION);
-            std::exit(0);
+            std::exit(0); // NOLINT(concurrency-mt-unsafe): climate-snapshot has one thread
         }
         if (option == "--questions-only") {
             options.questionsOnly = true;
@@ -176,6 +178,7 @@ Options parseOptions(int argc, char** argv) {
         } else if (option == "--frame-ms") {
             options.frameMs = parseWhole(option, value, 10, 655350);
             if (options.frameMs % 10 != 0) {
+                // NOLINTNEXTLINE(performance-inefficient-string-concatenation): made once
                 throw UsageError{option + ": '" + value +
                                  "' is not a multiple of 10 (GIF delays count hundredths "
                                  "of a second)"};
@@ -278,8 +281,9 @@ GifSink intoGifFile(GifFile& gif) {
 }
 
 void reportUnwritable(const std::string& file, int error) {
-    std::fprintf(stderr, "climate-snapshot: cannot write '%s': %s\n", file.c_str(),
-                 std::strerror(error));
+    std::fprintf(
+        stderr, "climate-snapshot: cannot write '%s': %s\n", file.c_str(),
+        std::strerror(error)); // NOLINT(concurrency-mt-unsafe): climate-snapshot has one thread
 }
 
 struct Output {

@@ -58,6 +58,7 @@ VideoMode handedMode(SurfaceSize size, int height) {
 
 void chooseRendering() {
     // Full screen scales the picture; ask for whole pixels unless the user chose otherwise.
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): before SDL starts, as the only one to set any
     if (std::getenv("SDL12COMPAT_SCALE_METHOD") == nullptr) {
         setEnvironmentDefault("SDL_RENDER_SCALE_QUALITY", "nearest");
     }
