@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     }
     SaverOptions options = *parse.options;
     // The daemon's window, unless the command line names another.
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): read before any thread starts
     const char* daemonWindow = std::getenv("XSCREENSAVER_WINDOW");
     if (!options.windowId && daemonWindow != nullptr && *daemonWindow != '\0') {
         const SaverParse fromDaemon =

@@ -32,6 +32,7 @@ HandedWindow hand(Display* display, Window window) {
     if (known == 0) {
         return {std::nullopt, "no window with the id " + std::to_string(window)};
     }
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): set before SDL or any thread starts
     setenv("SDL_WINDOWID", std::to_string(window).c_str(), 1);
     return {SurfaceSize{attributes.width, attributes.height}, {}};
 }
@@ -39,7 +40,7 @@ HandedWindow hand(Display* display, Window window) {
 std::unique_ptr<Display, DisplayClose> openDisplay(HandedWindow& failure) {
     std::unique_ptr<Display, DisplayClose> display(XOpenDisplay(nullptr));
     if (!display) {
-        const char* name = std::getenv("DISPLAY");
+        const char* name = std::getenv("DISPLAY"); // NOLINT(concurrency-mt-unsafe): one thread
         failure.problem =
             std::string("cannot open the display ") + (name ? name : "(DISPLAY is unset)");
     }

@@ -31,7 +31,7 @@ void paintSurface(Video& video, const ScreenPage& page, const ErrorBoxLayout* bo
     if (video.shrunk) {
         video.unshrunk.resize(static_cast<size_t>(screenWidth) * video.shownHeight);
         convertPage(picture->shared, video.shownHeight, *video.refresh.table, video.unshrunk.data(),
-                    screenWidth * 4);
+                    std::ptrdiff_t{screenWidth} * 4);
         shrinkPicture(video.unshrunk.data(), screenWidth, video.shownHeight, *video.shrunk,
                       screen->pixels, screen->pitch);
     } else {
