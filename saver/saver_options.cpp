@@ -131,7 +131,9 @@ SaverParse parseSaverOptions(const std::vector<std::string>& arguments, int this
         std::string option = arguments[i];
         // The daemon's own hacks take their options with one dash; both are read.
         if (option.size() > 1 && option[0] == '-' && option[1] != '-') {
-            option.insert(0, "-");
+            std::string doubled(1, '-');
+            doubled += option;
+            option = std::move(doubled);
         }
         if (option == "--help") {
             parse.help = true;
