@@ -4,7 +4,7 @@
 # climate-map.scr under Wine, as Windows runs a screen saver: /c opens its settings dialog,
 # whose choices (set with the keyboard) the user's registry keeps; /s then fills the screen
 # with the map of those settings, as climate-snapshot.exe draws it for the same clock, and a
-# key press ends it with status 0; /p draws into the preview window it is given, the map shrunk
+# key press or a moved mouse ends it with status 0; /p draws into the preview window it is given, the map shrunk
 # to fit, and ends with status 0 when that window goes away.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
@@ -100,6 +100,17 @@ xdotool windowfocus "$saver_window" 2>/dev/null || true
 nap 0.5
 press space
 ended_cleanly "a key during /s" 10
+
+echo "--- /s again: a moved mouse ends it too, once its window has settled"
+xdotool mousemove 600 500
+run_saver /s
+saver_window=$(window_named Untitled) || fail "no saver window"
+[ -n "$saver_window" ] || fail "no saver window"
+# Going full screen moves the window under the resting mouse: that is no move of the mouse.
+nap 3
+expect_running "before the mouse moved"
+xdotool mousemove_relative 40 30
+ended_cleanly "a moved mouse during /s" 10
 
 echo "--- /p: into a 320x240 preview window, the map shrunk to half"
 own_start preview --stdout "$E2E_WORK/preview" -- "$PREVIEW_PARENT" 320 240
