@@ -109,7 +109,9 @@ saver_window=$(window_named Untitled) || fail "no saver window"
 # Going full screen moves the window under the resting mouse: that is no move of the mouse.
 nap 3
 expect_running "before the mouse moved"
-xdotool mousemove_relative 40 30
+# A hand on the mouse: it moves until the saver has gone (one move after the settling is enough).
+wiggled() { ! own_running app || { xdotool mousemove_relative 40 30 && false; }; }
+retry 10 wiggled || true
 ended_cleanly "a moved mouse during /s" 10
 
 echo "--- /p: into a 320x240 preview window, the map shrunk to half"
