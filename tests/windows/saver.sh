@@ -110,7 +110,10 @@ saver_window=$(window_named Untitled) || fail "no saver window"
 nap 3
 expect_running "before the mouse moved"
 # A hand on the mouse: it moves until the saver has gone (one move after the settling is enough).
-wiggled() { ! own_running app || { xdotool mousemove_relative 40 30 && false; }; }
+step=40
+wiggled() {
+    ! own_running app || { step=$((-step)) && xdotool mousemove_relative -- "$step" "$step" && false; }
+}
 retry 10 wiggled || true
 ended_cleanly "a moved mouse during /s" 10
 
