@@ -157,4 +157,9 @@ wait_exit 10 || true
 [ "$PROGRAM_END" = "exit 2" ] || fail "a missing window: $(end_text "$PROGRAM_END"), not status 2"
 grep -q '^climate-map-saver: no window with the id ' "$E2E_WORK/stderr" ||
     fail "a missing window: $(cat "$E2E_WORK/stderr")"
+status=0
+"$CLIMATE_SAVER" --pace 42 >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" || status=$?
+[ "$status" -eq 2 ] || fail "--pace 42: status $status, not 2"
+grep -q "^climate-map-saver: --pace takes one of the paces of Ctrl+F11 (full, 10000, 3000, 1000, 300, 100, 30 steps a second), not '42'\$" \
+    "$E2E_WORK/stderr" || fail "--pace 42: $(cat "$E2E_WORK/stderr")"
 echo "PASS"
