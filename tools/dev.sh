@@ -92,7 +92,7 @@ fi
 if [ "$mode" = test ] && tests_beyond_unit; then
     packages+=(xvfb openbox wmctrl xdotool imagemagick faketime x11-utils clang
                'libclang-rt-dev|libclang-rt-14-dev' valgrind desktop-file-utils python3
-               console-data shellcheck)
+               console-data shellcheck xscreensaver)
 fi
 browser=false
 if [ "$mode" = web ] || { [ "$mode" = test ] && selects web; }; then
