@@ -75,6 +75,7 @@ void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t
         }
     }
     if (changed) {
+        touchTextRows(page, static_cast<int>(y1) / 16, static_cast<int>(y2) / 16);
         markPageChanged(page.shared);
     }
 }
@@ -102,6 +103,7 @@ void copyPage(const ScreenPage& from, ScreenPage& to) {
     }
     // The pixels are now the same, so what is known of the cells is too.
     to.cells = from.cells;
+    touchTextRows(to, 0, textRows - 1);
     // The refresh reads the palette of the visible page without a lock, so it is written only
     // when it really differs (it never does during a run).
     if (!samePalette(from.shared.palette, to.shared.palette)) {
@@ -130,6 +132,7 @@ void copyPageCells(const ScreenPage& from, ScreenPage& to, int first, int last) 
         }
         std::copy(from.cells.begin() + cell, from.cells.begin() + rowLast + 1,
                   to.cells.begin() + cell);
+        touchTextRows(to, row, row);
         cell = rowLast + 1;
     }
 }

@@ -51,6 +51,14 @@ struct SharedPage {
     std::array<Rgb, 16> palette = defaultPalette;
 };
 
+// A line printed on a text row, as its printer describes it (what it prints and from where),
+// and the row's version just after it: while the version stands, the row shows that line.
+struct ShownLine {
+    uint64_t line = 0; // 0: none recorded
+    uint32_t rowVersion = 0;
+    CellContent colours = 0;
+};
+
 // The screen page: the shared part, and what only the logic keeps.
 struct ScreenPage {
     SharedPage shared;
@@ -58,6 +66,11 @@ struct ScreenPage {
     // what a cell already shows costs a compare. Every pixel write that changes a word
     // forgets its cell.
     std::array<CellContent, textRows * textColumns> cells;
+    // Raised for a text row by every write that changes its pixels or what is known of its
+    // cells (a write may raise rows it left as they were, never the other way round).
+    std::array<uint32_t, textRows> rowVersions{};
+    // The last line recorded as shown on each text row (text_console.h: lineStands).
+    std::array<ShownLine, textRows> shownLines{};
     uint8_t foregroundColour = 15;
     uint8_t backgroundColour = 0;
     int16_t cursorRow = 1;
@@ -69,9 +82,26 @@ struct ScreenPage {
     ScreenPage() { cells.fill(unknownCell); }
 };
 
-// The character cell holding a pixel word.
+// The character cell holding a pixel word, and its text row counted from 0.
 constexpr int cellOfWord(int index) {
     return index / (16 * wordsPerRow) * textColumns + index % wordsPerRow;
+}
+constexpr int textRowOfWord(int index) {
+    return index / (16 * wordsPerRow);
+}
+
+// Marks text rows first..last (from 0) as written: what was shown on them may have changed.
+inline void touchTextRows(ScreenPage& page, int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        ++page.rowVersions[row];
+    }
+}
+
+// Forgets what every character cell is known to show, so that the next print paints every
+// character afresh.
+inline void forgetCells(ScreenPage& page) {
+    page.cells.fill(unknownCell);
+    touchTextRows(page, 0, textRows - 1);
 }
 
 // Every byte of a word set to the same colour.
@@ -123,6 +153,7 @@ inline void markPageChanged(SharedPage& page) {
 inline void putPageWord(ScreenPage& page, int index, uint64_t word) {
     if (storePageWord(page.shared, index, word)) {
         page.cells[cellOfWord(index)] = unknownCell;
+        ++page.rowVersions[textRowOfWord(index)];
     }
 }
 

@@ -60,6 +60,7 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     }
     markPageChanged(page.shared);
     page.cells[(row - 1) * textColumns + (column - 1)] = content;
+    ++page.rowVersions[row - 1];
 }
 
 } // namespace

@@ -52,6 +52,19 @@ bool textEquals(std::string_view a, std::string_view b);
 // extended code of a key without a character.
 inline Text readKey(Console& console);
 
+// --- Lines that need not be printed again. A printer that prints the same line on a row over
+// and over describes it by a nonzero number `line` (what it prints and from which column;
+// the colours are the page's), records it after printing it, and asks before the next time:
+// while nothing has written on the row since, printing it again would change nothing.
+
+// Whether the row shows `line` as recorded and untouched since, in the page's colours.
+inline bool lineStands(const Console& console, int row, uint64_t line);
+// After a line printed from `row` and ended, begun with no error pending: records it, if it
+// stayed on its row and no error stands.
+inline void noteLineShown(Console& console, int row, uint64_t line);
+// Instead of printing a line that stands: the cursor goes where its line end took it.
+inline void passLine(Console& console, int row);
+
 // --- The printing the display loop does on every drawn cell, inline: the panel and the status
 // line reprint about a hundred characters a cell, and mostly their cells show them already.
 // Such a character costs a compare; the rest of printing is out of line.
@@ -192,4 +205,27 @@ inline Text readKey(Console& console) {
         return Text(1, static_cast<char>(key->character));
     }
     return Text{'\0', static_cast<char>(key->scanCode)};
+}
+
+inline bool lineStands(const Console& console, int row, uint64_t line) {
+    const ScreenPage& page = console.page;
+    const ShownLine& shown = page.shownLines[row - 1];
+    return shown.line == line && shown.rowVersion == page.rowVersions[row - 1] &&
+           shown.colours == cellContent(0, page.foregroundColour, page.backgroundColour) &&
+           pendingError(console) == 0;
+}
+
+inline void noteLineShown(Console& console, int row, uint64_t line) {
+    ScreenPage& page = console.page;
+    // A line that wrapped, scrolled or broke onto the next row left more than its own row.
+    if (pendingError(console) != 0 || page.cursorRow != row + 1 || page.cursorColumn != 1 ||
+        page.cursorHeld) {
+        return;
+    }
+    page.shownLines[row - 1] = {line, page.rowVersions[row - 1],
+                                cellContent(0, page.foregroundColour, page.backgroundColour)};
+}
+
+inline void passLine(Console& console, int row) {
+    setTextCursor(console, row + 1, 1);
 }

@@ -35,6 +35,7 @@ void copyWholePage(const ScreenPage& from, ScreenPage& to) {
         storePageWord(to.shared, i, pageWord(from, i));
     }
     to.cells = from.cells;
+    touchTextRows(to, 0, textRows - 1);
     to.shared.palette = from.shared.palette;
     to.foregroundColour = from.foregroundColour;
     to.backgroundColour = from.backgroundColour;
