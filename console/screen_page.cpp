@@ -54,28 +54,31 @@ void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t
         firstMask &= lastMask;
     }
     bool changed = false;
-    const auto fill = [&](std::atomic<uint64_t>& slot, CellContent& cell, uint64_t mask) {
+    // A word that changes forgets its cell and raises its block.
+    const auto fill = [&](std::atomic<uint64_t>& slot, CellContent& cell, uint32_t& block,
+                          uint64_t mask) {
         const uint64_t old = slot.load(std::memory_order_relaxed);
         const uint64_t word = (old & ~mask) | (solid & mask);
         if (word != old) {
             slot.store(word, std::memory_order_relaxed);
             cell = unknownCell;
+            ++block;
             changed = true;
         }
     };
     for (auto y = static_cast<unsigned>(y1); y <= static_cast<unsigned>(y2); ++y) {
         std::atomic<uint64_t>* row = &page.shared.pixels[y * wordsPerRow];
         CellContent* cells = &page.cells[y / 16 * textColumns];
-        fill(row[firstWord], cells[firstWord], firstMask);
+        uint32_t* blocks = &page.blockVersions[y / 16 * blocksPerRow];
+        fill(row[firstWord], cells[firstWord], blocks[firstWord / cellsPerBlock], firstMask);
         for (unsigned w = firstWord + 1; w < lastWord; ++w) {
-            fill(row[w], cells[w], ~0ull);
+            fill(row[w], cells[w], blocks[w / cellsPerBlock], ~0ull);
         }
         if (lastWord != firstWord) {
-            fill(row[lastWord], cells[lastWord], lastMask);
+            fill(row[lastWord], cells[lastWord], blocks[lastWord / cellsPerBlock], lastMask);
         }
     }
     if (changed) {
-        touchTextRows(page, static_cast<int>(y1) / 16, static_cast<int>(y2) / 16);
         markPageChanged(page.shared);
     }
 }
@@ -103,7 +106,7 @@ void copyPage(const ScreenPage& from, ScreenPage& to) {
     }
     // The pixels are now the same, so what is known of the cells is too.
     to.cells = from.cells;
-    touchTextRows(to, 0, textRows - 1);
+    touchAllBlocks(to);
     // The refresh reads the palette of the visible page without a lock, so it is written only
     // when it really differs (it never does during a run).
     if (!samePalette(from.shared.palette, to.shared.palette)) {
@@ -132,7 +135,7 @@ void copyPageCells(const ScreenPage& from, ScreenPage& to, int first, int last) 
         }
         std::copy(from.cells.begin() + cell, from.cells.begin() + rowLast + 1,
                   to.cells.begin() + cell);
-        touchTextRows(to, row, row);
+        touchBlocks(to, row, row, cell - row * textColumns, rowLast - row * textColumns);
         cell = rowLast + 1;
     }
 }

@@ -44,23 +44,33 @@ int cellWordIndex(int row, int column, int line) {
 
 namespace {
 
-// Paints a glyph in the page's colours and records it as what the cell shows. It is painted
-// only when the cell is not known to show it, so the page is marked without comparing words.
+// Paints a glyph in the colours of `content` (the page's) and records it as what the cell shows.
+// It is painted only when the cell is not known to show it, so the page is marked without
+// comparing words.
 void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
-    const Glyph& glyph = vgaFont[content & 0xFF];
-    // Each byte of an expanded row is 0 or 1, so the byte is the background colour flipped
-    // to the foreground where it is 1.
-    const uint64_t background = spreadColour(page.backgroundColour & 15);
-    const uint64_t flip = (page.foregroundColour ^ page.backgroundColour) & 15;
+    PaintedGlyph& painted = page.glyphs[content & 0xFF];
+    const CellContent colours = content & ~CellContent{0xFF};
+    if (painted.colours != colours) [[unlikely]] {
+        // Each byte of an expanded row is 0 or 1, so the byte is the background colour
+        // flipped to the foreground where it is 1.
+        const Glyph& glyph = vgaFont[content & 0xFF];
+        const auto foreground = static_cast<uint8_t>(content >> 8);
+        const auto background = static_cast<uint8_t>(content >> 16);
+        const uint64_t base = spreadColour(background & 15);
+        const uint64_t flip = (foreground ^ background) & 15;
+        for (int line = 0; line < 16; ++line) {
+            painted.rows[line] = base ^ glyphExpansion[glyph[line]] * flip;
+        }
+        painted.colours = colours;
+    }
     std::atomic<uint64_t>* words = &page.shared.pixels[cellWordIndex(row, column, 0)];
 #pragma GCC unroll 16
     for (int line = 0; line < 16; ++line) {
-        words[line * wordsPerRow].store(background ^ glyphExpansion[glyph[line]] * flip,
-                                        std::memory_order_relaxed);
+        words[line * wordsPerRow].store(painted.rows[line], std::memory_order_relaxed);
     }
     markPageChanged(page.shared);
     page.cells[(row - 1) * textColumns + (column - 1)] = content;
-    ++page.rowVersions[row - 1];
+    ++page.blockVersions[(row - 1) * blocksPerRow + (column - 1) / cellsPerBlock];
 }
 
 } // namespace
@@ -220,8 +230,4 @@ void advanceToZone(Console& console) {
         }
     }
     printText(page, blankRow.substr(0, std::max(target - column, 1)), false);
-}
-
-bool textEquals(std::string_view a, std::string_view b) {
-    return a == b;
 }

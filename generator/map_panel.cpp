@@ -44,7 +44,7 @@ void printPanelLine(Console& console, int index, float value, uint64_t line, int
     printTextItem(console, " ");
     endLine(console);
     if (clean) {
-        noteLineShown(console, place.row, line);
+        noteLineShown(console, place.row, place.column, line);
     }
     stepEnd(console, position + 1);
 }
@@ -52,10 +52,10 @@ void printPanelLine(Console& console, int index, float value, uint64_t line, int
 // A row that shows this value and has not been written on since is left as it stands; this
 // is the panel's usual case, so only the test is inline.
 inline void printPanelRow(Console& console, int index, float value, int position) {
-    const int row = panelRows[index].row;
+    const PanelRow& place = panelRows[index];
     const uint64_t line = panelLine(index, value);
-    if (lineStands(console, row, line)) [[likely]] {
-        passLine(console, row);
+    if (lineStands(console, place.row, place.column, line)) [[likely]] {
+        passLine(console, place.row);
         stepEnd(console, position + 1);
         return;
     }
@@ -73,7 +73,8 @@ float altitudeOf(Console& console, const ClimateState& state, float cellIndex) {
 } // namespace
 
 bool panelRowDue(const Console& console, int index, float value) {
-    return !lineStands(console, panelRows[index].row, panelLine(index, value));
+    const PanelRow& place = panelRows[index];
+    return !lineStands(console, place.row, place.column, panelLine(index, value));
 }
 
 namespace {
