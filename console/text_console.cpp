@@ -133,9 +133,14 @@ void paintCharacter(ScreenPage& page, int row, int column, uint8_t character) {
 
 void invertCell(ScreenPage& page, int row, int column) {
     const uint64_t mask = spreadColour(page.foregroundColour & 15);
+    bool changed = false;
     for (int line = 0; line < 16; ++line) {
         const int index = cellWordIndex(row, column, line);
-        putPageWord(page, index, pageWord(page, index) ^ mask);
+        changed = storePageWord(page.shared, index, pageWord(page, index) ^ mask) || changed;
+    }
+    if (changed) {
+        page.cells[(row - 1) * textColumns + (column - 1)] = unknownCell;
+        ++page.blockVersions[(row - 1) * blocksPerRow + (column - 1) / cellsPerBlock];
     }
 }
 
