@@ -53,29 +53,34 @@ void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t
     if (firstWord == lastWord) {
         firstMask &= lastMask;
     }
+    // Band by band of text rows, word column by word column: a column of words that changes
+    // forgets its cell and raises its block once.
     bool changed = false;
-    // A word that changes forgets its cell and raises its block.
-    const auto fill = [&](std::atomic<uint64_t>& slot, CellContent& cell, uint32_t& block,
-                          uint64_t mask) {
-        const uint64_t old = slot.load(std::memory_order_relaxed);
-        const uint64_t word = (old & ~mask) | (solid & mask);
-        if (word != old) {
-            slot.store(word, std::memory_order_relaxed);
-            cell = unknownCell;
-            ++block;
-            changed = true;
-        }
-    };
-    for (auto y = static_cast<unsigned>(y1); y <= static_cast<unsigned>(y2); ++y) {
-        std::atomic<uint64_t>* row = &page.shared.pixels[y * wordsPerRow];
-        CellContent* cells = &page.cells[y / 16 * textColumns];
-        uint32_t* blocks = &page.blockVersions[y / 16 * blocksPerRow];
-        fill(row[firstWord], cells[firstWord], blocks[firstWord / cellsPerBlock], firstMask);
-        for (unsigned w = firstWord + 1; w < lastWord; ++w) {
-            fill(row[w], cells[w], blocks[w / cellsPerBlock], ~0ull);
-        }
-        if (lastWord != firstWord) {
-            fill(row[lastWord], cells[lastWord], blocks[lastWord / cellsPerBlock], lastMask);
+    const auto first = static_cast<unsigned>(y1);
+    const auto last = static_cast<unsigned>(y2);
+    for (unsigned band = first / 16; band <= last / 16; ++band) {
+        const unsigned top = std::max(first, band * 16);
+        const unsigned bottom = std::min(last, band * 16 + 15);
+        CellContent* cells = &page.cells[band * textColumns];
+        uint32_t* blocks = &page.blockVersions[band * blocksPerRow];
+        for (unsigned w = firstWord; w <= lastWord; ++w) {
+            const uint64_t mask = w == firstWord ? firstMask : w == lastWord ? lastMask : ~0ull;
+            const uint64_t paint = solid & mask;
+            bool columnChanged = false;
+            std::atomic<uint64_t>* slot = &page.shared.pixels[top * wordsPerRow + w];
+            for (unsigned y = top; y <= bottom; ++y, slot += wordsPerRow) {
+                const uint64_t old = slot->load(std::memory_order_relaxed);
+                const uint64_t word = (old & ~mask) | paint;
+                if (word != old) {
+                    slot->store(word, std::memory_order_relaxed);
+                    columnChanged = true;
+                }
+            }
+            if (columnChanged) {
+                cells[w] = unknownCell;
+                ++blocks[w / cellsPerBlock];
+                changed = true;
+            }
         }
     }
     if (changed) {
