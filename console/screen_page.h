@@ -65,9 +65,11 @@ struct ShownLine {
     CellContent colours = 0;
 };
 
-// A glyph's 16 pixel rows as painted in one pair of colours (a cell content with character 0).
+// A glyph's 16 pixel rows as painted in one pair of colours: `made` is the cell content of
+// those colours with character 1, or 0 before the first painting (so a new page's copies are
+// all zero bytes).
 struct PaintedGlyph {
-    CellContent colours = unknownCell; // none yet
+    CellContent made = 0;
     std::array<uint64_t, 16> rows{};
 };
 

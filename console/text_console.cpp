@@ -49,8 +49,8 @@ namespace {
 // comparing words.
 void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     PaintedGlyph& painted = page.glyphs[content & 0xFF];
-    const CellContent colours = content & ~CellContent{0xFF};
-    if (painted.colours != colours) [[unlikely]] {
+    const CellContent made = (content & ~CellContent{0xFF}) | 1;
+    if (painted.made != made) [[unlikely]] {
         // Each byte of an expanded row is 0 or 1, so the byte is the background colour
         // flipped to the foreground where it is 1.
         const Glyph& glyph = vgaFont[content & 0xFF];
@@ -61,7 +61,7 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
         for (int line = 0; line < 16; ++line) {
             painted.rows[line] = base ^ glyphExpansion[glyph[line]] * flip;
         }
-        painted.colours = colours;
+        painted.made = made;
     }
     std::atomic<uint64_t>* words = &page.shared.pixels[cellWordIndex(row, column, 0)];
 #pragma GCC unroll 16
