@@ -61,13 +61,13 @@ void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t
     for (unsigned band = first / 16; band <= last / 16; ++band) {
         const unsigned top = std::max(first, band * 16);
         const unsigned bottom = std::min(last, band * 16 + 15);
-        CellContent* cells = &page.cells[band * textColumns];
-        uint32_t* blocks = &page.blockVersions[band * blocksPerRow];
+        CellContent* cells = &page.cells[std::size_t{band} * textColumns];
+        uint32_t* blocks = &page.blockVersions[std::size_t{band} * blocksPerRow];
         for (unsigned w = firstWord; w <= lastWord; ++w) {
             const uint64_t mask = w == firstWord ? firstMask : w == lastWord ? lastMask : ~0ull;
             const uint64_t paint = solid & mask;
             bool columnChanged = false;
-            std::atomic<uint64_t>* slot = &page.shared.pixels[top * wordsPerRow + w];
+            std::atomic<uint64_t>* slot = &page.shared.pixels[std::size_t{top} * wordsPerRow + w];
             for (unsigned y = top; y <= bottom; ++y, slot += wordsPerRow) {
                 const uint64_t old = slot->load(std::memory_order_relaxed);
                 const uint64_t word = (old & ~mask) | paint;

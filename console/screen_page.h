@@ -79,10 +79,10 @@ struct ScreenPage {
     // Knowledge of the character cells whose pixels are exactly one glyph, so that printing
     // what a cell already shows costs a compare. Every pixel write that changes a word
     // forgets its cell.
-    std::array<CellContent, textRows * textColumns> cells;
+    std::array<CellContent, std::size_t{textRows} * textColumns> cells;
     // Raised for a block by every write that changes its pixels or what is known of its cells
     // (a write may raise blocks it left as they were, never the other way round).
-    std::array<uint32_t, textRows * blocksPerRow> blockVersions{};
+    std::array<uint32_t, std::size_t{textRows} * blocksPerRow> blockVersions{};
     // The last line recorded as shown on each text row (text_console.h: lineStands).
     std::array<ShownLine, textRows> shownLines{};
     // Each character's glyph as last painted, so that painting it again in the same colours
