@@ -213,7 +213,7 @@ inline Text readKey(Console& console) {
 // The versions of the row's blocks from `column` to the end of the row, added up: any write
 // there raises the sum.
 inline uint32_t lineVersion(const ScreenPage& page, int row, int column) {
-    const uint32_t* blocks = &page.blockVersions[(row - 1) * blocksPerRow];
+    const uint32_t* blocks = &page.blockVersions[static_cast<std::size_t>(row - 1) * blocksPerRow];
     uint32_t version = 0;
     for (int block = (column - 1) / cellsPerBlock; block < blocksPerRow; ++block) {
         version += blocks[block];
