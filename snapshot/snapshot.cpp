@@ -37,7 +37,8 @@ const char* const usageText =
     "                      after the fifth answer wait in the key queue for the display loop\n"
     "  --questions-only    stop after the fifth answer\n"
     "  --passes N          display-loop passes to run (default 10000)\n"
-    "  --key P:KEYS        KEYS go into the key queue just before pass P (1-based); repeatable\n"
+    "  --key P:KEYS        KEYS go into the key queue just before pass P (1..--passes);\n"
+    "                      repeatable\n"
     "  --page FILE         write the page as 307200 bytes, one colour index a pixel\n"
     "  --png FILE          write the page as a 640x480 RGB PNG\n"
     "  --grids FILE        write 10001 lines 'I A T V': cell, altitude, temperature, mark\n"
@@ -124,6 +125,17 @@ uint32_t timeOfDayNow() {
     return static_cast<uint32_t>(localSecondOfDay(std::time(nullptr)).value_or(0)) * 1000u;
 }
 
+// The options that take no value, and those that take one.
+const char* const plainOptions[] = {"-h", "--help", "--version", "--questions-only"};
+const char* const valueOptions[] = {"--clock-ms", "--type",   "--passes",      "--key",
+                                    "--page",     "--png",    "--grids",       "--icon",
+                                    "--gif",      "--legend", "--frame-cells", "--frame-ms"};
+
+bool isAmong(const std::string& text, const auto& names) {
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char* name) { return text == name; });
+}
+
 Options parseOptions(int argc, char** argv) {
     Options options;
     options.clockMs = timeOfDayNow();
@@ -141,16 +153,16 @@ Options parseOptions(int argc, char** argv) {
             options.questionsOnly = true;
             continue;
         }
-        const bool takesValue = option == "--clock-ms" || option == "--type" ||
-                                option == "--passes" || option == "--key" || option == "--page" ||
-                                option == "--png" || option == "--grids" || option == "--icon" ||
-                                option == "--gif" || option == "--frame-cells" ||
-                                option == "--frame-ms" || option == "--legend";
-        if (!takesValue) {
+        if (!isAmong(option, valueOptions)) {
             throw UsageError{"unknown option '" + option + "'"};
         }
         if (i + 1 == argc) {
             throw UsageError{option + " needs a value"};
+        }
+        // "--png --questions-only" lost its file name: the next word is an option, not a name.
+        if (isAmong(argv[i + 1], plainOptions) || isAmong(argv[i + 1], valueOptions)) {
+            throw UsageError{option + " needs a value, and '" + argv[i + 1] +
+                             "' is an option (a file of that name is './" + argv[i + 1] + "')"};
         }
         const std::string value = argv[++i];
         if (option == "--clock-ms") {
@@ -201,6 +213,21 @@ Options parseOptions(int argc, char** argv) {
                              ? "--frame-cells '" + std::to_string(options.frameCells) +
                                    "' needs --gif"
                              : "--frame-ms '" + std::to_string(options.frameMs) + "' needs --gif"};
+    }
+    if (!options.keysBeforePass.empty() && options.questionsOnly) {
+        throw UsageError{"--key '" + std::to_string(options.keysBeforePass.begin()->first) +
+                         ":...' needs the display loop, which --questions-only leaves out"};
+    }
+    if (!options.keysBeforePass.empty() &&
+        options.keysBeforePass.rbegin()->first > options.passes) {
+        throw UsageError{"--key '" + std::to_string(options.keysBeforePass.rbegin()->first) +
+                         ":...' is past the last pass, " + std::to_string(options.passes) +
+                         " (--passes)"};
+    }
+    if (options.pageFile.empty() && options.pngFile.empty() && options.gridsFile.empty() &&
+        options.icons.empty() && options.gifFile.empty() && options.legendFile.empty()) {
+        throw UsageError{
+            "nothing to write: give --png, --page, --grids, --icon, --gif or --legend"};
     }
     if (!options.gifFile.empty() && options.questionsOnly) {
         throw UsageError{"--gif '" + options.gifFile +
@@ -258,14 +285,14 @@ long long leastFrameCells(long long boxes) {
 
 // The GIF's file while the run makes it, its bytes going out a buffer at a time.
 struct GifFile {
-    StagedFile file;
+    const StagedFile* file = nullptr;
     std::vector<uint8_t> buffer;
     int error = 0; // errno of the write that failed
 };
 
 bool flushGifFile(GifFile& gif) {
     if (gif.error == 0 && !gif.buffer.empty() &&
-        !writeStaged(gif.file, gif.buffer.data(), gif.buffer.size())) {
+        !writeStaged(*gif.file, gif.buffer.data(), gif.buffer.size())) {
         gif.error = errno;
     }
     gif.buffer.clear();
@@ -284,36 +311,59 @@ void reportUnwritable(const std::string& file, int error) {
                  std::strerror(error));
 }
 
-struct Output {
-    std::string file;
-    std::vector<uint8_t> bytes;
-};
-
-// Writes every output beside its place, then puts them all in place (staged_file.h), the GIF
-// that the run wrote among them; or none when one fails.
-bool writeOutputs(const std::vector<Output>& outputs, std::vector<StagedFile> staged) {
-    bool ok = true;
-    for (const Output& output : outputs) {
-        StagedFile file;
-        if (!openStaged(file, output.file)) {
-            reportUnwritable(output.file, errno);
-            ok = false;
-            break;
-        }
-        bool written = writeStaged(file, output.bytes.data(), output.bytes.size());
-        int error = errno;
-        if (!closeStaged(file) && written) {
-            written = false;
-            error = errno;
-        }
-        staged.push_back(file);
-        if (!written) {
-            reportUnwritable(output.file, error);
-            ok = false;
-            break;
+// Every output file the options name, in the order they are written.
+std::vector<std::string> outputPlaces(const Options& options) {
+    std::vector<std::string> places;
+    for (const std::string* file :
+         {&options.gifFile, &options.pageFile, &options.pngFile, &options.gridsFile}) {
+        if (!file->empty()) {
+            places.push_back(*file);
         }
     }
-    return finishStaged(staged, ok) && ok;
+    for (const auto& [size, file] : options.icons) {
+        places.push_back(file);
+    }
+    if (!options.legendFile.empty()) {
+        places.push_back(options.legendFile);
+    }
+    return places;
+}
+
+// Opens every output before the run, so that one that cannot be written fails at once; none
+// is left when one fails.
+bool stageOutputs(const Options& options, std::vector<StagedFile>& staged) {
+    for (const std::string& place : outputPlaces(options)) {
+        StagedFile file;
+        if (!openStaged(file, place)) {
+            reportUnwritable(place, errno);
+            finishStaged(staged, false);
+            return false;
+        }
+        staged.push_back(std::move(file));
+    }
+    return true;
+}
+
+// The bytes of every output but the GIF, in the order of outputPlaces.
+std::vector<std::vector<uint8_t>> outputBytes(const Options& options, const Console& console,
+                                              const ClimateState& state) {
+    std::vector<std::vector<uint8_t>> outputs;
+    if (!options.pageFile.empty()) {
+        outputs.push_back(pageIndices(console.page.shared));
+    }
+    if (!options.pngFile.empty()) {
+        outputs.push_back(encodePng(screenWidth, screenHeight, pageRgb(console.page.shared)));
+    }
+    if (!options.gridsFile.empty()) {
+        outputs.push_back(gridLines(state));
+    }
+    for (const auto& [size, file] : options.icons) {
+        outputs.push_back(encodePng(size, size, iconRgb(console.page.shared, size)));
+    }
+    if (!options.legendFile.empty()) {
+        outputs.push_back(colourKeyPng());
+    }
+    return outputs;
 }
 
 } // namespace
@@ -328,6 +378,11 @@ int main(int argc, char** argv) {
                      error.message.c_str());
         return 2;
     }
+    std::vector<StagedFile> staged;
+    if (!stageOutputs(options, staged)) {
+        return 1;
+    }
+    removeOnStopSignal(staged);
 
     const auto console = std::make_unique<Console>();
     const auto state = std::make_unique<ClimateState>();
@@ -343,33 +398,29 @@ int main(int argc, char** argv) {
 
     // The GIF goes to its file as the run makes it, once the answers show that it cannot
     // run away. (The recording holds the file's sink: it goes first.)
+    const bool makesGif = !options.gifFile.empty();
     GifFile gifFile;
+    gifFile.file = makesGif ? &staged.front() : nullptr;
     GifRecording gif;
     long long gifBoxes = 0;
-    bool gifOpened = false;
     runLogic(console->control, [&] {
         std::string loopKeys;
         prepareRun(*console, *state, [&] {
             if (options.questionsOnly) {
                 stopProgram();
             }
-            // Keys typed beyond the fifth answer wait in the queue for the display loop.
+            // Keys typed beyond the fifth answer wait in the key queue for the display loop.
             loopKeys = typed.keys.substr(typed.next);
             queueRemainingKeys(*console, typed);
         });
-        if (!options.gifFile.empty()) {
+        if (makesGif) {
             gifBoxes = mostPaintedBoxes(options, state->parameters, loopKeys);
             if (mostGifFrames(gifBoxes, options.frameCells) > gifFrameLimit) {
                 stopProgram();
             }
-            gifOpened = openStaged(gifFile.file, options.gifFile);
-            if (!gifOpened) {
-                gifFile.error = errno;
-                stopProgram();
-            }
         }
         startDisplayLoop(*console, *state);
-        if (gifOpened) {
+        if (makesGif) {
             const int frameDelay = static_cast<int>(options.frameMs / 10);
             recordAnimation(*console, gif, options.frameCells, frameDelay,
                             std::max(300, frameDelay), intoGifFile(gifFile));
@@ -382,21 +433,6 @@ int main(int argc, char** argv) {
             runDisplayPass(*console, *state);
         }
     });
-    std::vector<StagedFile> staged;
-    if (gifOpened) {
-        // The last frame, then the file closed; a failure takes every output with it.
-        bool written = finishGif(gif, console->page.shared) && flushGifFile(gifFile);
-        if (!closeStaged(gifFile.file) && written) {
-            gifFile.error = errno;
-            written = false;
-        }
-        staged.push_back(gifFile.file);
-        if (!written) {
-            reportUnwritable(options.gifFile, gifFile.error != 0 ? gifFile.error : EIO);
-            finishStaged(staged, false);
-            return 1;
-        }
-    }
     if (typed.ranOut) {
         finishStaged(staged, false);
         std::fprintf(stderr,
@@ -406,6 +442,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (mostGifFrames(gifBoxes, options.frameCells) > gifFrameLimit) {
+        finishStaged(staged, false);
         std::fprintf(stderr,
                      "climate-snapshot: --gif '%s' would take up to %lld frames, more than the "
                      "%lld a GIF may have: ask for fewer with --frame-cells %lld or more, or with "
@@ -414,31 +451,20 @@ int main(int argc, char** argv) {
                      gifFrameLimit, leastFrameCells(gifBoxes));
         return 2;
     }
-    if (!options.gifFile.empty() && !gifOpened) {
-        reportUnwritable(options.gifFile, gifFile.error);
+    // The GIF's last frame; a failure takes every output with it.
+    if (makesGif && !(finishGif(gif, console->page.shared) && flushGifFile(gifFile))) {
+        reportUnwritable(options.gifFile, gifFile.error != 0 ? gifFile.error : EIO);
+        finishStaged(staged, false);
         return 1;
     }
-    std::vector<Output> outputs;
-    if (!options.pageFile.empty()) {
-        outputs.push_back({options.pageFile, pageIndices(console->page.shared)});
+    const auto outputs = outputBytes(options, *console, *state);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const StagedFile& file = staged[i + (makesGif ? 1 : 0)];
+        if (!writeStaged(file, outputs[i].data(), outputs[i].size())) {
+            reportUnwritable(file.place, errno);
+            finishStaged(staged, false);
+            return 1;
+        }
     }
-    if (!options.pngFile.empty()) {
-        outputs.push_back(
-            {options.pngFile, encodePng(screenWidth, screenHeight, pageRgb(console->page.shared))});
-    }
-    if (!options.gridsFile.empty()) {
-        outputs.push_back({options.gridsFile, gridLines(*state)});
-    }
-    for (const auto& [size, file] : options.icons) {
-        outputs.push_back({file, encodePng(size, size, iconRgb(console->page.shared, size))});
-    }
-    if (!options.legendFile.empty()) {
-        outputs.push_back({options.legendFile, colourKeyPng()});
-    }
-    if (outputs.empty() && staged.empty()) {
-        std::fputs("climate-snapshot: nothing written: no --png, --page, --grids, --icon, --gif "
-                   "or --legend was given\n",
-                   stderr);
-    }
-    return writeOutputs(outputs, std::move(staged)) ? 0 : 1;
+    return finishStaged(staged, true) ? 0 : 1;
 }
