@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "operating_system.h"
 
+#include <conio.h>
 #include <fcntl.h>
 #include <io.h>
+#define NOMINMAX
+#include <windows.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -38,6 +41,37 @@ void setEnvironmentDefault(const char* name, const char* value) {
 QuietStderr::QuietStderr() = default;
 QuietStderr::~QuietStderr() = default;
 void openMissingStandardStreams() {}
+
+namespace {
+
+// The console's code page before the program set UTF-8, put back at exit (the console may be a
+// command prompt's, which goes on after the program). The one record atexit can reach.
+UINT consoleCodePageBefore = 0;
+
+void restoreConsoleCodePage() {
+    SetConsoleOutputCP(consoleCodePageBefore);
+}
+
+} // namespace
+
+void useUtf8Console() {
+    const UINT before = GetConsoleOutputCP(); // 0: no console
+    if (before != 0 && before != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+        consoleCodePageBefore = before;
+        std::atexit(restoreConsoleCodePage);
+    }
+}
+
+bool consoleIsItsOwn() {
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void waitForKeyInConsole() {
+    std::fputs("\nPress a key to close this window.\n", stdout);
+    std::fflush(stdout);
+    _getch();
+}
 
 void useBinaryStandardStreams() {
     // Messages and usage byte for byte as on other systems: no 13 before every 10.

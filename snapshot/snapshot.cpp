@@ -370,6 +370,17 @@ std::vector<std::vector<uint8_t>> outputBytes(const Options& options, const Cons
 
 int main(int argc, char** argv) {
     useBinaryStandardStreams();
+    useUtf8Console();
+    // Started from Explorer, with no command line: the help, kept until a key is pressed, as
+    // the window would close with it at once.
+    if (argc == 1 && consoleIsItsOwn()) {
+        std::fputs(usageText, stdout);
+        std::fputs("\nclimate-snapshot takes its options on the command line: start it from a "
+                   "Command\nPrompt or PowerShell, as in\n  climate-snapshot --legend key.png\n",
+                   stdout);
+        waitForKeyInConsole();
+        return 0;
+    }
     Options options;
     try {
         options = parseOptions(argc, argv);
