@@ -21,6 +21,8 @@ add_custom_command(
   DEPENDS ${ICON_FILES} climate-icons
   COMMENT "Making the Windows icon"
   VERBATIM)
+# A target of its own, for the programs of other folders (climate-snapshot) to wait for.
+add_custom_target(climate-ico DEPENDS ${CLIMATE_ICO})
 
 # windows_resources(TARGET DESCRIPTION [ICON]): the version resource and the manifest, and the
 # icon when asked for, compiled into the program.
@@ -39,6 +41,7 @@ function(windows_resources target description)
     # The first icon resource is the one Explorer shows; the window loads it by this number.
     set(RC_ICON "1 ICON \"${CLIMATE_ICO}\"")
     list(APPEND depends ${CLIMATE_ICO})
+    add_dependencies(${target} climate-ico)
   endif()
   configure_file(${PROJECT_SOURCE_DIR}/data/windows.manifest.in ${RC_MANIFEST} @ONLY)
   set(rc ${PROJECT_BINARY_DIR}/resources/${target}.rc)

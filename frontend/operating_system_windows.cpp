@@ -5,7 +5,6 @@
 #include <conio.h>
 #include <fcntl.h>
 #include <io.h>
-#define NOMINMAX
 #include <windows.h>
 
 #include <chrono>

@@ -15,7 +15,10 @@ set -euo pipefail
 source=${1:-$(dirname "$0")/..}
 cd "$source"
 
-if [ -f VERSION ] && ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+# A checkout of its own: the top of a git work tree (not a tarball unpacked inside another).
+checkout=false
+[ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ] && checkout=true
+if [ -f VERSION ] && ! $checkout; then
     cat VERSION
     exit 0
 fi
@@ -30,8 +33,7 @@ dated=false
 released_before=false
 grep -qE "^## \[$escaped\] - [0-9]{4}-[0-9]{2}-[0-9]{2}$" CHANGELOG.md && released_before=true
 
-if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
-    [ "$(git rev-parse --show-toplevel)" != "$(pwd -P)" ]; then
+if ! $checkout; then
     if $dated; then echo "$version"; elif $released_before; then echo "$version+dev"; else echo "$version~dev"; fi
     exit 0
 fi

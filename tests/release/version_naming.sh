@@ -77,7 +77,7 @@ echo local >>file
 expect "uncommitted changes" "1.1"
 
 # Without history: the tarball's VERSION file, or the tree alone.
-tree=$work/tarball
+tree=$repo/build-release/tarball # inside the checkout, as tools/release.sh unpacks it
 mkdir -p "$tree"
 git archive HEAD | tar -x -m -C "$tree"
 echo "1.1~dev.20270102.abcdef1" >"$tree/VERSION"
