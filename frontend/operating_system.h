@@ -45,7 +45,9 @@ void useBinaryStandardStreams();
 
 // Text written to a console window is read as UTF-8, the programs' own encoding (a Windows
 // console reads it in its own code page otherwise, and shows a Greek file name garbled); the
-// console's code page comes back when the program ends. Nothing elsewhere.
+// console's code page comes back when the program ends. A stream that is a console is then
+// buffered: what is written to it shows when it is flushed, at the latest at the end. Nothing
+// elsewhere.
 void useUtf8Console();
 // True when the console the program writes to was made for it alone as it started: Windows
 // does that for a console program started from Explorer, and the window, with whatever it

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 std::optional<std::tm> localTime(std::time_t when) {
     std::tm local{};
@@ -55,9 +56,21 @@ void restoreConsoleCodePage() {
 
 void useUtf8Console() {
     const UINT before = GetConsoleOutputCP(); // 0: no console
-    if (before != 0 && before != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+    if (before == 0) {
+        return;
+    }
+    if (before != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
         consoleCodePageBefore = before;
         std::atexit(restoreConsoleCodePage);
+    }
+    // A console takes the two bytes of a letter in two writes as two broken letters, and the C
+    // library writes an unbuffered stream a byte at a time: the console's streams are buffered,
+    // to be written whole when flushed (at the latest as the program ends).
+    for (const auto& [stream, handle] :
+         {std::pair{stdout, STD_OUTPUT_HANDLE}, std::pair{stderr, STD_ERROR_HANDLE}}) {
+        if (GetFileType(GetStdHandle(handle)) == FILE_TYPE_CHAR) {
+            std::setvbuf(stream, nullptr, _IOFBF, 1 << 16);
+        }
     }
 }
 

@@ -403,6 +403,7 @@ int main(int argc, char** argv) {
     console->platform.askYesNo = [](const std::string& title, const std::string& text) {
         std::fprintf(stderr, "climate-snapshot: %s: %s (answered Yes)\n", title.c_str(),
                      text.c_str());
+        std::fflush(stderr);
         return true;
     };
     setClockBase(*console, 0, options.clockMs);
