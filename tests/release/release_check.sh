@@ -59,8 +59,11 @@ list_etc >"$etc_before"
 # Two clones of the commit, each released on its own: no build output is shared between them.
 first="$work/one release/climate-map"
 second="$work/two/a longer path/to/another checkout"
+# Both of the commit checked out here when the check began, whatever is committed meanwhile.
+commit=$(git rev-parse HEAD)
 for clone in "$first" "$second"; do
     git clone -q --no-hardlinks "$root" "$clone"
+    git -C "$clone" checkout -q "$commit"
     (cd "$clone" && bash tools/release.sh) >"$clone.log" 2>&1 ||
         { tail -n 60 "$clone.log" >&2; fail "tools/release.sh in $clone"; }
     tail -n 7 "$clone.log"
