@@ -161,8 +161,12 @@ Options parseOptions(int argc, char** argv) {
         }
         // "--png --questions-only" lost its file name: the next word is an option, not a name.
         if (isAmong(argv[i + 1], plainOptions) || isAmong(argv[i + 1], valueOptions)) {
-            throw UsageError{option + " needs a value, and '" + argv[i + 1] +
-                             "' is an option (a file of that name is './" + argv[i + 1] + "')"};
+            const bool takesFile = option == "--page" || option == "--png" || option == "--grids" ||
+                                   option == "--gif" || option == "--legend";
+            throw UsageError{option + " needs a value, and '" + argv[i + 1] + "' is an option" +
+                             (takesFile
+                                  ? std::string(" (a file of that name is './") + argv[i + 1] + "')"
+                                  : std::string())};
         }
         const std::string value = argv[++i];
         if (option == "--clock-ms") {

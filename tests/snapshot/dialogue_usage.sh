@@ -103,6 +103,7 @@ nothing to write|--questions-only --type 7\r0\r0\r0\r1\r
 --png needs a value, and '--questions-only' is an option (a file of that name is './--questions-only')|--png --questions-only
 --grids needs a value, and '-h' is an option|--grids -h --png $work/p.png
 --type needs a value, and '--png' is an option|--type --png $work/p.png
+--passes needs a value, and '--questions-only' is an option|--passes --questions-only --png $work/p.png
 --icon needs a value, and '--legend' is an option|--icon --legend $work/k.png
 --gif needs a value, and '--version' is an option|--passes 3 --gif --version
 EOF_TABLE
