@@ -3,14 +3,12 @@
 // climate-snapshot: runs the program's logic headless, with a clock that stands still and
 // scripted keys, and writes the screen page and the grids it ends with.
 
-#include "console/numbers.h"
-#include "console/scripted_keys.h"
 #include "frontend/operating_system.h"
 #include "frontend/system_platform.h"
-#include "generator/climate_program.h"
 #include "generator/display_loop.h"
 #include "snapshot/page_image.h"
 #include "snapshot/snapshot_pictures.h"
+#include "snapshot/snapshot_run.h"
 #include "snapshot/staged_file.h"
 
 #include <algorithm>
@@ -399,18 +397,19 @@ int main(int argc, char** argv) {
     }
     removeOnStopSignal(staged);
 
-    const auto console = std::make_unique<Console>();
-    const auto state = std::make_unique<ClimateState>();
-    ScriptedKeys typed{options.typed};
-    console->platform = stillPlatform(options.clockMs);
-    typeWhenAsked(*console, typed);
-    console->platform.askYesNo = [](const std::string& title, const std::string& text) {
+    SnapshotScript script;
+    script.clockMs = options.clockMs;
+    script.typed = options.typed;
+    script.questionsOnly = options.questionsOnly;
+    script.passes = options.passes;
+    script.keysBeforePass = options.keysBeforePass;
+    SnapshotHooks hooks;
+    hooks.askYesNo = [](const std::string& title, const std::string& text) {
         std::fprintf(stderr, "climate-snapshot: %s: %s (answered Yes)\n", title.c_str(),
                      text.c_str());
         std::fflush(stderr);
         return true;
     };
-    setClockBase(*console, 0, options.clockMs);
 
     // The GIF goes to its file as the run makes it, once the answers show that it cannot
     // run away. (The recording holds the file's sink: it goes first.)
@@ -419,36 +418,27 @@ int main(int argc, char** argv) {
     gifFile.file = makesGif ? &staged.front() : nullptr;
     GifRecording gif;
     long long gifBoxes = 0;
-    runLogic(console->control, [&] {
-        std::string loopKeys;
-        prepareRun(*console, *state, [&] {
-            if (options.questionsOnly) {
-                stopProgram();
-            }
-            // Keys typed beyond the fifth answer wait in the key queue for the display loop.
-            loopKeys = typed.keys.substr(typed.next);
-            queueRemainingKeys(*console, typed);
-        });
-        if (makesGif) {
-            gifBoxes = mostPaintedBoxes(options, state->parameters, loopKeys);
-            if (mostGifFrames(gifBoxes, options.frameCells) > gifFrameLimit) {
-                stopProgram();
-            }
+    hooks.afterDialogue = [&](SnapshotRun& run) {
+        if (!makesGif) {
+            return;
         }
-        startDisplayLoop(*console, *state);
+        gifBoxes = mostPaintedBoxes(options, run.state->parameters, run.loopKeys);
+        if (mostGifFrames(gifBoxes, options.frameCells) > gifFrameLimit) {
+            stopProgram();
+        }
+    };
+    hooks.displayLoopStarted = [&](SnapshotRun& run) {
         if (makesGif) {
             const int frameDelay = static_cast<int>(options.frameMs / 10);
-            recordAnimation(*console, gif, options.frameCells, frameDelay,
+            recordAnimation(*run.console, gif, options.frameCells, frameDelay,
                             std::max(300, frameDelay), intoGifFile(gifFile));
         }
-        for (long pass = 1; pass <= options.passes; ++pass) {
-            const auto keys = options.keysBeforePass.find(pass);
-            if (keys != options.keysBeforePass.end()) {
-                queueKeys(*console, keys->second);
-            }
-            runDisplayPass(*console, *state);
-        }
-    });
+    };
+    SnapshotRun run;
+    runSnapshot(run, script, hooks);
+    const Console* const console = run.console.get();
+    const ClimateState* const state = run.state.get();
+    const ScriptedKeys& typed = run.typed;
     if (typed.ranOut) {
         finishStaged(staged, false);
         std::fprintf(stderr,

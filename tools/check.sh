@@ -8,9 +8,10 @@
 #   bash tools/check.sh bench    every benchmark once, briefly, so they keep building and running
 #   bash tools/check.sh window-tsan, window-asan
 #                                the real program under ThreadSanitizer, or AddressSanitizer and
-#                                UBSan, through one scripted session in a virtual X server; any
-#                                report fails it, bar the third-party ones the suppression files
-#                                in tests/e2e name
+#                                UBSan, through one scripted session in a virtual X server (and,
+#                                under ThreadSanitizer, the scenarios in one process); any report
+#                                fails it, bar the third-party ones the suppression files in
+#                                tests/e2e name
 #   bash tools/check.sh windows  the Windows cross build, its tests under Wine and the users' zip
 #                                (installs what it needs itself; see tools/windows_check.sh)
 #   bash tools/check.sh release  reuse lint, the AppStream metadata, tools/release.sh twice from
