@@ -5,7 +5,7 @@
 #include <png.h>
 
 std::vector<uint8_t> pageIndices(const SharedPage& page) {
-    std::vector<uint8_t> bytes(screenWidth * screenHeight);
+    std::vector<uint8_t> bytes(std::size_t{screenWidth} * screenHeight);
     for (int y = 0; y < screenHeight; ++y) {
         for (int x = 0; x < screenWidth; ++x) {
             bytes[y * screenWidth + x] = pagePixel(page, x, y);
@@ -54,6 +54,22 @@ std::vector<uint8_t> iconRgb(const SharedPage& page, int size) {
             rgb.insert(rgb.end(), {static_cast<uint8_t>((red + count / 2) / count),
                                    static_cast<uint8_t>((green + count / 2) / count),
                                    static_cast<uint8_t>((blue + count / 2) / count)});
+        }
+    }
+    return rgb;
+}
+
+std::vector<uint8_t> pixelIconRgb(const SharedPage& page, int size) {
+    constexpr int origin = 9;
+    constexpr int area = 400;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(size) * size * 3);
+    for (int iy = 0; iy < size; ++iy) {
+        const int y = origin + (2 * iy + 1) * area / (2 * size);
+        for (int ix = 0; ix < size; ++ix) {
+            const int x = origin + (2 * ix + 1) * area / (2 * size);
+            const Rgb colour = page.palette[pagePixel(page, x, y) & 15];
+            rgb.insert(rgb.end(), {colour.red, colour.green, colour.blue});
         }
     }
     return rgb;

@@ -4,6 +4,7 @@
 // scripted keys, and writes the screen page and the grids it ends with.
 
 #include "frontend/operating_system.h"
+#include "frontend/screen_text.h"
 #include "frontend/system_platform.h"
 #include "generator/display_loop.h"
 #include "snapshot/page_image.h"
@@ -42,6 +43,10 @@ const char* const usageText =
     "  --grids FILE        write 10001 lines 'I A T V': cell, altitude, temperature, mark\n"
     "  --icon SIZE:FILE    write the 400x400 map area (from pixel 9, 9) scaled down to a\n"
     "                      SIZExSIZE RGB PNG, SIZE 1..400; repeatable\n"
+    "  --pixel-icon SIZE:FILE  the same area scaled to SIZExSIZE by nearest pixel, so that it\n"
+    "                      holds only the palette's colours, SIZE 1..1000; repeatable\n"
+    "  --text FILE         write the 30 text rows the screen shows, from the characters\n"
+    "                      printed there (a blank for any other cell), trailing blanks dropped\n"
     "  --gif FILE          write the run as an animated GIF, from the cleared screen after the\n"
     "                      fifth answer to the page --png writes, which is held for 3 s\n"
     "                      (or one frame's time if that is longer); at most 20000 frames:\n"
@@ -65,6 +70,8 @@ struct Options {
     std::string pngFile;
     std::string gridsFile;
     std::vector<std::pair<int, std::string>> icons; // size, file
+    std::vector<std::pair<int, std::string>> pixelIcons;
+    std::string textFile;
     std::string gifFile;
     long frameCells = 0; // 0: not given
     long frameMs = 0;
@@ -83,6 +90,7 @@ std::string decodeKeys(const std::string& option, const std::string& text) {
             continue;
         }
         if (++i == text.size()) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): made once, to throw
             throw UsageError{option + ": a lone backslash ends '" + text + "'"};
         }
         switch (text[i]) {
@@ -102,6 +110,7 @@ std::string decodeKeys(const std::string& option, const std::string& text) {
             keys += '\\';
             break;
         default:
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): made once, to throw
             throw UsageError{option + ": unknown escape '\\" + text[i] + "' in '" + text + "'"};
         }
     }
@@ -125,9 +134,9 @@ uint32_t timeOfDayNow() {
 
 // The options that take no value, and those that take one.
 const char* const plainOptions[] = {"-h", "--help", "--version", "--questions-only"};
-const char* const valueOptions[] = {"--clock-ms", "--type",   "--passes",      "--key",
-                                    "--page",     "--png",    "--grids",       "--icon",
-                                    "--gif",      "--legend", "--frame-cells", "--frame-ms"};
+const char* const valueOptions[] = {
+    "--clock-ms", "--type", "--passes",      "--key",      "--page",   "--png",  "--grids",
+    "--icon",     "--gif",  "--frame-cells", "--frame-ms", "--legend", "--text", "--pixel-icon"};
 
 bool isAmong(const std::string& text, const auto& names) {
     return std::any_of(std::begin(names), std::end(names),
@@ -141,11 +150,11 @@ Options parseOptions(int argc, char** argv) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             std::fputs(usageText, stdout);
-            std::exit(0);
+            std::exit(0); // NOLINT(concurrency-mt-unsafe): climate-snapshot has one thread
         }
         if (option == "--version") {
             std::puts("climate-snapshot " CLIMATE_VERSION);
-            std::exit(0);
+            std::exit(0); // NOLINT(concurrency-mt-unsafe): climate-snapshot has one thread
         }
         if (option == "--questions-only") {
             options.questionsOnly = true;
@@ -160,7 +169,7 @@ Options parseOptions(int argc, char** argv) {
         // "--png --questions-only" lost its file name: the next word is an option, not a name.
         if (isAmong(argv[i + 1], plainOptions) || isAmong(argv[i + 1], valueOptions)) {
             const bool takesFile = option == "--page" || option == "--png" || option == "--grids" ||
-                                   option == "--gif" || option == "--legend";
+                                   option == "--gif" || option == "--legend" || option == "--text";
             throw UsageError{option + " needs a value, and '" + argv[i + 1] + "' is an option" +
                              (takesFile
                                   ? std::string(" (a file of that name is './") + argv[i + 1] + "')"
@@ -180,18 +189,24 @@ Options parseOptions(int argc, char** argv) {
             }
             const long pass = parseWhole("--key", value.substr(0, colon), 1, 1000000000);
             options.keysBeforePass[pass] += decodeKeys("--key", value.substr(colon + 1));
-        } else if (option == "--icon") {
+        } else if (option == "--icon" || option == "--pixel-icon") {
             const size_t colon = value.find(':');
             if (colon == std::string::npos || colon + 1 == value.size()) {
-                throw UsageError{"--icon: '" + value + "' is not SIZE:FILE"};
+                std::string why = option;
+                why.append(": '").append(value).append("' is not SIZE:FILE");
+                throw UsageError{why};
             }
-            const int size = static_cast<int>(parseWhole("--icon", value.substr(0, colon), 1, 400));
-            options.icons.emplace_back(size, value.substr(colon + 1));
+            const bool pixels = option == "--pixel-icon";
+            const int size = static_cast<int>(
+                parseWhole(option, value.substr(0, colon), 1, pixels ? 1000 : 400));
+            (pixels ? options.pixelIcons : options.icons)
+                .emplace_back(size, value.substr(colon + 1));
         } else if (option == "--frame-cells") {
             options.frameCells = parseWhole(option, value, 1, 1000000000);
         } else if (option == "--frame-ms") {
             options.frameMs = parseWhole(option, value, 10, 655350);
             if (options.frameMs % 10 != 0) {
+                // NOLINTNEXTLINE(performance-inefficient-string-concatenation): made once
                 throw UsageError{option + ": '" + value +
                                  "' is not a multiple of 10 (GIF delays count hundredths "
                                  "of a second)"};
@@ -206,6 +221,8 @@ Options parseOptions(int argc, char** argv) {
             options.gifFile = value;
         } else if (option == "--legend") {
             options.legendFile = value;
+        } else if (option == "--text") {
+            options.textFile = value;
         } else {
             options.gridsFile = value;
         }
@@ -227,9 +244,10 @@ Options parseOptions(int argc, char** argv) {
                          " (--passes)"};
     }
     if (options.pageFile.empty() && options.pngFile.empty() && options.gridsFile.empty() &&
-        options.icons.empty() && options.gifFile.empty() && options.legendFile.empty()) {
-        throw UsageError{
-            "nothing to write: give --png, --page, --grids, --icon, --gif or --legend"};
+        options.icons.empty() && options.pixelIcons.empty() && options.textFile.empty() &&
+        options.gifFile.empty() && options.legendFile.empty()) {
+        throw UsageError{"nothing to write: give --png, --page, --grids, --icon, --pixel-icon, "
+                         "--text, --gif or --legend"};
     }
     if (!options.gifFile.empty() && options.questionsOnly) {
         throw UsageError{"--gif '" + options.gifFile +
@@ -309,8 +327,17 @@ GifSink intoGifFile(GifFile& gif) {
 }
 
 void reportUnwritable(const std::string& file, int error) {
-    std::fprintf(stderr, "climate-snapshot: cannot write '%s': %s\n", file.c_str(),
-                 std::strerror(error));
+    std::fprintf(
+        stderr, "climate-snapshot: cannot write '%s': %s\n", file.c_str(),
+        std::strerror(error)); // NOLINT(concurrency-mt-unsafe): climate-snapshot has one thread
+}
+
+std::vector<uint8_t> screenTextLines(const ScreenPage& page) {
+    std::string text;
+    for (int row = 1; row <= textRows; ++row) {
+        text += shownRowText(page, row) + '\n';
+    }
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 // Every output file the options name, in the order they are written.
@@ -324,6 +351,12 @@ std::vector<std::string> outputPlaces(const Options& options) {
     }
     for (const auto& [size, file] : options.icons) {
         places.push_back(file);
+    }
+    for (const auto& [size, file] : options.pixelIcons) {
+        places.push_back(file);
+    }
+    if (!options.textFile.empty()) {
+        places.push_back(options.textFile);
     }
     if (!options.legendFile.empty()) {
         places.push_back(options.legendFile);
@@ -361,6 +394,12 @@ std::vector<std::vector<uint8_t>> outputBytes(const Options& options, const Cons
     }
     for (const auto& [size, file] : options.icons) {
         outputs.push_back(encodePng(size, size, iconRgb(console.page.shared, size)));
+    }
+    for (const auto& [size, file] : options.pixelIcons) {
+        outputs.push_back(encodePng(size, size, pixelIconRgb(console.page.shared, size)));
+    }
+    if (!options.textFile.empty()) {
+        outputs.push_back(screenTextLines(console.page));
     }
     if (!options.legendFile.empty()) {
         outputs.push_back(colourKeyPng());

@@ -93,8 +93,8 @@ void pushKeyEvent(Uint8 type, SDLKey sym, SDLMod mod, Uint16 unicode) {
 
 bool startMemoryVideo(std::string& why) {
     // The test's own choice: a window system the machine may have is not wanted here.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1); // NOLINT(concurrency-mt-unsafe): before SDL starts
+    setenv("SDL_AUDIODRIVER", "dummy", 1); // NOLINT(concurrency-mt-unsafe): before SDL starts
     chooseRendering();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         why = SDL_GetError();

@@ -95,7 +95,7 @@ while IFS='|' read -r expected options; do
     [ -z "$(find "$work" -mindepth 1 ! -name out ! -name err)" ] ||
         { echo "FAIL: $options left a file: $(ls -A "$work")"; exit 1; }
 done <<EOF_TABLE
-nothing to write: give --png, --page, --grids, --icon, --gif or --legend|--passes 3
+nothing to write: give --png, --page, --grids, --icon, --pixel-icon, --text, --gif or --legend|--passes 3
 nothing to write|--questions-only --type 7\r0\r0\r0\r1\r
 --key '11:...' is past the last pass, 10 (--passes)|--passes 10 --key 2:a --key 11:a --png $work/p.png
 --key '10001:...' is past the last pass, 10000|--key 10001:a --png $work/p.png
