@@ -6,12 +6,13 @@
 #include "staged_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -97,6 +98,7 @@ bool putInPlace(StagedFile& file) {
     const bool closed = ::close(descriptor) == 0 && flushed;
     if (!closed || ::renameat(file.folder, file.staged.c_str(), file.folder, base.c_str()) != 0) {
         std::fprintf(stderr, "climate-snapshot: cannot replace '%s': %s\n", file.place.c_str(),
+                     // NOLINTNEXTLINE(concurrency-mt-unsafe): climate-snapshot has one thread
                      std::strerror(flushed ? errno : flushError));
         return false;
     }
@@ -183,11 +185,12 @@ bool finishStaged(std::vector<StagedFile>& files, bool keep) {
     // A stop signal that comes now waits until every file is in place or removed.
     const sigset_t stop = stopSignalSet();
     sigset_t before;
-    ::sigprocmask(SIG_BLOCK, &stop, &before);
+    ::pthread_sigmask(SIG_BLOCK, &stop, &before);
     for (StagedFile& file : files) {
         if (file.staged.empty()) {
             if (file.descriptor >= 0 && ::close(file.descriptor) != 0 && keep) {
                 std::fprintf(stderr, "climate-snapshot: cannot write '%s': %s\n",
+                             // NOLINTNEXTLINE(concurrency-mt-unsafe): one thread
                              file.place.c_str(), std::strerror(errno));
                 keep = false;
             }
@@ -210,7 +213,7 @@ bool finishStaged(std::vector<StagedFile>& files, bool keep) {
         }
     }
     withdrawRemovals();
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return keep;
 }
 
