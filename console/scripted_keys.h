@@ -20,7 +20,7 @@ struct ScriptedKeys {
 // A waitForKey for the console's services that types the next key of `script` (which must
 // outlive its use). When none is left it notes that and requests a stop, so the waiting entry
 // gives up.
-std::function<void()> typeWhenAsked(Console& console, ScriptedKeys& script);
+[[nodiscard]] std::function<void()> typeWhenAsked(Console& console, ScriptedKeys& script);
 // Puts every key not typed yet into the key queue at once; what does not fit is dropped, as
 // from a full queue.
 void queueRemainingKeys(Console& console, ScriptedKeys& script);

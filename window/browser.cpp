@@ -12,6 +12,7 @@
 
 #include "frontend/screen_text.h"
 #include "frontend/system_clock.h"
+#include "frontend/yield_pacer.h"
 
 #include "console/numbers.h"
 #include "console/pace.h"
@@ -30,11 +31,6 @@ namespace {
 // The pace a page that asks for less motion starts at: a map revealed in about two minutes
 // rather than in a blink. The page's buttons still reach full speed.
 constexpr int reducedMotionStepsPerSecond = 100;
-// The logic keeps the thread this long at most before the browser gets a turn: a yield
-// (a sleep of 0) returns at once until then. A turn on every pass would cost most of the
-// logic's speed: each one unwinds and rebuilds the logic's stack, and the browser may draw a
-// frame in it.
-constexpr double yieldMilliseconds = 10;
 
 struct Frames {
     Session& session;
@@ -75,14 +71,18 @@ EM_BOOL runFrame(double, void* data) {
 
 // The logic's sleeps give the browser its turns, which the page ends (browser_page.h): a yield
 // as soon as the browser has nothing else to do while the page is shown, on the browser's
-// throttled timers while it is hidden.
+// throttled timers while it is hidden. The logic keeps the thread for 10 ms at most, and a
+// yield before then returns at once: a turn on every pass would cost most of the logic's speed
+// (each one unwinds and rebuilds the logic's stack, and the browser may draw a frame in it),
+// and so would reading the clock on every yield (yield_pacer.h).
 std::function<void(unsigned)> pageTurnSleep() {
-    return [lastTurn = emscripten_get_now()](unsigned milliseconds) mutable {
-        if (milliseconds == 0 && emscripten_get_now() - lastTurn < yieldMilliseconds) {
+    return [pacer = startYieldPacer(emscripten_get_now())](unsigned milliseconds) mutable {
+        if (milliseconds == 0 &&
+            (!clockReadingDue(pacer) || !turnDue(pacer, emscripten_get_now()))) {
             return;
         }
         waitForPageTurn(milliseconds);
-        lastTurn = emscripten_get_now();
+        turnTaken(pacer, emscripten_get_now());
     };
 }
 

@@ -39,6 +39,7 @@ struct StartAbandoned {};
 struct WindowLoop {
     Session& session;
     const Watchdog& watchdog;
+    const WindowRole& role;
     int stopSignal = 0; // the signal that closed the window, 0 if none did
 };
 
@@ -49,11 +50,16 @@ void runTurn(WindowLoop& loop) {
         closeWindow(window);
         return;
     }
+    if (loop.role.stillWanted && !loop.session.refreshTurn && !loop.role.stillWanted()) {
+        closeWindow(window);
+        return;
+    }
     takeTurn(loop.session);
 }
 
 int endStatus(const WindowLoop& loop, int status) {
-    return loop.stopSignal != 0 ? signalExitStatus(loop.stopSignal) : status;
+    return loop.stopSignal != 0 ? stopSignalStatus(loop.watchdog.settings, loop.stopSignal)
+                                : status;
 }
 
 // Aligns the clock as numbers.cpp does, with the window's turns taken while it polls, so that
@@ -143,8 +149,9 @@ bool showsNoWindow() {
     return requested == nullptr || strcasecmp(requested, driver) != 0;
 }
 
-WatchdogSettings watchdogSettings() {
+WatchdogSettings watchdogSettings(const WindowRole& role) {
     WatchdogSettings settings;
+    settings.stopSignalsEndCleanly = role.stopSignalsEndCleanly;
     settings.startDeadline = std::chrono::seconds(startDeadlineSeconds);
     settings.startDeadlinePassed = [] {
         reportStartFailure(windowStartFailure("the window system did not show the window within " +
@@ -156,10 +163,14 @@ WatchdogSettings watchdogSettings() {
 } // namespace
 
 int runWindowProgram(const std::function<void(Console&)>& logic) {
+    return runWindowProgram(logic, WindowRole{});
+}
+
+int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRole& role) {
     openMissingStandardStreams();
     // Before SDL starts its threads: they must leave the stop signals to the watchdog.
     Watchdog watchdog;
-    startWatchdog(watchdog, watchdogSettings());
+    startWatchdog(watchdog, watchdogSettings(role));
     chooseRendering();
     if (!initVideo()) {
         return reportStartFailure(windowStartFailure(SDL_GetError()));
@@ -171,6 +182,8 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         return status;
     }
     const auto session = std::make_unique<Session>();
+    session->window.video.handed = role.handed;
+    session->window.input = role.input;
     if (!openSession(*session, desktopServices(session->window), {})) {
         const int status = reportStartFailure(windowStartFailure(SDL_GetError()));
         closeSession(*session);
@@ -179,8 +192,16 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     if (!markWindowShown(watchdog)) {
         return startFailureStatus; // too late: the watchdog is ending the start as failed
     }
+    if (role.fullScreen) {
+        toggleFullScreen(session->window.video);
+    }
+    // The window moves under the mouse as it opens and goes full screen: a second to settle.
+    session->window.mouseSettles = SDL_GetTicks() + 1000;
+    if (role.hideCursor) {
+        SDL_ShowCursor(SDL_DISABLE);
+    }
 
-    WindowLoop loop{*session, watchdog};
+    WindowLoop loop{*session, watchdog, role};
     if (!alignClockWithWindow(loop)) {
         const bool failed = session->window.video.failed;
         closeSession(*session);
@@ -188,6 +209,9 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     }
 
     Console& console = session->console;
+    if (role.beforeLogic) {
+        role.beforeLogic(console);
+    }
     LogicStart start{&console, &logic};
     SDL_Thread* thread = SDL_CreateThread(runLogicThread, &start);
     if (thread == nullptr) {

@@ -12,8 +12,11 @@ bool openSession(Session& session, MachineServices services, WindowWait logicWai
     console.services = std::move(services);
     window.logicWait = std::move(logicWait);
 
-    setWindowIcon();
-    SDL_WM_SetCaption("Untitled", "Untitled");
+    // A window handed over keeps its own owner's title and icon.
+    if (!window.video.handed) {
+        setWindowIcon();
+        SDL_WM_SetCaption("Untitled", "Untitled");
+    }
     if (!setVideoMode(window.video, textScreenHeight)) {
         return false;
     }
