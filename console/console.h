@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The machine the logic runs on: one record holding the screen page, the key queue, the
-// requests the window makes of the logic, its pace, the number services' state and the
-// platform.
+// requests the window makes of the logic, its pace, the number services' state, the notes of
+// what fixes the land and the platform.
 // Tests build as many independent consoles as they like.
 
 #include "control.h"
 #include "keys.h"
+#include "land_log.h"
 #include "number_text.h"
 #include "pace.h"
 #include "platform.h"
@@ -29,5 +30,6 @@ struct Console {
     Pace pace;
     NumberState numbers;
     NumberTextMemo numberTexts;
+    LandLog land;
     Platform platform;
 };

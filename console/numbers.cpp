@@ -17,6 +17,7 @@ void seedRandom(Console& console, double value) {
     const uint32_t key = (high ^ (high >> 16)) & 0xFFFF;
     uint32_t& state = console.numbers.randomState;
     state = key * 256 + (state & 0xFF);
+    noteSeedReading(console.land, static_cast<float>(value));
 }
 
 void setClockBase(Console& console, uint32_t ticks, uint32_t millisecondsSinceMidnight) {
