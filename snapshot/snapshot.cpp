@@ -5,6 +5,7 @@
 
 #include "console/numbers.h"
 #include "console/scripted_keys.h"
+#include "frontend/land_code.h"
 #include "frontend/operating_system.h"
 #include "frontend/system_platform.h"
 #include "generator/climate_program.h"
@@ -35,6 +36,10 @@ const char* const usageText =
     "                      for the whole run; default: the current time of day\n"
     "  --type KEYS         keystrokes for the five questions (default: five Enters); keys left\n"
     "                      after the fifth answer wait in the key queue for the display loop\n"
+    "  --land CODE         the clock reading and the keys of a land code (docs/land-code.md),\n"
+    "                      in place of --clock-ms and --type\n"
+    "  --show-land         print the land code of the run on standard output; without an\n"
+    "                      output file, nothing is run\n"
     "  --questions-only    stop after the fifth answer\n"
     "  --passes N          display-loop passes to run (default 10000)\n"
     "  --key P:KEYS        KEYS go into the key queue just before pass P (1-based); repeatable\n"
@@ -59,6 +64,10 @@ const char* const usageText =
 struct Options {
     uint32_t clockMs = 0;
     std::string typed = "\r\r\r\r\r";
+    bool clockGiven = false;
+    bool typeGiven = false;
+    std::optional<std::string> land;
+    bool showLand = false;
     bool questionsOnly = false;
     long passes = 10000;
     std::map<long, std::string> keysBeforePass;
@@ -141,11 +150,15 @@ Options parseOptions(int argc, char** argv) {
             options.questionsOnly = true;
             continue;
         }
-        const bool takesValue = option == "--clock-ms" || option == "--type" ||
-                                option == "--passes" || option == "--key" || option == "--page" ||
-                                option == "--png" || option == "--grids" || option == "--icon" ||
-                                option == "--gif" || option == "--frame-cells" ||
-                                option == "--frame-ms" || option == "--legend";
+        if (option == "--show-land") {
+            options.showLand = true;
+            continue;
+        }
+        const bool takesValue =
+            option == "--clock-ms" || option == "--type" || option == "--land" ||
+            option == "--passes" || option == "--key" || option == "--page" || option == "--png" ||
+            option == "--grids" || option == "--icon" || option == "--gif" ||
+            option == "--frame-cells" || option == "--frame-ms" || option == "--legend";
         if (!takesValue) {
             throw UsageError{"unknown option '" + option + "'"};
         }
@@ -155,8 +168,12 @@ Options parseOptions(int argc, char** argv) {
         const std::string value = argv[++i];
         if (option == "--clock-ms") {
             options.clockMs = static_cast<uint32_t>(parseWhole(option, value, 0, 86399999));
+            options.clockGiven = true;
         } else if (option == "--type") {
             options.typed = decodeKeys(option, value);
+            options.typeGiven = true;
+        } else if (option == "--land") {
+            options.land = value;
         } else if (option == "--passes") {
             options.passes = parseWhole(option, value, 0, 1000000000);
         } else if (option == "--key") {
@@ -196,6 +213,24 @@ Options parseOptions(int argc, char** argv) {
             options.gridsFile = value;
         }
     }
+    if (options.land) {
+        if (options.clockGiven || options.typeGiven) {
+            throw UsageError{"--land '" + *options.land +
+                             "' names the clock and the keys itself: " +
+                             (options.clockGiven ? "--clock-ms" : "--type") + " cannot go with it"};
+        }
+        const LandDecoding decoded = decodeLand(*options.land);
+        if (!decoded.ok) {
+            throw UsageError{"--land: " + decoded.error};
+        }
+        const int answers = answersIn(decoded.run.keys);
+        if (answers < 5) {
+            throw UsageError{"--land '" + *options.land + "' answers " + std::to_string(answers) +
+                             " of the five questions: its land is not made yet"};
+        }
+        options.clockMs = firstMillisecondOfTick(decoded.run.clockTick);
+        options.typed = decoded.run.keys;
+    }
     if (options.gifFile.empty() && (options.frameCells != 0 || options.frameMs != 0)) {
         throw UsageError{options.frameCells != 0
                              ? "--frame-cells '" + std::to_string(options.frameCells) +
@@ -209,6 +244,35 @@ Options parseOptions(int argc, char** argv) {
     options.frameCells = options.frameCells != 0 ? options.frameCells : 100;
     options.frameMs = options.frameMs != 0 ? options.frameMs : 100;
     return options;
+}
+
+// Prints the run's land code; false when the run's keys are more than a code holds.
+bool showLand(const Options& options) {
+    const std::string code = encodeLand({clockTickAt(options.clockMs), options.typed});
+    const LandDecoding decoded = decodeLand(code);
+    if (!decoded.ok) {
+        std::fprintf(stderr, "climate-snapshot: --show-land: %s\n", decoded.error.c_str());
+        return false;
+    }
+    std::printf("%s\n", code.c_str());
+    std::fflush(stdout);
+    // Keys the display loop reads are the running map's, not the land's.
+    size_t end = 0;
+    for (int answers = 0; end < options.typed.size() && answers < 5; ++end) {
+        answers += options.typed[end] == '\r' ? 1 : 0;
+    }
+    if (answersIn(options.typed) == 5 && end < options.typed.size()) {
+        std::fprintf(stderr,
+                     "climate-snapshot: --show-land: the %zu keys after the fifth answer go to "
+                     "the running map and are not part of the land code\n",
+                     options.typed.size() - end);
+    }
+    return true;
+}
+
+bool writesOutputs(const Options& options) {
+    return !options.pageFile.empty() || !options.pngFile.empty() || !options.gridsFile.empty() ||
+           !options.icons.empty() || !options.gifFile.empty() || !options.legendFile.empty();
 }
 
 std::vector<uint8_t> gridLines(const ClimateState& state) {
@@ -327,6 +391,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "climate-snapshot: %s\nTry 'climate-snapshot --help'.\n",
                      error.message.c_str());
         return 2;
+    }
+    if (options.showLand) {
+        if (!showLand(options)) {
+            return 2;
+        }
+        if (!writesOutputs(options)) {
+            return 0;
+        }
     }
 
     const auto console = std::make_unique<Console>();
