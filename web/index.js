@@ -293,11 +293,13 @@ var climatePage = (function () {
   }
 
   function place(element, x, y, width, height, ratio) {
-    // Whole device pixels, or the browser would smear the edges.
+    // Whole device pixels, or the browser would smear the edges. A box of text, as tall as its
+    // text, has its width rounded up, so that text measured to fit the width still fits.
     var snap = function (v) { return Math.floor(v * ratio + 1e-6) / ratio; };
+    var snapUp = function (v) { return Math.ceil(v * ratio - 1e-6) / ratio; };
     element.style.left = snap(x) + 'px';
     element.style.top = snap(y) + 'px';
-    element.style.width = snap(width) + 'px';
+    element.style.width = (height === undefined ? snapUp(width) : snap(width)) + 'px';
     if (height !== undefined) {
       element.style.height = snap(height) + 'px';
     }
@@ -359,10 +361,23 @@ var climatePage = (function () {
     return { scale: beside, beside: true };
   }
 
+  // The line's height is foretold from the text's measures, which a browser's fonts and its
+  // rounding at some device pixel ratios can still belie: what was placed is measured, and
+  // placed again with the line as it came out, so that the block is centred as shown and
+  // stays inside the window whatever the fonts.
   function fit() {
     if (screen.classList.contains('said')) {
       return;
     }
+    var shown = layOut(null);
+    for (var pass = 0; pass < 3 && Math.abs(shown.line - shown.planned) > 0.01; ++pass) {
+      shown = layOut(shown.line);
+    }
+  }
+
+  // Places everything for a line of the given height under the screen, or of the foretold
+  // one; returns the height planned and the height the line came out.
+  function layOut(lineShown) {
     var ratio = window.devicePixelRatio || 1;
     var width = screen.clientWidth, height = screen.clientHeight;
     var full = document.fullscreenElement === screen;
@@ -422,6 +437,11 @@ var climatePage = (function () {
       line = needed;
     }
     line = Math.min(line, needed); // the block is centred as it is shown
+    if (lineShown !== null) {
+      line = lineShown;
+      arrangement = arrange(width, height, ratio, pad, line, toolsBelow);
+      beside = arrangement.beside;
+    }
     var scale = arrangement.scale;
     // The 640x480 screen decides the scale, so the text screen before it is not larger.
     var shownWidth = shownSize(screenWidth, scale, ratio);
@@ -472,6 +492,16 @@ var climatePage = (function () {
       place(controls, Math.max(0, lineLeft + lineWidth(shownWidth) - toolsWidth), lineToolsY,
         toolsWidth, undefined, ratio);
     }
+    var lineBottom = y + shownHeight;
+    if (!full) {
+      lineBottom = Math.max(lineBottom, summary.getBoundingClientRect().bottom);
+    }
+    if (withLine) {
+      lineBottom = Math.max(lineBottom, controls.getBoundingClientRect().bottom);
+    }
+    var screenTop = screen.getBoundingClientRect().top;
+    return { planned: line, line: Math.ceil((lineBottom - screenTop - y - shownHeight) * ratio -
+      0.05) / ratio };
   }
 
   // --- Messages ------------------------------------------------------------------------------

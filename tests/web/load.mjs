@@ -2,20 +2,83 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page loads from a plain static server with nothing but the files of the browser folder
 // (browser-files.txt), titled "Untitled", without a console error or warning; the canvas, with
-// the line of the keys under it, is centred on black and scaled by the largest whole factor
-// that fits; a browser without WebAssembly gets a plain message, and one whose canvas cannot
-// be drawn on a message that the program stopped.
+// the line of the keys under it, is centred on black at the largest scale that fits, a whole
+// factor on whole device pixels where one fits, at every common device pixel ratio and window
+// size and with another machine's fonts; a browser without WebAssembly gets a plain message,
+// and one whose canvas cannot be drawn on a message that the program stopped.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { browserTest, fail, openPage, pageMessage, setting } from './harness.mjs';
 
-// The canvas and, below it, how far the line under it reaches, in device pixels.
-const canvasBox = () => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    const under = Math.max(...['summary', 'controls'].map(
-        (id) => document.getElementById(id).getBoundingClientRect().bottom)) - r.bottom;
-    return [r.x, r.y, r.width, r.height, under].map((v) => v * window.devicePixelRatio);
+// What the page shows, in device pixels: the canvas's box, how far the line under it reaches
+// below it, and the boxes of the line's parts.
+const layout = () => {
+    const ratio = window.devicePixelRatio;
+    const box = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return { x: r.x * ratio, y: r.y * ratio, right: r.right * ratio, bottom: r.bottom * ratio };
+    };
+    const canvas = box('canvas');
+    const parts = { summary: box('summary'), controls: box('controls') };
+    return {
+        ratio, window: { width: innerWidth * ratio, height: innerHeight * ratio },
+        canvas: { ...canvas, width: canvas.right - canvas.x, height: canvas.bottom - canvas.y },
+        under: Math.max(parts.summary.bottom, parts.controls.bottom) - canvas.bottom, parts,
+        rendering: getComputedStyle(document.getElementById('canvas')).imageRendering,
+        background: getComputedStyle(document.body).backgroundColor,
+    };
 };
+
+// The canvas at the largest scale whose block (the canvas and the line under it) fits, in
+// whole device pixels by a whole factor where one fits, centred, with the line inside the
+// window and under the canvas.
+function checkFit(name, s) {
+    const { canvas, window: view, under, ratio } = s;
+    const problems = [];
+    // Chromium keeps boxes in 64ths of a CSS pixel and paints them on whole device pixels.
+    const whole = (v) => Math.abs(v - Math.round(v)) < 0.05;
+    const k = canvas.width / 640;
+    if (Math.abs(canvas.height - 480 * k) > 1) {
+        problems.push('the canvas is not 4:3');
+    }
+    if (!whole(canvas.x) || !whole(canvas.y) || !whole(canvas.width)) {
+        problems.push('not on whole device pixels');
+    }
+    if (view.width >= 640 * ratio && view.height - under >= 480 * ratio) {
+        // Where the screen fits at its own size, a whole factor in device pixels, the largest;
+        // a wider canvas has a line no taller, so one more factor that fits with this line fits.
+        if (!whole(k)) {
+            problems.push('not a whole factor');
+        }
+        if ((Math.round(k) + 1) * 640 <= view.width &&
+            (Math.round(k) + 1) * 480 + under <= view.height) {
+            problems.push('a larger factor fits');
+        }
+    } else if (Math.min(view.width, (view.height - under - ratio) * 4 / 3) - canvas.width >
+        2 * ratio) {
+        // Here the line's type follows the canvas's width, so its height may differ by a pixel.
+        problems.push('a larger scale fits');
+    }
+    // Within a device pixel, and half of one for a window of half device pixels.
+    if (Math.abs(canvas.x - (view.width - canvas.width) / 2) > 1.5 ||
+        Math.abs(canvas.y - (view.height - canvas.height - under) / 2) > 1.5) {
+        problems.push('the canvas and the line under it are not centred');
+    }
+    if (under <= 0 || under > 100 * ratio) {
+        problems.push('no line of keys under the canvas');
+    }
+    for (const [part, b] of Object.entries(s.parts)) {
+        if (b.x < -0.05 || b.right > view.width + 0.05 || b.bottom > view.height + 0.05 ||
+            b.y < canvas.bottom - 0.05) {
+            problems.push(`the ${part} is not under the canvas inside the window`);
+        }
+    }
+    const rendering = k >= 0.999 ? 'pixelated' : 'auto';
+    if (s.rendering !== rendering || s.background !== 'rgb(0, 0, 0)') {
+        problems.push(`the canvas drawn ${s.rendering} on ${s.background}`);
+    }
+    return problems.length ? [`${name}: ${problems.join(', ')}: ${JSON.stringify(s)}`] : [];
+}
 
 await browserTest(async ({ site, browser, open }) => {
     const { page, loadedAt, messages } = await open({ viewport: { width: 1400, height: 1000 } });
@@ -35,55 +98,56 @@ await browserTest(async ({ site, browser, open }) => {
         fail(`the page asked for: ${files.join(' ')}, not ${folder.join(' ')}`);
     }
 
-    // Frame of the canvas and its scale, for a few browser window sizes.
-    const cases = [
-        { width: 1400, height: 1000, factor: 2 },
-        { width: 1000, height: 700, factor: 1 },
-        { width: 2000, height: 1500, factor: 3 },
-        { width: 1920, height: 1080, factor: 2 },
-    ];
-    for (const { width, height, factor } of cases) {
-        await page.setViewportSize({ width, height });
-        await page.waitForTimeout(100);
-        const [x, y, w, h, under] = await page.evaluate(canvasBox);
-        const box = { x, y, width: w, height: h, ...await page.$eval('#canvas', (canvas) => ({
-            rendering: getComputedStyle(canvas).imageRendering,
-            background: getComputedStyle(document.body).backgroundColor })) };
-        const expected = { x: Math.floor((width - 640 * factor) / 2),
-            y: Math.floor((height - 480 * factor - under) / 2), width: 640 * factor,
-            height: 480 * factor };
-        if (under <= 0 || y + h + under > height) {
-            fail(`in ${width}x${height} the line under the canvas reaches ${under} below it`);
+    // Every common device pixel ratio in windows from small to large, landscape and upright.
+    const ratios = [1, 1.25, 1.5, 1.75, 2, 2.5, 3];
+    const sizes = [[1000, 700], [1400, 1000], [1920, 1080], [1366, 768], [1280, 800], [800, 600],
+        [700, 560], [2000, 1500], [1024, 1366], [500, 400], [390, 600]];
+    const unfit = [];
+    for (const ratio of ratios) {
+        const { context, page: dense } = ratio === 1 ? { page } : await openPage(browser, site,
+            { viewport: { width: 1000, height: 700 }, deviceScaleFactor: ratio });
+        if (ratio !== 1) {
+            await dense.goto(site.url);
+            await dense.waitForFunction(() => document.getElementById('canvas').height === 480);
         }
-        for (const key of Object.keys(expected)) {
-            if (box[key] !== expected[key]) {
-                fail(`in ${width}x${height} the canvas is at ${JSON.stringify(box)}, ` +
-                    `not ${JSON.stringify(expected)}`);
+        // Another machine's fonts are wider or narrower: the page must not depend on these.
+        for (const spacing of [0, 0.2, 0.3]) {
+            await dense.evaluate((px) => {
+                const style = document.getElementById('spacing') ||
+                    document.head.appendChild(Object.assign(document.createElement('style'),
+                        { id: 'spacing' }));
+                style.textContent = `#screen button, #pace-text { letter-spacing: ${px}px; }`;
+            }, spacing);
+            for (const [width, height] of sizes) {
+                await dense.setViewportSize({ width, height });
+                await dense.waitForFunction(([w, h]) => innerWidth === w && innerHeight === h,
+                    [width, height]);
+                await dense.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+                unfit.push(...checkFit(`${width}x${height} at ${ratio}, letters ${spacing} px ` +
+                    'apart', await dense.evaluate(layout)));
             }
         }
-        if (box.rendering !== 'pixelated' || box.background !== 'rgb(0, 0, 0)') {
-            fail(`canvas drawn ${box.rendering} on ${box.background}`);
+        await context?.close();
+    }
+    if (unfit.length > 0) {
+        fail(`the canvas does not fit:\n${unfit.join('\n')}`);
+    }
+    // Spot checks of the scale itself.
+    for (const [width, height, ratio, factor] of [[1400, 1000, 1, 2], [1000, 700, 1, 1],
+        [2000, 1500, 1, 3], [1000, 700, 1.5, 2]]) {
+        const { context, page: spot } = await openPage(browser, site,
+            { viewport: { width, height }, deviceScaleFactor: ratio });
+        await spot.goto(site.url);
+        await spot.waitForFunction(() => document.getElementById('canvas').height === 480);
+        const s = await spot.evaluate(layout);
+        if (Math.round(s.canvas.width) !== 640 * factor) {
+            fail(`in ${width}x${height} at ${ratio} the canvas is ${s.canvas.width} device ` +
+                `pixels wide, not ${640 * factor}`);
         }
+        await context.close();
     }
-    console.log('canvas scaled by whole factors and centred');
-
-    // On a screen with 1.5 device pixels to a CSS pixel, whole device pixels: 1000x700 CSS
-    // pixels are 1500x1050 device pixels, where the canvas fits twice.
-    const dense = await openPage(browser, site,
-        { viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1.5 });
-    await dense.page.goto(site.url);
-    await dense.page.waitForFunction(() => document.getElementById('canvas').height === 480);
-    const device = await dense.page.evaluate(canvasBox);
-    const wanted = [Math.floor((1500 - 1280) / 2), Math.floor((1050 - 960 - device[4]) / 2),
-        1280, 960, device[4]];
-    if (device.some((v, i) => Math.abs(v - wanted[i]) > 0.01)) {
-        fail(`at 1.5 device pixels a pixel the canvas covers ${device}, not ${wanted}`);
-    }
-    if (dense.problems.length > 0) {
-        fail(`at 1.5 device pixels a pixel: ${dense.problems.join('; ')}`);
-    }
-    await dense.context.close();
-    console.log('at 1.5 device pixels a CSS pixel: the canvas on whole device pixels');
+    console.log(`the canvas centred at the largest scale that fits, in ${sizes.length} windows ` +
+        `at device pixel ratios ${ratios.join(', ')}`);
 
     const old = await openPage(browser, site);
     await old.page.addInitScript(() => { delete window.WebAssembly; });
