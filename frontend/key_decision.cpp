@@ -4,9 +4,9 @@
 
 #include "error_box.h"
 
-// The order is the rule: stop, full screen and the pace always act; an open box takes every
-// other key as a possible answer; a modifier alone does nothing; then a pause swallows the key
-// that ends it, before the key could mean anything else.
+// The order is the rule: stop, full screen, the pace and the picture always act; an open box takes
+// every other key as a possible answer; a modifier alone does nothing; then a pause swallows the
+// key that ends it, before the key could mean anything else.
 KeyDecision decideKey(const KeyEvent& event, bool boxShown, bool suspended) {
     const KeyOutcome outcome = translateKey(event);
     switch (outcome.action) {
@@ -18,6 +18,8 @@ KeyDecision decideKey(const KeyEvent& event, bool boxShown, bool suspended) {
         return {KeyEffect::slowPace};
     case KeyAction::quickenPace:
         return {KeyEffect::quickenPace};
+    case KeyAction::savePicture:
+        return {KeyEffect::savePicture};
     default:
         break;
     }

@@ -12,6 +12,7 @@ enum class KeyEffect : uint8_t {
     toggleFullScreen, // into full screen or back
     slowPace,         // the machine's pace one step slower
     quickenPace,      // one step quicker
+    savePicture,      // the screen as it stands, saved as a picture; nothing else changes
     answerYes,        // the error box's Yes
     answerNo,         // the error box's No
     endPause,         // the press that ends a pause; it is not a key for the program

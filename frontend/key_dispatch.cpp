@@ -23,6 +23,7 @@ KeyDecision dispatchKey(Console& console, const KeyEvent& event, bool boxShown) 
     case KeyEffect::none:
     case KeyEffect::stop:
     case KeyEffect::toggleFullScreen:
+    case KeyEffect::savePicture:
     case KeyEffect::answerYes:
     case KeyEffect::answerNo:
         break;

@@ -239,13 +239,15 @@ KeyOutcome translateKey(const KeyEvent& event) {
             return action(KeyAction::toggleFullScreen);
         }
         break;
+    case KeyName::f10:
     case KeyName::f11:
     case KeyName::f12:
-        // The machine's pace, in place of the Ctrl codes (with Shift too, as Ctrl wins there);
-        // with Alt they keep their codes.
+        // The picture and the machine's pace, in place of the Ctrl codes (with Shift too, as
+        // Ctrl wins there); with Alt they keep their codes.
         if (event.ctrl && !alt) {
-            return action(event.name == KeyName::f11 ? KeyAction::slowPace
-                                                     : KeyAction::quickenPace);
+            return action(event.name == KeyName::f10   ? KeyAction::savePicture
+                          : event.name == KeyName::f11 ? KeyAction::slowPace
+                                                       : KeyAction::quickenPace);
         }
         break;
     default:

@@ -78,6 +78,7 @@ enum class KeyAction : uint8_t {
     toggleFullScreen, // Alt+Enter
     slowPace,         // Ctrl+F11: the machine one pace step slower
     quickenPace,      // Ctrl+F12: one pace step quicker
+    savePicture,      // Ctrl+F10: the screen as it stands, saved as a picture
 };
 
 struct KeyOutcome {

@@ -61,14 +61,15 @@ std::string twoDigits(uint32_t value) {
     return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
+// A part of a code, quoted for a message.
 std::string shown(std::string_view code) {
     constexpr size_t most = 40;
-    std::string text;
+    std::string text = "'";
     for (const char c : code.substr(0, most)) {
         const auto byte = static_cast<unsigned char>(c);
         text += byte >= 32 && byte < 127 ? c : '?';
     }
-    return code.size() > most ? text + "..." : text;
+    return text + (code.size() > most ? "...'" : "'");
 }
 
 LandDecoding refused(std::string error) {
@@ -142,7 +143,7 @@ LandDecoding decodeLand(std::string_view code) {
         return refused("the land code is empty");
     }
     if (code.size() < 2 || code[0] != 'v' || code[1] < '0' || code[1] > '9') {
-        return refused("'" + shown(code) + "' is not a land code: a land code begins with " +
+        return refused(shown(code) + " is not a land code: a land code begins with " +
                        std::string(prefix));
     }
     const size_t dash = code.find('-');
@@ -153,7 +154,7 @@ LandDecoding decodeLand(std::string_view code) {
                        " is not known: this program reads version 1");
     }
     if (dash == std::string_view::npos) {
-        return refused("the land code '" + shown(code) + "' is cut short: no clock reading");
+        return refused("the land code " + shown(code) + " is cut short: no clock reading");
     }
     const std::string_view rest = code.substr(prefix.size());
     const size_t keysDash = rest.find('-');
@@ -163,8 +164,8 @@ LandDecoding decodeLand(std::string_view code) {
         digits = digits && c >= '0' && c <= '9';
     }
     if (!digits) {
-        return refused("the clock reading '" + shown(clock) +
-                       "' is not nine digits HHMMSSmmm (hours, minutes, seconds, milliseconds)");
+        return refused("the clock reading " + shown(clock) +
+                       " is not nine digits HHMMSSmmm (hours, minutes, seconds, milliseconds)");
     }
     const auto number = [&](size_t at, size_t length) {
         uint32_t value = 0;
@@ -178,12 +179,12 @@ LandDecoding decodeLand(std::string_view code) {
     const uint32_t seconds = number(4, 2);
     const uint32_t ms = ((hours * 60 + minutes) * 60 + seconds) * 1000 + number(6, 3);
     if (minutes > 59 || seconds > 59 || ms > 86400000u) {
-        return refused("the clock reading '" + std::string(clock) +
-                       "' is not a time of day from 000000000 to 240000000");
+        return refused("the clock reading " + shown(clock) +
+                       " is not a time of day from 000000000 to 240000000");
     }
     if (keysDash == std::string_view::npos) {
-        return refused("the land code '" + shown(code) +
-                       "' is cut short: no '-' before the keys after the clock reading");
+        return refused("the land code " + shown(code) +
+                       " is cut short: no '-' before the keys after the clock reading");
     }
     const std::string_view letters = rest.substr(keysDash + 1);
     if (letters.size() > landCodeKeys) {
@@ -195,12 +196,12 @@ LandDecoding decodeLand(std::string_view code) {
     int answers = 0;
     for (size_t i = 0; i < letters.size(); ++i) {
         if (answers == questionCount) {
-            return refused("the land code goes on after the fifth answer ('" +
-                           shown(letters.substr(i)) + "'): the land is fixed by then");
+            return refused("the land code goes on after the fifth answer (" +
+                           shown(letters.substr(i)) + "): the land is fixed by then");
         }
         const char key = keyOfLetter(letters[i]);
         if (key == 0) {
-            return refused("'" + shown(letters.substr(i, 1)) + "' at key " + std::to_string(i + 1) +
+            return refused(shown(letters.substr(i, 1)) + " at key " + std::to_string(i + 1) +
                            " of the land code stands for no key the questions take");
         }
         decoding.run.keys += key;

@@ -15,6 +15,8 @@
 // The clock reads in ticks of 1/18.2 s since local midnight: 0 at midnight, 1572480 (86400 s)
 // in the last 27 ms before the next one.
 constexpr uint32_t lastClockTick = 1572480;
+// The keyword of the PNG text that carries a picture's land code.
+constexpr const char* landCodeKeyword = "land-code";
 // The most keys a code carries.
 constexpr size_t landCodeKeys = landLogKeys;
 

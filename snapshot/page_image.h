@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The screen page as an image file: the headless reader of the page, a peer of the window's
-// page conversion. The snapshot tool writes its pictures with it.
+// page conversion. The snapshot tool writes its pictures with it, and the desktop window the
+// pictures it saves.
 
 #include "console/screen_page.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The page's colour indices, one byte a pixel, row by row.
@@ -17,5 +19,12 @@ std::vector<uint8_t> pageRgb(const SharedPage& page);
 std::vector<uint8_t> regionRgb(const SharedPage& page, int x, int y, int width, int height);
 // The map area at scale 1, 400x400 pixels from (9, 9), averaged down to size x size RGB.
 std::vector<uint8_t> iconRgb(const SharedPage& page, int size);
-// An RGB image as PNG file contents; empty if the encoder fails.
-std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgb);
+// A PNG text chunk: a keyword (1 to 79 Latin-1 characters) and its text.
+struct PngText {
+    std::string keyword;
+    std::string text;
+};
+// An RGB image as PNG file contents, with the texts in tEXt chunks before the pixels; empty if
+// the encoder fails.
+std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgb,
+                               const std::vector<PngText>& texts = {});

@@ -10,6 +10,7 @@ EM_ASYNC_JS(void, waitForPageTurnJs, (unsigned milliseconds),
 EM_JS(void, togglePageFullScreenJs, (), { climatePage.toggleFullScreen(); });
 EM_JS(int, pageIsFullScreenJs, (), { return climatePage.isFullScreen() ? 1 : 0; });
 EM_JS(void, showPagePaceJs, (const char* text), { climatePage.showPace(UTF8ToString(text)); });
+EM_JS(void, savePagePictureJs, (), { climatePage.savePicture(); });
 EM_JS(void, showProgramEndedJs, (), { climatePage.showEnded(); });
 EM_JS(void, showStartFailureJs, (const char* reason),
       { climatePage.showFailure('The program could not start: ' + UTF8ToString(reason) + '.'); });
@@ -28,6 +29,10 @@ bool pageIsFullScreen() {
 
 void showPagePace(const std::string& text) {
     showPagePaceJs(text.c_str());
+}
+
+void savePagePicture() {
+    savePagePictureJs();
 }
 
 void showProgramEnded() {

@@ -15,6 +15,8 @@ void togglePageFullScreen();
 bool pageIsFullScreen();
 // The machine's pace, as the page shows it beside its Slower and Faster buttons.
 void showPagePace(const std::string& text);
+// The page's "Save picture": the canvas as it stands, downloaded as climate-map-CODE.png.
+void savePagePicture();
 // The program has ended: the page says so, and offers to start it again.
 void showProgramEnded();
 // The program could not start: the page says so, with the reason.

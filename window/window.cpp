@@ -33,6 +33,9 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
     case KeyEffect::quickenPace:
         showPace(paceStepsPerSecond(window.console.pace));
         break;
+    case KeyEffect::savePicture:
+        window.pictureWanted = true;
+        break;
     case KeyEffect::answerYes:
         answerBox(window, true);
         break;
@@ -71,7 +74,8 @@ void refreshWindow(Window& window) {
 }
 
 void handleWindowEvents(Window& window) {
-    refreshMayRun(window.console.control);
+    // True: the logic cannot replace the page before this window's next look.
+    const bool pageReadable = refreshMayRun(window.console.control);
     serveRequests(window);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -108,6 +112,10 @@ void handleWindowEvents(Window& window) {
     }
     for (int due = dueRepeats(window.keyboard); due > 0; --due) {
         handleKey(window, window.keyboard.repeatKey);
+    }
+    if (window.pictureWanted && pageReadable) {
+        window.pictureWanted = false;
+        savePicture(window);
     }
 }
 

@@ -30,6 +30,8 @@ struct Window {
     // Where the system asks the question instead (Windows: its own box, on the logic's thread).
     HostChannelPointer host = openHostChannel();
     bool closed = false;
+    // Ctrl+F10 was pressed: the picture is saved once the page may be read.
+    bool pictureWanted = false;
     // How the logic waits for this window's answers (request_mailboxes.h); empty where the
     // window has a thread of its own.
     WindowWait logicWait;

@@ -97,7 +97,7 @@ refuses "--clock-ms cannot go with it" --land v1-120000000-7_0_1_1_1_ --clock-ms
 refuses "--clock-ms cannot go with it" --clock-ms 5 --land v1-120000000-7_0_1_1_1_
 refuses "--type cannot go with it" --type '\r\r\r\r\r' --land v1-120000000-7_0_1_1_1_
 refuses "--type cannot go with it" --show-land --land v1-120000000-7_0_1_1_1_ --type 1
-refuses "version 2 is not known" --land v2-120000000-7_0_1_1_1_
+refuses "version '2' is not known" --land v2-120000000-7_0_1_1_1_
 refuses "cut short" --land v1-120000000
 refuses "nine digits" --land v1-1200-7_0_1_1_1_
 refuses "time of day" --land v1-246000000-7_0_1_1_1_

@@ -38,6 +38,7 @@ TEST(DecideKey, FollowsTheWindowsRulesInOrder) {
     const KeyEvent altF13 = alt(key(KeyName::other)); // no code: nothing to store
     const KeyEvent ctrlF11 = ctrl(key(KeyName::f11));
     const KeyEvent ctrlF12 = ctrl(key(KeyName::f12));
+    const KeyEvent ctrlF10 = ctrl(key(KeyName::f10));
     const struct {
         const char* what;
         KeyEvent event;
@@ -79,6 +80,10 @@ TEST(DecideKey, FollowsTheWindowsRulesInOrder) {
         {"Ctrl+F12 does not end a pause", ctrlF12, false, true, KeyEffect::quickenPace},
         {"Ctrl+F12 with the box up while paused", ctrlF12, true, true, KeyEffect::quickenPace},
         {"Ctrl+Alt+F11 is a key like any other", alt(ctrlF11), false, false, KeyEffect::store},
+        {"Ctrl+F10 saves the picture", ctrlF10, false, false, KeyEffect::savePicture},
+        {"Ctrl+F10 saves it with the box up", ctrlF10, true, false, KeyEffect::savePicture},
+        {"Ctrl+F10 does not end a pause", ctrlF10, false, true, KeyEffect::savePicture},
+        {"Ctrl+Alt+F10 is a key like any other", alt(ctrlF10), false, false, KeyEffect::store},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,6 +171,18 @@ TEST(DispatchKey, DoesWhatConcernsTheConsoleAndLeavesTheWindowItsOwn) {
          false,
          KeyEffect::stop,
          {false, false, false, 0, {}}},
+        {"Ctrl+F10 is the window's picture, never a key for the logic",
+         ctrl(key(KeyName::f10)),
+         false,
+         false,
+         KeyEffect::savePicture,
+         {false, false, false, 0, {}}},
+        {"Ctrl+F10 while paused leaves the pause",
+         ctrl(key(KeyName::f10)),
+         false,
+         true,
+         KeyEffect::savePicture,
+         {true, true, false, 0, {}}},
         {"Alt+Enter is the window's full screen",
          alt(enter),
          false,
