@@ -58,7 +58,7 @@ std::string narrow(const wchar_t* text) {
 std::string picturesFolder() {
     PWSTR folder = nullptr;
     std::string path;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &folder))) {
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DEFAULT, nullptr, &folder))) {
         path = narrow(folder);
     }
     CoTaskMemFree(folder);

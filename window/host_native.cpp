@@ -44,7 +44,7 @@ void savePicture(Window& window) {
     }
     const std::string folder = picturesFolder();
     if (folder.empty()) {
-        return failed("there is no pictures folder and no home folder");
+        return failed("the system names no folder for pictures");
     }
     const SharedPage& page = window.console.page.shared;
     const int height = page.height.load(std::memory_order_relaxed);
