@@ -20,6 +20,7 @@ struct NumberState {
     uint32_t randomState = 0x50000;
     uint32_t clockBaseTicks = 0;
     uint32_t clockBaseMs = 0;
+    bool clockHeld = false; // the clock stands at clockBaseMs (holdClock)
     int32_t pendingError = 0;
 };
 

@@ -23,6 +23,12 @@ void seedRandom(Console& console, double value) {
 void setClockBase(Console& console, uint32_t ticks, uint32_t millisecondsSinceMidnight) {
     console.numbers.clockBaseTicks = ticks;
     console.numbers.clockBaseMs = millisecondsSinceMidnight;
+    console.numbers.clockHeld = false;
+}
+
+void holdClock(Console& console, uint32_t millisecondsSinceMidnight) {
+    console.numbers.clockBaseMs = millisecondsSinceMidnight;
+    console.numbers.clockHeld = true;
 }
 
 void alignClock(Console& console) {
@@ -42,7 +48,9 @@ float clockSeconds(Console& console) {
     if (pendingError(console) != 0) {
         return 0.0f;
     }
-    const uint32_t elapsed = console.platform.tickMilliseconds() - console.numbers.clockBaseTicks;
+    const uint32_t elapsed = console.numbers.clockHeld ? 0
+                                                       : console.platform.tickMilliseconds() -
+                                                             console.numbers.clockBaseTicks;
     const uint32_t ms = (elapsed + console.numbers.clockBaseMs) % 86400000u;
     const double seconds = ms / 1000.0;
     const double ticks = std::nearbyint(seconds * 18.2);

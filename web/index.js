@@ -20,6 +20,12 @@ var climatePage = (function () {
   var loading = document.getElementById('loading');
   var pace = document.getElementById('pace');
   var paceText = document.getElementById('pace-text');
+  var notice = document.getElementById('notice');
+  var land = document.getElementById('land');
+  var landLinkButton = document.getElementById('land-link-button');
+  var landLink = document.getElementById('land-link');
+  var landCopied = document.getElementById('land-copied');
+  var savePictureButton = document.getElementById('save-picture');
 
   var screenWidth = 640, screenHeight = 480;
 
@@ -121,6 +127,12 @@ var climatePage = (function () {
     window.addEventListener(type, function (event) {
       if (browserKeeps(event)) {
         event.stopImmediatePropagation();
+        return;
+      }
+      // A land being replayed types its own keys: the user's wait until it has.
+      if (replaying && event.target !== landLink) {
+        event.stopImmediatePropagation();
+        event.preventDefault();
         return;
       }
       if (type !== 'keydown') {
@@ -292,13 +304,16 @@ var climatePage = (function () {
     return Math.max(0, Math.min(width / screenWidth, height / screenHeight));
   }
 
+  // The layout's top: below the notice, when one is shown.
+  var placeTop = 0;
+
   function place(element, x, y, width, height, ratio) {
     // Whole device pixels, or the browser would smear the edges. A box of text, as tall as its
     // text, has its width rounded up, so that text measured to fit the width still fits.
     var snap = function (v) { return Math.floor(v * ratio + 1e-6) / ratio; };
     var snapUp = function (v) { return Math.ceil(v * ratio - 1e-6) / ratio; };
     element.style.left = snap(x) + 'px';
-    element.style.top = snap(y) + 'px';
+    element.style.top = snap(y + placeTop) + 'px';
     element.style.width = (height === undefined ? snapUp(width) : snap(width)) + 'px';
     if (height !== undefined) {
       element.style.height = snap(height) + 'px';
@@ -381,6 +396,14 @@ var climatePage = (function () {
     var ratio = window.devicePixelRatio || 1;
     var width = screen.clientWidth, height = screen.clientHeight;
     var full = document.fullscreenElement === screen;
+    // A notice stands above everything else, on whole CSS pixels.
+    placeTop = 0;
+    if (!notice.hidden) {
+      var noticeHeight = heightAt(notice, width);
+      place(notice, 0, 0, width, undefined, ratio);
+      placeTop = Math.min(height, noticeHeight + gap);
+      height -= placeTop;
+    }
     var pad = keypadShown();
     keypad.hidden = !pad;
     keypadSwitch.setAttribute('aria-pressed', String(pad));
@@ -500,8 +523,8 @@ var climatePage = (function () {
       lineBottom = Math.max(lineBottom, controls.getBoundingClientRect().bottom);
     }
     var screenTop = screen.getBoundingClientRect().top;
-    return { planned: line, line: Math.ceil((lineBottom - screenTop - y - shownHeight) * ratio -
-      0.05) / ratio };
+    return { planned: line, line: Math.ceil((lineBottom - screenTop - placeTop - y - shownHeight) *
+      ratio - 0.05) / ratio };
   }
 
   // --- Messages ------------------------------------------------------------------------------
@@ -626,6 +649,186 @@ var climatePage = (function () {
     }
   }
 
+  // --- The land code -------------------------------------------------------------------------
+
+  // The page opened with #land=CODE replays that land; the program reads the code and says
+  // whether it could. Until it has typed the code's keys, the user's keys wait.
+  var landHash = /^#land=(.*)$/.exec(location.hash);
+  var openedCode = '';
+  if (landHash) {
+    try {
+      openedCode = decodeURIComponent(landHash[1]);
+    } catch (error) {
+      openedCode = landHash[1];
+    }
+  }
+  var replaying = landHash !== null;
+  var landCode = '';
+  var palette = [];
+
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    fit();
+  }
+
+  // Another #land= typed into the address bar of the open page: that land, from its start.
+  window.addEventListener('hashchange', function () {
+    if (/^#land=/.test(location.hash) && location.hash !== (landHash && landHash[0])) {
+      location.reload();
+    }
+  });
+
+  function landAddress() {
+    return location.href.split('#')[0] + '#land=' + landCode;
+  }
+
+  // Copied where the browser lets the page write the clipboard; otherwise the address is
+  // selected, for the user to copy.
+  function copyLandLink() {
+    var selectLink = function () {
+      landCopied.textContent = 'Select and copy';
+      landLink.focus();
+      landLink.select();
+    };
+    landLink.value = landAddress();
+    if (navigator.clipboard && navigator.clipboard.writeText && window.isSecureContext) {
+      navigator.clipboard.writeText(landLink.value).then(function () {
+        landCopied.textContent = 'Copied';
+      }, selectLink);
+    } else {
+      selectLink();
+    }
+  }
+
+  // --- The picture: the screen as it stands, as a PNG of the 16 colours, its land code in a
+  // text chunk.
+
+  var crcTable = (function () {
+    var table = new Uint32Array(256);
+    for (var n = 0; n < 256; ++n) {
+      var c = n;
+      for (var k = 0; k < 8; ++k) {
+        c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      }
+      table[n] = c >>> 0;
+    }
+    return table;
+  })();
+
+  function pngChunk(type, data) {
+    var chunk = new Uint8Array(12 + data.length);
+    var view = new DataView(chunk.buffer);
+    view.setUint32(0, data.length);
+    for (var i = 0; i < 4; ++i) {
+      chunk[4 + i] = type.charCodeAt(i);
+    }
+    chunk.set(data, 8);
+    var crc = 0xffffffff;
+    for (var j = 4; j < 8 + data.length; ++j) {
+      crc = crcTable[(crc ^ chunk[j]) & 255] ^ (crc >>> 8);
+    }
+    view.setUint32(8 + data.length, (crc ^ 0xffffffff) >>> 0);
+    return chunk;
+  }
+
+  function bytesOf(text) {
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) {
+      bytes[i] = text.charCodeAt(i) & 255;
+    }
+    return bytes;
+  }
+
+  // The zlib stream of the rows: compressed where the browser can, in stored blocks where not.
+  function zlibOf(raw) {
+    if (typeof CompressionStream === 'function') {
+      var stream = new Blob([raw]).stream().pipeThrough(new CompressionStream('deflate'));
+      return new Response(stream).arrayBuffer().then(function (buffer) {
+        return new Uint8Array(buffer);
+      });
+    }
+    var blocks = Math.max(1, Math.ceil(raw.length / 65535));
+    var out = new Uint8Array(2 + raw.length + blocks * 5 + 4);
+    out[0] = 0x78;
+    out[1] = 0x01;
+    var at = 2, a = 1, b = 0;
+    for (var block = 0; block < blocks; ++block) {
+      var part = raw.subarray(block * 65535, Math.min(raw.length, (block + 1) * 65535));
+      out[at] = block === blocks - 1 ? 1 : 0;
+      out[at + 1] = part.length & 255;
+      out[at + 2] = part.length >> 8;
+      out[at + 3] = ~part.length & 255;
+      out[at + 4] = (~part.length >> 8) & 255;
+      out.set(part, at + 5);
+      at += 5 + part.length;
+    }
+    for (var i = 0; i < raw.length; ++i) {
+      a = (a + raw[i]) % 65521;
+      b = (b + a) % 65521;
+    }
+    new DataView(out.buffer).setUint32(at, ((b << 16) | a) >>> 0);
+    return Promise.resolve(out);
+  }
+
+  // The canvas's pixels as palette indices, four bits each; null if a pixel is not one of the
+  // palette's colours.
+  function pictureRows() {
+    var copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    var context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    var pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+    var index = {};
+    for (var p = 0; p < 16; ++p) {
+      var key = (palette[p * 3] << 16) | (palette[p * 3 + 1] << 8) | palette[p * 3 + 2];
+      if (!(key in index)) {
+        index[key] = p;
+      }
+    }
+    var rowBytes = copy.width / 2 + 1;
+    var raw = new Uint8Array(rowBytes * copy.height);
+    for (var y = 0; y < copy.height; ++y) {
+      for (var x = 0; x < copy.width; ++x) {
+        var at = (y * copy.width + x) * 4;
+        var colour = index[(pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2]];
+        if (colour === undefined) {
+          return null;
+        }
+        raw[y * rowBytes + 1 + (x >> 1)] |= x & 1 ? colour : colour << 4;
+      }
+    }
+    return { width: copy.width, height: copy.height, raw: raw };
+  }
+
+  function savePicture() {
+    var rows = landCode && palette.length === 48 ? pictureRows() : null;
+    if (!rows) {
+      return;
+    }
+    var code = landCode;
+    zlibOf(rows.raw).then(function (compressed) {
+      var header = new Uint8Array(13);
+      var view = new DataView(header.buffer);
+      view.setUint32(0, rows.width);
+      view.setUint32(4, rows.height);
+      header.set([4, 3, 0, 0, 0], 8); // 4 bits a pixel, indexed
+      var text = bytesOf('land-code\0' + code);
+      var parts = [new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]), pngChunk('IHDR', header),
+        pngChunk('PLTE', new Uint8Array(palette)), pngChunk('tEXt', text),
+        pngChunk('IDAT', compressed), pngChunk('IEND', new Uint8Array(0))];
+      var url = URL.createObjectURL(new Blob(parts, { type: 'image/png' }));
+      var link = document.createElement('a');
+      link.href = url;
+      link.download = 'climate-map-' + code + '.png';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    });
+  }
+
   // --- Start ---------------------------------------------------------------------------------
 
   buildKeypad();
@@ -633,6 +836,12 @@ var climatePage = (function () {
   pace.insertBefore(keyButton('Slower'), paceText);
   pace.appendChild(keyButton('Faster'));
   keypadSwitch.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+  landLinkButton.addEventListener('click', copyLandLink);
+  savePictureButton.addEventListener('click', savePicture);
+  [landLinkButton, savePictureButton].forEach(function (button) {
+    // The program keeps the keyboard.
+    button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+  });
   keypadSwitch.addEventListener('click', function () {
     keypadChosen = !keypadShown();
     fit();
@@ -641,7 +850,8 @@ var climatePage = (function () {
     if (event.pointerType === 'touch') {
       noticeTouch();
     }
-    if (screen.contains(event.target) && !message.contains(event.target)) {
+    if (screen.contains(event.target) && !message.contains(event.target) &&
+        event.target !== landLink) {
       takeKeyboard();
     }
   }, true);
@@ -686,6 +896,32 @@ var climatePage = (function () {
     },
     // A sleep of the program, or with 0 a turn for the browser; resolves when it is over.
     turn: turn,
+    // The code the page was opened with (#land=CODE), or ''.
+    landCode: function () {
+      if (landHash && openedCode === '') {
+        replaying = false;
+        showNotice('This link\u2019s land code is empty: here is a new land instead.');
+      }
+      return openedCode;
+    },
+    showBadLandCode: function (why) {
+      replaying = false;
+      showNotice('This link\u2019s land code cannot be read (' + why +
+        '): here is a new land instead.');
+    },
+    showReplay: function (done) { replaying = !done; },
+    // The land as it stands; after the fifth answer its link and its picture are offered.
+    showLandCode: function (code, complete) {
+      landCode = code;
+      landLink.value = landAddress();
+      landLink.title = landLink.value;
+      if (complete && land.hidden) {
+        land.hidden = false;
+        fit();
+      }
+    },
+    showPalette: function (rgb) { palette = rgb; },
+    savePicture: savePicture,
     started: function () { loading.hidden = true; },
     loading: function () { loading.hidden = false; },
   };

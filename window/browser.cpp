@@ -10,6 +10,7 @@
 #include "host.h"
 #include "session.h"
 
+#include "frontend/land_code.h"
 #include "frontend/system_platform.h"
 
 #include "console/numbers.h"
@@ -19,7 +20,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,10 +33,77 @@ constexpr int startFailureStatus = 100;
 // frame in it.
 constexpr double yieldMilliseconds = 10;
 
+// The keys of a land being replayed, typed one at a time as the questions wait for them, a
+// little apart, so that the answers appear as if typed.
+struct Replay {
+    std::string keys;
+    size_t next = 0;
+    double lastTyped = 0;
+};
+constexpr double replayKeyMilliseconds = 40;
+
+// What the page was last told of the land.
+struct LandShown {
+    bool seeded = false;
+    uint32_t keyCount = 0;
+    bool complete = false;
+};
+
 struct Frames {
     Session& session;
     long request = 0;
+    LandShown land;
 };
+
+// Tells the page the land's code whenever another key has been read at the questions.
+void showLand(LandShown& shown, const LandLog& log) {
+    if (shown.complete) {
+        return;
+    }
+    const bool seeded = log.seeded.load(std::memory_order_acquire);
+    const uint32_t count = log.keyCount.load(std::memory_order_acquire);
+    if (seeded == shown.seeded && count == shown.keyCount) {
+        return;
+    }
+    shown.seeded = seeded;
+    shown.keyCount = count;
+    const LandSoFar land = landSoFar(log);
+    if (land.known) {
+        shown.complete = answersIn(land.run.keys) == 5;
+        showLandCode(encodeLand(land.run), shown.complete);
+    }
+}
+
+// The land of the page's #land=CODE, replayed: the clock held at its reading, its keys typed
+// at the questions. A code that cannot be read is said on the page, and the visit is plain.
+void prepareReplay(Console& console, Replay& replay) {
+    const std::string code = pageLandCode();
+    if (code.empty()) {
+        return;
+    }
+    const LandDecoding decoded = decodeLand(code);
+    if (!decoded.ok) {
+        showBadLandCode(decoded.error);
+        return;
+    }
+    holdClock(console, firstMillisecondOfTick(decoded.run.clockTick));
+    replay.keys = decoded.run.keys;
+    if (replay.keys.empty()) {
+        showReplay(true);
+        return;
+    }
+    console.platform.waitForKey = [&console, &replay, wait = console.platform.waitForKey] {
+        wait();
+        const double now = emscripten_get_now();
+        if (replay.next < replay.keys.size() && now - replay.lastTyped >= replayKeyMilliseconds &&
+            storeKey(console.keys, {static_cast<uint8_t>(replay.keys[replay.next]), 0})) {
+            replay.lastTyped = now;
+            if (++replay.next == replay.keys.size()) {
+                showReplay(true);
+            }
+        }
+    };
+}
 
 // A turn of the window a frame, as the desktop loop takes one a pass.
 EM_BOOL runFrame(double, void* data) {
@@ -42,6 +112,7 @@ EM_BOOL runFrame(double, void* data) {
     // The user may leave full screen with the browser's own keys.
     window.video.fullScreen = pageIsFullScreen();
     takeTurn(frames.session);
+    showLand(frames.land, frames.session.console.land);
     frames.request = emscripten_request_animation_frame(runFrame, &frames);
     return EM_FALSE; // each frame asks for the next itself, so the last one can be taken back
 }
@@ -83,10 +154,16 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     }
 
     Console& console = session->console;
-    Frames frames{*session};
+    Frames frames{*session, 0, {}};
     frames.request = emscripten_request_animation_frame(runFrame, &frames);
-    // A stop while the clock aligns takes effect at the logic's first step end.
-    alignClock(console);
+    showPagePalette(console.page.shared.palette);
+    Replay replay;
+    prepareReplay(console, replay);
+    // A stop while the clock aligns takes effect at the logic's first step end. A replay's
+    // clock stands at its code's reading.
+    if (!console.numbers.clockHeld) {
+        alignClock(console);
+    }
     const int status = runLogic(console.control, [&] { logic(console); });
     emscripten_cancel_animation_frame(frames.request);
     closeSession(*session);

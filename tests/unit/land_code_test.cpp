@@ -197,6 +197,24 @@ TEST(LandCode, ClockTicksAsTheClockReads) {
     EXPECT_EQ(decodeLand("v1-120001000-").run.clockTick, clockTickAt(43201000));
 }
 
+// A replay holds the clock at its code's reading, however long the start takes; fixing the
+// base again lets it run.
+TEST(LandCode, HeldClockReadsTheCodesTick) {
+    auto console = std::make_unique<Console>();
+    uint32_t now = 1000;
+    console->platform = stillPlatform(0);
+    console->platform.tickMilliseconds = [&now] { return now; };
+    const uint32_t tick = clockTickAt(45296789);
+    holdClock(*console, firstMillisecondOfTick(tick));
+    for (const uint32_t later : {1000u, 1001u, 60000u, 4000000000u}) {
+        now = later;
+        EXPECT_EQ(clockTickOf(clockSeconds(*console)), tick) << later;
+    }
+    setClockBase(*console, now, 0);
+    now += 1000;
+    EXPECT_EQ(clockTickOf(clockSeconds(*console)), clockTickAt(1000));
+}
+
 // The log the logic keeps gives the code of the run: the reading it seeded from and the keys
 // the questions read, those that changed nothing left out.
 TEST(LandCode, LogOfARunGivesItsCode) {
