@@ -123,14 +123,23 @@ var climatePage = (function () {
       (event.ctrlKey && event.shiftKey && ['i', 'j', 'c'].indexOf(key) >= 0);
   }
 
+  function frontEndKey(event) {
+    var key = event.key || '';
+    return (event.ctrlKey && ['F10', 'F11', 'F12', 'Cancel', 'Pause', 'ScrollLock'].indexOf(key) >= 0) ||
+      (event.altKey && key === 'Enter') || key === 'Pause' ||
+      ['Control', 'Alt', 'Shift'].indexOf(key) >= 0;
+  }
+
   ['keydown', 'keypress', 'keyup'].forEach(function (type) {
     window.addEventListener(type, function (event) {
       if (browserKeeps(event)) {
         event.stopImmediatePropagation();
         return;
       }
-      // A land being replayed types its own keys: the user's wait until it has.
-      if (replaying && event.target !== landLink) {
+      // A land being replayed types its own keys: the user's wait until it has, but for the
+      // front end's own (the pace, the picture, full screen, Pause, Ctrl+Break), which never
+      // reach the questions.
+      if (replaying && event.target !== landLink && !frontEndKey(event)) {
         event.stopImmediatePropagation();
         event.preventDefault();
         return;
