@@ -125,7 +125,8 @@ var climatePage = (function () {
 
   function frontEndKey(event) {
     var key = event.key || '';
-    return (event.ctrlKey && ['F10', 'F11', 'F12', 'Cancel', 'Pause', 'ScrollLock'].indexOf(key) >= 0) ||
+    var withCtrl = ['F10', 'F11', 'F12', 'Cancel', 'Pause', 'ScrollLock'];
+    return (event.ctrlKey && withCtrl.indexOf(key) >= 0) ||
       (event.altKey && key === 'Enter') || key === 'Pause' ||
       ['Control', 'Alt', 'Shift'].indexOf(key) >= 0;
   }

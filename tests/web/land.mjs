@@ -166,7 +166,8 @@ await browserTest(async ({ site, open }) => {
     const overlaps = controls.x < frame.x + frame.width && frame.x < controls.x + controls.width &&
         controls.y < frame.y + frame.height && frame.y < controls.y + controls.height;
     if (overlaps) {
-        fail(`the land's controls ${JSON.stringify(controls)} cover the screen ${JSON.stringify(frame)}`);
+        fail(`the land's controls ${JSON.stringify(controls)} cover the screen ` +
+            JSON.stringify(frame));
     }
     await button(tapped.page, 'Link to this map').tap();
     const copied = await until('the link was not copied', 5, async () => {
@@ -254,7 +255,8 @@ await browserTest(async ({ site, open }) => {
         const [noticeBox, screenBox] = await Promise.all([notice.boundingBox(),
             visit.page.locator('#frame').boundingBox()]);
         if (noticeBox.y + noticeBox.height > screenBox.y) {
-            fail(`the notice ${JSON.stringify(noticeBox)} is not above the screen ${JSON.stringify(screenBox)}`);
+            fail(`the notice ${JSON.stringify(noticeBox)} is not above the screen ` +
+                JSON.stringify(screenBox));
         }
         for (const answer of ['7', '0', '0', '0', '1']) {
             await visit.page.keyboard.press(answer);
