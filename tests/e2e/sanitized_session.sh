@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # One session of the real program, for a build under ThreadSanitizer or AddressSanitizer and
 # UBSan (tools/check.sh window-tsan, window-asan): the questions with Backspace, the bell, Tab
-# and refused keys, the reveal, a and t, Pause and a key, Alt+Enter twice, a flood of keys and a
-# close; then a second run ended by Ctrl+Break while a sweep runs. A sanitizer's report lands on
+# and refused keys, the reveal, a and t, Pause and a key, Ctrl+F10's picture, Alt+Enter twice,
+# a flood of keys and a close; then a second run ended by Ctrl+Break while a sweep runs. A sanitizer's report lands on
 # standard error, which must stay empty, as it must for any build; each step also checks that it
 # did what it should, so the whole session is driven and not cut short.
 source "$(dirname "$0")/e2e_lib.sh"
@@ -13,7 +13,9 @@ W=$E2E_WORK
 
 # Sanitized, the program runs many times slower; every wait here is generous. SDL's disk
 # driver stands in for a sound card, so that the bell's tone runs on SDL's audio thread.
-start_dialogue SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$W/sound.raw"
+mkdir -p "$W/pictures" "$W/config"
+printf 'XDG_PICTURES_DIR="%s"\n' "$W/pictures" >"$W/config/user-dirs.dirs"
+start_dialogue SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$W/sound.raw" XDG_CONFIG_HOME="$W/config"
 # Month: 1, a refused x, Backspace, 7, the bell, Tab (eight refused blanks), a refused +, an F1
 # and an Up (keys without a character, skipped); then the other answers, the last one not yet
 # entered.
@@ -47,6 +49,17 @@ retry 30 still_shot "$W/paused.png" || fail "the picture does not stand still af
 press x
 retry 30 picture_moving || fail "the reveal does not go on after the key that ends the pause"
 echo "Pause and a key: suspended, then running again"
+
+# The picture, read from the page on the window's thread while the reveal runs.
+press ctrl+F10
+saved() { [ -s "$W/stdout" ] && [ -s "$(head -n1 "$W/stdout")" ]; }
+retry 30 saved || fail "Ctrl+F10 saved no picture: $(cat "$W/stdout")"
+[[ "$(head -n1 "$W/stdout")" = "$W/pictures/climate-map-v1-"*"-1r7gtp_0_1_1_4_.png" ]] ||
+    fail "Ctrl+F10 saved $(cat "$W/stdout")"
+# The path is the only thing the program may print.
+mv "$W/stdout" "$W/saved-path"
+: >"$W/stdout"
+echo "Ctrl+F10: $(basename "$(cat "$W/saved-path")")"
 
 press alt+Return
 retry 30 window_has_size 1280x1024 || fail "full screen: the window is $(window_size)"
