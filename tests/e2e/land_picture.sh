@@ -5,8 +5,8 @@
 # pictures folder (xdg-user-dir's, here a temporary one) and prints the path: at the questions
 # with the code of the keys typed so far, and on the running map while paused. The picture is
 # the window pixel for pixel, the window is the same after it, the PNG carries its code, and
-# the code given to climate-snapshot reproduces the land. With no folder to save in, the save
-# says so on standard error and the program runs on.
+# the code given to climate-snapshot reproduces the land; a held Ctrl+F10 saves once. With no
+# folder to save in, the save says so on standard error and the program runs on.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
 
@@ -73,7 +73,10 @@ echo "at the questions: $(basename "$first")"
 answer_questions 0 0 1
 nap 1
 paused_shot "$E2E_WORK/map.png"
-press ctrl+F10
+# Held for a second, past the key repeat's delay: one picture.
+xdotool keydown ctrl keydown F10
+nap 1
+xdotool keyup F10 keyup ctrl
 second=$(saved_picture 2)
 code=$(basename "$second" .png)
 code=${code#climate-map-}
