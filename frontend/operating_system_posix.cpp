@@ -73,6 +73,7 @@ std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& 
 }
 
 void setEnvironmentDefault(const char* name, const char* value) {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): only before SDL starts; no thread of ours reads it
     setenv(name, value, 0);
 }
 

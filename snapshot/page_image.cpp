@@ -5,7 +5,7 @@
 #include <png.h>
 
 std::vector<uint8_t> pageIndices(const SharedPage& page) {
-    std::vector<uint8_t> bytes(screenWidth * screenHeight);
+    std::vector<uint8_t> bytes(std::size_t{screenWidth} * screenHeight);
     for (int y = 0; y < screenHeight; ++y) {
         for (int x = 0; x < screenWidth; ++x) {
             bytes[y * screenWidth + x] = pagePixel(page, x, y);
@@ -70,21 +70,20 @@ std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>
                                const std::vector<PngText>& texts) {
     // Allocated before setjmp: a longjmp out of libpng must not skip a destructor.
     std::vector<uint8_t> encoded;
-    std::vector<png_text> chunks(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
-        chunks[i].key = const_cast<char*>(texts[i].keyword.c_str());
-        chunks[i].text = const_cast<char*>(texts[i].text.c_str());
-        chunks[i].text_length = texts[i].text.size();
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
         png_set_write_fn(png, &encoded, appendToBuffer, nullptr);
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        if (!chunks.empty()) {
-            png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
+        // libpng keeps its own copy of each text.
+        for (const PngText& text : texts) {
+            png_text chunk{};
+            chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+            chunk.key = const_cast<char*>(text.keyword.c_str());
+            chunk.text = const_cast<char*>(text.text.c_str());
+            chunk.text_length = text.text.size();
+            png_set_text(png, info, &chunk, 1);
         }
         png_write_info(png, info);
         for (int y = 0; y < height; ++y) {
