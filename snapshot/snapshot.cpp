@@ -5,6 +5,7 @@
 
 #include "frontend/land_code.h"
 #include "frontend/operating_system.h"
+#include "frontend/screen_text.h"
 #include "frontend/system_platform.h"
 #include "generator/display_loop.h"
 #include "snapshot/page_image.h"
@@ -46,6 +47,10 @@ const char* const usageText =
     "  --grids FILE        write 10001 lines 'I A T V': cell, altitude, temperature, mark\n"
     "  --icon SIZE:FILE    write the 400x400 map area (from pixel 9, 9) scaled down to a\n"
     "                      SIZExSIZE RGB PNG, SIZE 1..400; repeatable\n"
+    "  --pixel-icon SIZE:FILE  the same area scaled to SIZExSIZE by nearest pixel, so that it\n"
+    "                      holds only the palette's colours, SIZE 1..1000; repeatable\n"
+    "  --text FILE         write the 30 text rows the screen shows, from the characters\n"
+    "                      printed there (a blank for any other cell), trailing blanks dropped\n"
     "  --gif FILE          write the run as an animated GIF, from the cleared screen after the\n"
     "                      fifth answer to the page --png writes, which is held for 3 s\n"
     "                      (or one frame's time if that is longer); at most 20000 frames:\n"
@@ -73,6 +78,8 @@ struct Options {
     std::string pngFile;
     std::string gridsFile;
     std::vector<std::pair<int, std::string>> icons; // size, file
+    std::vector<std::pair<int, std::string>> pixelIcons;
+    std::string textFile;
     std::string gifFile;
     long frameCells = 0; // 0: not given
     long frameMs = 0;
@@ -158,7 +165,8 @@ Options parseOptions(int argc, char** argv) {
             option == "--clock-ms" || option == "--type" || option == "--land" ||
             option == "--passes" || option == "--key" || option == "--page" || option == "--png" ||
             option == "--grids" || option == "--icon" || option == "--gif" ||
-            option == "--frame-cells" || option == "--frame-ms" || option == "--legend";
+            option == "--frame-cells" || option == "--frame-ms" || option == "--legend" ||
+            option == "--pixel-icon" || option == "--text";
         if (!takesValue) {
             throw UsageError{"unknown option '" + option + "'"};
         }
@@ -183,13 +191,18 @@ Options parseOptions(int argc, char** argv) {
             }
             const long pass = parseWhole("--key", value.substr(0, colon), 1, 1000000000);
             options.keysBeforePass[pass] += decodeKeys("--key", value.substr(colon + 1));
-        } else if (option == "--icon") {
+        } else if (option == "--icon" || option == "--pixel-icon") {
             const size_t colon = value.find(':');
             if (colon == std::string::npos || colon + 1 == value.size()) {
-                throw UsageError{"--icon: '" + value + "' is not SIZE:FILE"};
+                std::string why = option;
+                why.append(": '").append(value).append("' is not SIZE:FILE");
+                throw UsageError{why};
             }
-            const int size = static_cast<int>(parseWhole("--icon", value.substr(0, colon), 1, 400));
-            options.icons.emplace_back(size, value.substr(colon + 1));
+            const bool pixels = option == "--pixel-icon";
+            const int size = static_cast<int>(
+                parseWhole(option, value.substr(0, colon), 1, pixels ? 1000 : 400));
+            (pixels ? options.pixelIcons : options.icons)
+                .emplace_back(size, value.substr(colon + 1));
         } else if (option == "--frame-cells") {
             options.frameCells = parseWhole(option, value, 1, 1000000000);
         } else if (option == "--frame-ms") {
@@ -210,6 +223,8 @@ Options parseOptions(int argc, char** argv) {
             options.gifFile = value;
         } else if (option == "--legend") {
             options.legendFile = value;
+        } else if (option == "--text") {
+            options.textFile = value;
         } else {
             options.gridsFile = value;
         }
@@ -273,7 +288,16 @@ bool showLand(const Options& options) {
 
 bool writesOutputs(const Options& options) {
     return !options.pageFile.empty() || !options.pngFile.empty() || !options.gridsFile.empty() ||
-           !options.icons.empty() || !options.gifFile.empty() || !options.legendFile.empty();
+           !options.icons.empty() || !options.pixelIcons.empty() || !options.textFile.empty() ||
+           !options.gifFile.empty() || !options.legendFile.empty();
+}
+
+std::vector<uint8_t> screenTextLines(const ScreenPage& page) {
+    std::string text;
+    for (int row = 1; row <= textRows; ++row) {
+        text += shownRowText(page, row) + '\n';
+    }
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 std::vector<uint8_t> gridLines(const ClimateState& state) {
@@ -498,12 +522,18 @@ int main(int argc, char** argv) {
     for (const auto& [size, file] : options.icons) {
         outputs.push_back({file, encodePng(size, size, iconRgb(console->page.shared, size))});
     }
+    for (const auto& [size, file] : options.pixelIcons) {
+        outputs.push_back({file, encodePng(size, size, pixelIconRgb(console->page.shared, size))});
+    }
+    if (!options.textFile.empty()) {
+        outputs.push_back({options.textFile, screenTextLines(console->page)});
+    }
     if (!options.legendFile.empty()) {
         outputs.push_back({options.legendFile, colourKeyPng()});
     }
     if (outputs.empty() && staged.empty()) {
-        std::fputs("climate-snapshot: nothing written: no --png, --page, --grids, --icon, --gif "
-                   "or --legend was given\n",
+        std::fputs("climate-snapshot: nothing written: no --png, --page, --grids, --icon, "
+                   "--pixel-icon, --text, --gif or --legend was given\n",
                    stderr);
     }
     return writeOutputs(outputs, std::move(staged)) ? 0 : 1;

@@ -11,9 +11,11 @@
 #include "session.h"
 
 #include "frontend/land_code.h"
+#include "frontend/screen_text.h"
 #include "frontend/system_platform.h"
 
 #include "console/numbers.h"
+#include "console/pace.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -27,6 +29,9 @@
 namespace {
 
 constexpr int startFailureStatus = 100;
+// The pace a page that asks for less motion starts at: a map revealed in about two minutes
+// rather than in a blink. The page's buttons still reach full speed.
+constexpr int reducedMotionStepsPerSecond = 100;
 // The logic keeps the thread this long at most before the browser gets a turn: a yield
 // (a sleep of 0) returns at once until then. A turn on every pass would cost most of the
 // logic's speed: each one unwinds and rebuilds the logic's stack, and the browser may draw a
@@ -53,6 +58,7 @@ struct Frames {
     Session& session;
     long request = 0;
     LandShown land;
+    ScreenSpeech speech;
 };
 
 // Tells the page the land's code whenever another key has been read at the questions.
@@ -105,12 +111,31 @@ void prepareReplay(Console& console, Replay& replay) {
     };
 }
 
+// The screen's text for the page's live region. Looked at before the window's turn, so that a
+// pause asked for in an earlier frame has taken effect: the logic has since reached its step
+// end and waits there.
+void tellScreen(Frames& frames) {
+    const Console& console = frames.session.console;
+    const std::vector<std::string> lines = nextSpeech(
+        frames.speech, console.page,
+        {console.numbers.readingNumber, suspended(console.control), emscripten_get_now()});
+    if (lines.empty()) {
+        return;
+    }
+    std::string text;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    sayOnPage(text);
+}
+
 // A turn of the window a frame, as the desktop loop takes one a pass.
 EM_BOOL runFrame(double, void* data) {
     Frames& frames = *static_cast<Frames*>(data);
     Window& window = frames.session.window;
     // The user may leave full screen with the browser's own keys.
     window.video.fullScreen = pageIsFullScreen();
+    tellScreen(frames);
     takeTurn(frames.session);
     showLand(frames.land, frames.session.console.land);
     frames.request = emscripten_request_animation_frame(runFrame, &frames);
@@ -154,7 +179,23 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     }
 
     Console& console = session->console;
-    Frames frames{*session, 0, {}};
+    if (pagePrefersReducedMotion()) {
+        for (size_t step = 0; step < paceSteps.size() &&
+                              paceStepsPerSecond(console.pace) != reducedMotionStepsPerSecond;
+             ++step) {
+            slowPace(console.pace);
+        }
+        showPagePace(paceText(paceStepsPerSecond(console.pace)) + " (reduced motion)");
+    }
+    // The error report's box is the window's, drawn over the screen: its words are told too.
+    console.platform.askYesNo = [ask = console.platform.askYesNo](const std::string& title,
+                                                                  const std::string& text) {
+        sayOnPage(title + "\n" + text + "\nY or Enter: Yes. N or Esc: No.");
+        return ask(title, text);
+    };
+    Frames frames{*session, 0, {}, {}};
+    // An accepted answer is told at once: the last one's row is cleared before the next frame.
+    console.platform.numberAccepted = [&frames] { tellScreen(frames); };
     frames.request = emscripten_request_animation_frame(runFrame, &frames);
     showPagePalette(console.page.shared.palette);
     Replay replay;

@@ -21,6 +21,8 @@ EM_JS(void, showBadLandCodeJs, (const char* why),
 EM_JS(void, showReplayJs, (int done), { climatePage.showReplay(done > 0); });
 EM_JS(void, showLandCodeJs, (const char* code, int complete),
       { climatePage.showLandCode(UTF8ToString(code), complete > 0); });
+EM_JS(void, sayOnPageJs, (const char* lines), { climatePage.tell(UTF8ToString(lines)); });
+EM_JS(int, pagePrefersReducedMotionJs, (), { return climatePage.prefersReducedMotion() ? 1 : 0; });
 EM_JS(void, showProgramEndedJs, (), { climatePage.showEnded(); });
 EM_JS(void, showStartFailureJs, (const char* reason),
       { climatePage.showFailure('The program could not start: ' + UTF8ToString(reason) + '.'); });
@@ -73,6 +75,14 @@ void showPagePalette(const std::array<Rgb, 16>& palette) {
 
 void savePagePicture() {
     savePagePictureJs();
+}
+
+void sayOnPage(const std::string& lines) {
+    sayOnPageJs(lines.c_str());
+}
+
+bool pagePrefersReducedMotion() {
+    return pagePrefersReducedMotionJs() != 0;
 }
 
 void showProgramEnded() {

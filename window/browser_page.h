@@ -33,6 +33,10 @@ void showLandCode(const std::string& code, bool complete);
 void showPagePalette(const std::array<Rgb, 16>& palette);
 // The page's "Save picture": the canvas as it stands, downloaded as climate-map-CODE.png.
 void savePagePicture();
+// Lines of the screen's text (frontend/screen_text.h), one a line, for the page's live region.
+void sayOnPage(const std::string& lines);
+// Whether the page's reader asked for less motion (prefers-reduced-motion).
+bool pagePrefersReducedMotion();
 // The program has ended: the page says so, and offers to start it again.
 void showProgramEnded();
 // The program could not start: the page says so, with the reason.
