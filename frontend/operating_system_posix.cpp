@@ -14,8 +14,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
+#include <system_error>
 
 std::optional<std::tm> localTime(std::time_t when) {
     std::tm local{};
@@ -48,6 +48,7 @@ std::string picturesFolder() {
     if (!folder.empty() && stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         return folder;
     }
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the environment is set only before SDL starts
     const char* home = std::getenv("HOME");
     return home != nullptr ? home : "";
 }
@@ -59,7 +60,7 @@ std::string pathInFolder(const std::string& folder, const std::string& name) {
 std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        return std::strerror(errno);
+        return std::error_code(errno, std::generic_category()).message();
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     int error = errno;
@@ -69,7 +70,7 @@ std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& 
     }
     error = written ? errno : error;
     std::remove(path.c_str());
-    return std::strerror(error != 0 ? error : EIO);
+    return std::error_code(error != 0 ? error : EIO, std::generic_category()).message();
 }
 
 void setEnvironmentDefault(const char* name, const char* value) {

@@ -12,8 +12,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 std::optional<std::tm> localTime(std::time_t when) {
@@ -74,7 +74,7 @@ std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& 
     const std::wstring name = wide(path);
     std::FILE* file = _wfopen(name.c_str(), L"wb");
     if (file == nullptr) {
-        return std::strerror(errno);
+        return std::error_code(errno, std::generic_category()).message();
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     int error = errno;
@@ -84,7 +84,7 @@ std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& 
     }
     error = written ? errno : error;
     _wremove(name.c_str());
-    return std::strerror(error != 0 ? error : EIO);
+    return std::error_code(error != 0 ? error : EIO, std::generic_category()).message();
 }
 
 void setEnvironmentDefault(const char* name, const char* value) {

@@ -726,8 +726,8 @@ var climatePage = (function () {
   if (landHash) {
     try {
       openedCode = decodeURIComponent(landHash[1]);
-    } catch (error) {
-      openedCode = landHash[1];
+    } catch {
+      openedCode = landHash[1]; // not percent-encoded as a URL would be: as it stands
     }
   }
   var replaying = landHash !== null;
