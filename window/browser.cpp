@@ -13,6 +13,7 @@
 #include "frontend/land_code.h"
 #include "frontend/screen_text.h"
 #include "frontend/system_platform.h"
+#include "frontend/yield_pacer.h"
 
 #include "console/numbers.h"
 #include "console/pace.h"
@@ -32,11 +33,6 @@ constexpr int startFailureStatus = 100;
 // The pace a page that asks for less motion starts at: a map revealed in about two minutes
 // rather than in a blink. The page's buttons still reach full speed.
 constexpr int reducedMotionStepsPerSecond = 100;
-// The logic keeps the thread this long at most before the browser gets a turn: a yield
-// (a sleep of 0) returns at once until then. A turn on every pass would cost most of the
-// logic's speed: each one unwinds and rebuilds the logic's stack, and the browser may draw a
-// frame in it.
-constexpr double yieldMilliseconds = 10;
 
 // The keys of a land being replayed, typed one at a time as the questions wait for them, a
 // little apart, so that the answers appear as if typed.
@@ -144,16 +140,21 @@ EM_BOOL runFrame(double, void* data) {
 
 // The operating system's clock; the sleeps give the browser its turns, which the page ends
 // (browser_page.h): a yield as soon as the browser has nothing else to do while the page is
-// shown, on the browser's throttled timers while it is hidden.
+// shown, on the browser's throttled timers while it is hidden. The logic keeps the thread for
+// 10 ms at most, and a yield before then returns at once: a turn on every pass would cost most
+// of the logic's speed (each one unwinds and rebuilds the logic's stack, and the browser may
+// draw a frame in it), and so would reading the clock on every yield (yield_pacer.h).
 Platform browserPlatform() {
     Platform platform = systemPlatform();
-    platform.sleepMilliseconds = [lastTurn = emscripten_get_now()](unsigned milliseconds) mutable {
-        if (milliseconds == 0 && emscripten_get_now() - lastTurn < yieldMilliseconds) {
-            return;
-        }
-        waitForPageTurn(milliseconds);
-        lastTurn = emscripten_get_now();
-    };
+    platform.sleepMilliseconds =
+        [pacer = startYieldPacer(emscripten_get_now())](unsigned milliseconds) mutable {
+            if (milliseconds == 0 &&
+                (!clockReadingDue(pacer) || !turnDue(pacer, emscripten_get_now()))) {
+                return;
+            }
+            waitForPageTurn(milliseconds);
+            turnTaken(pacer, emscripten_get_now());
+        };
     platform.waitForKey = [sleep = platform.sleepMilliseconds] { sleep(10); };
     return platform;
 }
