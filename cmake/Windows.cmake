@@ -25,6 +25,16 @@ add_custom_command(
 # icon when asked for, compiled into the program.
 function(windows_resources target description)
   set(RC_PROGRAM ${target})
+  # The file's own name: climate-map.scr for the screen saver.
+  get_target_property(RC_FILE_NAME ${target} OUTPUT_NAME)
+  get_target_property(suffix ${target} SUFFIX)
+  if(NOT RC_FILE_NAME)
+    set(RC_FILE_NAME ${target})
+  endif()
+  if(NOT suffix)
+    set(suffix .exe)
+  endif()
+  string(APPEND RC_FILE_NAME ${suffix})
   set(RC_DESCRIPTION ${description})
   set(RC_COPYRIGHT ${CLIMATE_COPYRIGHT})
   set(version ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH} 0 0)
@@ -50,9 +60,14 @@ windows_resources(climate-snapshot "climate-map without a window: its pictures a
 if(CLIMATE_WINDOW)
   windows_resources(climate-map "climate-map: a land's altitude and temperature map" ICON)
   sdl_beside(climate-map)
+  # Built beside climate-map.exe, it shares the SDL.dll copied there.
+  windows_resources(climate-map-saver "climate-map as a screen saver" ICON)
 endif()
 
 install(TARGETS climate-map climate-snapshot RUNTIME DESTINATION .)
+if(CLIMATE_WINDOW)
+  install(TARGETS climate-map-saver RUNTIME DESTINATION .)
+endif()
 install(FILES $<TARGET_FILE:SDL12::SDL12> DESTINATION .)
 
 # Every text file of the zip has Windows' line ends, whatever its source has.

@@ -32,7 +32,7 @@ export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
 umask 022
 
 bash tools/install_missing.sh git dpkg-dev debhelper cmake ninja-build pkgconf \
-    libsdl1.2-compat-dev libpng-dev libgif-dev emscripten nodejs python3 unzip
+    libsdl1.2-compat-dev libpng-dev libgif-dev libx11-dev emscripten nodejs python3 unzip
 
 rm -rf "$work" "$dist"
 mkdir -p "$work" "$dist"

@@ -53,7 +53,7 @@ zip=$out/climate-map-windows-x64.zip
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 unzip -q "$zip" -d "$folder"
-for file in climate-map.exe climate-snapshot.exe SDL.dll README.txt licences/climate-map.txt \
+for file in climate-map.exe climate-map.scr climate-snapshot.exe SDL.dll README.txt licences/climate-map.txt \
     licences/SDL-1.2.txt licences/SDL-1.2-copyright.txt licences/libpng.txt licences/giflib.txt \
     licences/zlib.txt licences/mingw-w64-runtime.txt licences/gcc-runtime.txt; do
     [ -s "$folder/$file" ] || { echo "FAIL: the zip has no $file at its top" >&2; exit 1; }

@@ -83,5 +83,6 @@ step_done "comparison and lintian"
 "${sudo[@]}" dpkg -i "$deb" >/dev/null
 installed=true
 bash debian/tests/installed-programs || fail "the installed package's test"
+bash tests/release/saver_package.sh "$deb" || fail "the screen saver is not where its daemon looks"
 step_done "the installed package"
 echo "release check: ${times[*]/%/;}"
