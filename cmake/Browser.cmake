@@ -29,6 +29,7 @@ endif()
 
 add_executable(climate-map ${PROJECT_SOURCE_DIR}/main.cpp)
 target_link_libraries(climate-map PRIVATE climate_window climate_generator climate_flags)
+target_compile_definitions(climate-map PRIVATE CLIMATE_VERSION="${CLIMATE_VERSION}")
 # The logic as the main routine, suspended in every sleep; for pages only; the page gives the
 # canvas and loads climate-map.js itself.
 set(CLIMATE_BROWSER_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web)
