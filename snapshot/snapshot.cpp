@@ -279,9 +279,10 @@ Options parseOptions(int argc, char** argv) {
                          ":...' is past the last pass, " + std::to_string(options.passes) +
                          " (--passes)"};
     }
-    if (options.pageFile.empty() && options.pngFile.empty() && options.gridsFile.empty() &&
-        options.icons.empty() && options.pixelIcons.empty() && options.textFile.empty() &&
-        options.gifFile.empty() && options.legendFile.empty()) {
+    // --show-land alone prints the code and runs nothing.
+    if (!options.showLand && options.pageFile.empty() && options.pngFile.empty() &&
+        options.gridsFile.empty() && options.icons.empty() && options.pixelIcons.empty() &&
+        options.textFile.empty() && options.gifFile.empty() && options.legendFile.empty()) {
         throw UsageError{"nothing to write: give --png, --page, --grids, --icon, --pixel-icon, "
                          "--text, --gif or --legend"};
     }
