@@ -30,20 +30,28 @@ constexpr int startFailureStatus = 100;
 // frame in it.
 constexpr double yieldMilliseconds = 10;
 
+// The session and the frames' turns of it. The browser may still run a frame asked for before
+// the logic ended (one already due when the request is taken back), so the record is the
+// frames' own: the frame that finds the run over frees it, and touches nothing else.
 struct Frames {
-    Session& session;
+    Session session;
     long request = 0;
+    bool over = false;
 };
 
 // A turn of the window a frame, as the desktop loop takes one a pass.
 EM_BOOL runFrame(double, void* data) {
-    Frames& frames = *static_cast<Frames*>(data);
-    Window& window = frames.session.window;
+    auto* frames = static_cast<Frames*>(data);
+    if (frames->over) {
+        std::unique_ptr<Frames>{frames}.reset();
+        return EM_FALSE;
+    }
+    Window& window = frames->session.window;
     // The user may leave full screen with the browser's own keys.
     window.video.fullScreen = pageIsFullScreen();
-    takeTurn(frames.session);
-    frames.request = emscripten_request_animation_frame(runFrame, &frames);
-    return EM_FALSE; // each frame asks for the next itself, so the last one can be taken back
+    takeTurn(frames->session);
+    frames->request = emscripten_request_animation_frame(runFrame, frames);
+    return EM_FALSE; // each frame asks for the next itself
 }
 
 // The operating system's clock; the sleeps give the browser its turns, which the page ends
@@ -73,23 +81,25 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         return reportStartFailure();
     }
-    const auto session = std::make_unique<Session>();
+    auto frames = std::make_unique<Frames>();
+    Session& session = frames->session;
     Platform platform = browserPlatform();
     WindowWait logicWait = [sleep = platform.sleepMilliseconds] { sleep(10); };
-    if (!openSession(*session, std::move(platform), std::move(logicWait))) {
+    if (!openSession(session, std::move(platform), std::move(logicWait))) {
         const int status = reportStartFailure();
-        closeSession(*session);
+        closeSession(session);
         return status;
     }
 
-    Console& console = session->console;
-    Frames frames{*session};
-    frames.request = emscripten_request_animation_frame(runFrame, &frames);
+    Console& console = session.console;
+    frames->request = emscripten_request_animation_frame(runFrame, frames.get());
     // A stop while the clock aligns takes effect at the logic's first step end.
     alignClock(console);
     const int status = runLogic(console.control, [&] { logic(console); });
-    emscripten_cancel_animation_frame(frames.request);
-    closeSession(*session);
+    closeSession(session);
     showProgramEnded();
+    // The frame asked for last frees the record (a hidden page runs it when shown again).
+    frames->over = true;
+    static_cast<void>(frames.release());
     return status;
 }
