@@ -54,9 +54,11 @@ e2e_cleanup() {
     if [ "$status" -ne 0 ] && [ -z "${E2E_KEEP:-}" ]; then
         echo "--- program stderr:"
         cat "$E2E_WORK/stderr" 2>/dev/null || true
-        local keep
-        keep="${TMPDIR:-/tmp}/climate-e2e-failed-$(basename "$0" .sh)"
-        rm -rf "$keep" && cp -r "$E2E_WORK" "$keep" && echo "--- screenshots kept in $keep"
+        # The test's own folder (CTest names one under the build tree for each test), so that
+        # failures of tests run side by side stay apart.
+        local keep=${CLIMATE_FAILED:-${TMPDIR:-/tmp}/climate-e2e-failed-$(basename "$0" .sh)-$$}
+        rm -rf "$keep" && mkdir -p "$(dirname "$keep")" && cp -r "$E2E_WORK" "$keep" &&
+            echo "--- screenshots and logs kept in $keep"
     fi
     rm -rf "$E2E_WORK"
     exit "$status"

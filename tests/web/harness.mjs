@@ -8,11 +8,13 @@
 // Settings come from the environment, which the CTest hook fills in:
 //   CLIMATE_WEB_DIR   the browser build's folder (index.html, climate-map.js, climate-map.wasm)
 //   CLIMATE_SNAPSHOT  the native climate-snapshot, the oracle
-//   CLIMATE_WORK      where a test leaves its pictures (default: a fresh temporary folder)
+//   CLIMATE_FAILED    where a failed test keeps its pictures and the pages' logs (CTest names
+//                     one under the build tree for each test)
 //   CHROMIUM          the browser to drive (default: chromium, chromium-browser or
 //                     google-chrome, the first found on PATH)
 import { execFile, execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync }
+    from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, extname, join, resolve, sep } from 'node:path';
@@ -37,14 +39,29 @@ export function setting(name) {
 }
 
 let work = null;
-// The folder for this run's pictures: CLIMATE_WORK, or a fresh one under the system's temporary
-// folder.
+// The folder for this run's pictures, a fresh one under the system's temporary folder.
 export function workFolder() {
     if (!work) {
-        work = process.env.CLIMATE_WORK || mkdtempSync(join(tmpdir(), 'climate-web-'));
-        mkdirSync(work, { recursive: true });
+        work = mkdtempSync(join(tmpdir(), 'climate-web-'));
     }
     return work;
+}
+
+// After a failure the pictures and what the pages said go to the test's own folder, so that
+// failures of tests run side by side stay apart; the work folder goes in any case.
+function keepWork(failure, pages) {
+    const folder = workFolder();
+    if (failure) {
+        const log = pages.map(({ messages, problems }, n) => [`--- page ${n + 1}`, ...messages,
+            ...problems.map((p) => `problem: ${p}`)].join('\n')).join('\n');
+        writeFileSync(join(folder, 'pages.log'), `${failure}\n${log}\n`);
+        const kept = process.env.CLIMATE_FAILED || `${folder}-failed`;
+        rmSync(kept, { recursive: true, force: true });
+        mkdirSync(dirname(kept), { recursive: true });
+        cpSync(folder, kept, { recursive: true });
+        console.log(`pictures and logs kept in ${kept}`);
+    }
+    rmSync(folder, { recursive: true, force: true });
 }
 
 // --- The static server ----------------------------------------------------------------------
@@ -429,7 +446,9 @@ export async function browserTest(body) {
     await site.close();
     if (failure) {
         console.log(`FAIL: ${failure}`);
-        console.log(`pictures in ${workFolder()}`);
+    }
+    keepWork(failure, pages);
+    if (failure) {
         process.exit(1);
     }
     console.log('PASS');
