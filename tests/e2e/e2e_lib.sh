@@ -597,7 +597,7 @@ picture_moving() {
     shot "$E2E_WORK/moving1.png" || return 1
     nap 0.1
     shot "$E2E_WORK/moving2.png" || return 1
-    ! picture same "$E2E_WORK/moving1.png" "$E2E_WORK/moving2.png" 2>/dev/null
+    picture differ "$E2E_WORK/moving1.png" "$E2E_WORK/moving2.png" 2>/dev/null
 }
 
 # paused_shot FILE: suspends the logic with Pause and takes the picture it leaves; the next key

@@ -1,22 +1,21 @@
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Runs the scenarios of scenarios.txt through one front end's driver, and holds the rules every
-front end's tests share: the pinned clock, a start too late for it, and how long a map may
+front end's tests share: the pinned clock, the land a slow start draws, and how long a map may
 take. README.md describes the table, the steps and what a driver answers.
 
   engine.py run FRONT-END WORK SCENARIO [CASE...]
         runs SCENARIO (only the cases whose row begins with one of CASE, when given), speaking
         to the driver on standard output (commands) and input (answers); pictures go to WORK
   engine.py steps FRONT-END WORK [--clock HH:MM:SS] [--typed KEYS] STEP...
-        runs the STEPs on a front end the driver has started already; status 2 when a map is
-        that of a start too late for the pinned clock
+        runs the STEPs on a front end the driver has started already
   engine.py list FRONT-END         the scenarios that FRONT-END runs, one a line
   engine.py check                  every step of the table, for every front end, is one the
                                    engine takes, with arguments it takes, and every pinned
                                    clock is one that can be pinned
   engine.py clock-ms HH:MM:SS      the seed's reading for climate-snapshot --clock-ms
-  engine.py late-clock-ms HH:MM:SS the readings of a start too slow for that pin
-  engine.py attempts               how many runs a pinned clock is given
+  engine.py seed-readings HH:MM:SS the readings a start then may take its seed from, the
+                                   pin's own first
 
 climate-snapshot, the oracle, is $CLIMATE_SNAPSHOT: for each front end the one built with it.
 """
@@ -45,10 +44,14 @@ FRONT_ENDS = ("linux", "wine", "browser")
 # the clock aligns to S + 1, and with S mod 5 = 2 the reading keeps its 1/18.2 s tick for the
 # first 49 ms of that second. A run is pinned by its start time of day, HH:MM:SS.
 
-# A start slower than that reads the seed a tick late, aligns a second late, or both.
-LATE_MS = (55, 1000, 1055)
-# A run whose first map is that of a late start is run again, this many times in all.
-ATTEMPTS = 3
+# How long a program takes to start is no part of what is tested: a start slower than the pin
+# allows (Wine's is often more than a second) aligns the clock to a later second, and a reading
+# taken a little late in that second falls in a later tick. The land the program draws is then
+# that of one of these readings, which the engine tries in order and keeps the first that
+# matches, saying which; every later map of the run must be of that reading too.
+LATE_SECONDS = 5
+LATE_TICKS = 2
+TICK_MS = 55
 # A map gets the seconds its step names; a temperature map with fewer box centres left to
 # reveal gets them again from then on, up to this many times the seconds in all (the reveal
 # gives up the processor once a cell, so on a busy machine it slows down).
@@ -59,10 +62,6 @@ class Failure(Exception):
     """A step found the front end not doing what it should."""
 
 
-class Late(Exception):
-    """The first map is that of a start too slow for the pinned clock."""
-
-
 def clock_ms(start):
     hours, minutes, seconds = (int(part) for part in start.split(":"))
     second = hours * 3600 + minutes * 60 + seconds
@@ -71,8 +70,19 @@ def clock_ms(start):
     return (second + 1) * 1000
 
 
-def late_clock_ms(start):
-    return [clock_ms(start) + late for late in LATE_MS]
+def seed_readings(start):
+    """The readings a start at START may take its seed from: the pin's own first."""
+    first = clock_ms(start)
+    return [first + 1000 * second + TICK_MS * tick
+            for second in range(LATE_SECONDS + 1) for tick in range(LATE_TICKS + 1)]
+
+
+def reading_said(start, reading):
+    """How far READING lies from the pin's own, in words."""
+    late = reading - clock_ms(start)
+    if late == 0:
+        return "the pinned clock's seed"
+    return f"the seed of a start {late} ms slower than the pin"
 
 
 # --- The table -------------------------------------------------------------------------------
@@ -223,8 +233,11 @@ class Driver:
 
 
 def check(statement, *args):
-    """Runs one of picture.py's statements on fresh pictures: (problem or None, what it printed)."""
-    picture.LOADED.clear()
+    """Runs one of picture.py's statements on fresh pictures (climate-snapshot's stay loaded):
+    (problem or None, what it printed)."""
+    kept = set(SNAPSHOTS.values())
+    for path in [path for path in picture.LOADED if path not in kept]:
+        del picture.LOADED[path]
     printed, said = io.StringIO(), io.StringIO()
     with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(said):
         problem = getattr(picture, statement)(*[str(arg) for arg in args])
@@ -391,7 +404,7 @@ class Run:
         first = self.shot("moving1")
         time.sleep(0.1)
         second = self.shot("moving2")
-        return bool(first and second) and check("same", first, second)[0] is not None
+        return bool(first and second) and check("differ", first, second)[0] is None
 
     def still_shot(self, name):
         """A picture that the next one, a quarter of a second later, repeats; None when the
@@ -437,20 +450,18 @@ class Run:
             return check(kind, shot, self.map["scale"], self.map["snapshot"])[0]
         return getattr(picture, kind)(shot, self.map["scale"], self.map["snapshot"])
 
-    def await_map(self, seconds, kind, expected, late=()):
-        """Pictures until one shows the map of EXPECTED as `picture KIND` compares them, or one
-        of LATE (raises Late); a temperature map that gets fewer centres left to reveal earns
-        more time, up to PATIENCE_CAP times SECONDS."""
+    def await_map(self, seconds, kind, candidates):
+        """Pictures until one shows the map of one of CANDIDATES as `picture KIND` compares
+        them; (what picture.py said, the index of that candidate). A temperature map that gets
+        fewer centres left to reveal earns more time, up to PATIENCE_CAP times SECONDS."""
         now = time.monotonic()
         deadline, cap, fewest = now + seconds, now + PATIENCE_CAP * seconds, None
         while True:
             shot = self.shot()
             if shot:
-                problem, place, said = check(kind, shot, self.map["scale"], expected, *late)
+                problem, place, said = check(kind, shot, self.map["scale"], *candidates)
                 if problem is None:
-                    if place != "1":
-                        raise Late(os.path.basename(late[int(place) - 2]))
-                    return said
+                    return said, int(place) - 1
                 differ = re.match(r"differ (\d+)$", place)
                 if differ and (fewest is None or int(differ[1]) < fewest):
                     fewest = int(differ[1])
@@ -478,6 +489,7 @@ class Run:
         if clock and clock != "still":
             clock_ms(clock)
         self.clock, self.typed, self.swallow, self.map = clock, "", False, None
+        self.seed = None  # the reading the program's land is drawn from, once a map showed it
         self.driver.call("start", clock or "-", "demo" if demo else "map",
                          "640x400" if clock == "still" else "640x480")
         self.running = True
@@ -530,20 +542,21 @@ class Run:
             raise Failure("a map step needs a start with a pinned clock")
         answers = self.answers()
         scale = answers[4] if len(answers) > 4 else "1"
-        ms = clock_ms(self.clock)
         typed = self.typed + ("" if self.typed.endswith(r"\r") else r"\r")
-        name = f"{kind}-{self.clock.replace(':', '')}-{re.sub(r'[^0-9]', '_', typed)}"
+        name = f"{kind}-{re.sub(r'[^0-9]', '_', typed)}"
         if kind in ("temperature", "altitude"):
             passes = 10001 if kind == "temperature" else 2
-            expected = self.snapshot(name, "--clock-ms", ms, "--type", typed, "--passes", passes,
-                                     grids=True)
-            late = [self.snapshot(f"{name}-late-{n}", "--clock-ms", late_ms, "--type", typed,
-                                  "--passes", passes)
-                    for n, late_ms in enumerate(late_clock_ms(self.clock), 1)]
-            self.map = {"kind": kind, "scale": scale, "snapshot": expected,
-                        "grids": expected[:-4] + ".grids"}
-            compared = self.await_map(seconds, "centres" if kind == "temperature" else "sweep",
-                                      expected, late)
+            readings = [self.seed] if self.seed else seed_readings(self.clock)
+            candidates = [self.snapshot(f"{name}-{ms}", "--clock-ms", ms, "--type", typed,
+                                        "--passes", passes) for ms in readings]
+            self.map = {"kind": kind, "scale": scale}
+            compared, found = self.await_map(seconds, "centres" if kind == "temperature"
+                                             else "sweep", candidates)
+            self.seed = ms = readings[found]
+            expected = self.snapshot(f"{name}-{ms}", "--clock-ms", ms, "--type", typed,
+                                     "--passes", passes, grids=True)
+            self.map.update(snapshot=expected, grids=expected[:-4] + ".grids")
+            compared += f", {reading_said(self.clock, ms)}"
             if kind == "temperature" and scale == "1":
                 problem = check("region", self.path("window"), expected, 456, 0, 640, 432)[0]
                 if problem:
@@ -555,27 +568,30 @@ class Run:
             # reveal left: of the cells that tie for an extreme the first met stays, and the
             # reveal met them in another order than the sweep.
             swept = answers[:1] + ["1"] + answers[2:]
-            alone = self.snapshot(f"altitude-alone-{self.clock.replace(':', '')}", "--clock-ms",
-                                  ms, "--type", r"\r".join(swept), "--passes", 2)
+            alone = self.snapshot(f"altitude-alone-{self.seed}", "--clock-ms", self.seed,
+                                  "--type", r"\r".join(swept), "--passes", 2)
             composed = self.path("altitude-over")
             subprocess.run(["convert", alone, "(", self.map["snapshot"], "-crop",
                             "184x432+456+0", ")", "-geometry", "+456+0", "-composite",
                             composed], check=True)
             self.map = dict(self.map, kind=kind, temperature=self.map["snapshot"],
                             snapshot=composed)
-            self.say(f"switched to the altitude map: {self.await_map(seconds, 'sweep', composed)}")
+            self.say(f"switched to the altitude map: "
+                     f"{self.await_map(seconds, 'sweep', [composed])[0]}")
         elif kind == "temperature-over" and self.map and self.map["kind"] == "altitude-over":
             self.say(self.await_reveal(seconds))
             self.map = dict(self.map, kind=kind, snapshot=self.map["temperature"])
         else:
             raise Failure(f"no map '{kind}' here")
 
-    def do_await(self, kind, scale, seconds, expected, *late):
-        """The map rule for a map of a test's own making: pictures until one shows EXPECTED as
-        `picture KIND` (centres, sweep) compares them at SCALE, or one of LATE."""
-        self.map = {"kind": "temperature" if kind == "centres" else "altitude", "scale": scale,
-                    "snapshot": expected}
-        self.say(self.await_map(float(seconds), kind, expected, late))
+    def do_await(self, kind, scale, seconds, *candidates):
+        """The map rule for maps of a test's own making: pictures until one shows one of
+        CANDIDATES as `picture KIND` (centres, sweep) compares them at SCALE; says what
+        matched, then which candidate did (its file)."""
+        self.map = {"kind": "temperature" if kind == "centres" else "altitude", "scale": scale}
+        said, found = self.await_map(float(seconds), kind, candidates)
+        self.say(said)
+        self.say(candidates[found])
 
     def await_reveal(self, seconds):
         """Until the window shows every box centre of the temperature map, each picture shows
@@ -849,23 +865,16 @@ def run_scenario(driver, work, scenario, cases):
         raise SystemExit(f"{scenario.name}: no run for {driver.front}"
                          + (f" among the cases {cases}" if cases else ""))
     for label, steps in runs:
-        for attempt in range(1, ATTEMPTS + 1):
-            run = Run(driver, work, label)
-            try:
-                for words, line in steps:
-                    run.step(words)
-                break
-            except Late as late:
-                run.say(f"attempt {attempt}: the first map is that of {late}: the program "
-                        "started too slowly for its pinned clock")
-                if attempt == ATTEMPTS:
-                    raise Failure(f"{label} missed the pinned clock's map {ATTEMPTS} times")
-            except Failure as failure:
-                raise Failure(f"{label} (scenarios.txt line {line}, {' '.join(words)}): "
-                              f"{failure}")
-            finally:
-                if run.running:
-                    driver.call("end")
+        run = Run(driver, work, label)
+        try:
+            for words, line in steps:
+                run.step(words)
+        except Failure as failure:
+            raise Failure(f"{label} (scenarios.txt line {line}, {' '.join(words)}): "
+                          f"{failure}")
+        finally:
+            if run.running:
+                driver.call("end")
 
 
 def check_table():
@@ -902,15 +911,12 @@ def main():
         problems = check_table()
         print(*problems, sep="\n", file=sys.stderr)
         return 1 if problems else 0
-    if len(sys.argv) == 3 and sys.argv[1] in ("clock-ms", "late-clock-ms"):
+    if len(sys.argv) == 3 and sys.argv[1] in ("clock-ms", "seed-readings"):
         try:
-            ms = clock_ms(sys.argv[2]) if sys.argv[1] == "clock-ms" else late_clock_ms(sys.argv[2])
+            ms = clock_ms(sys.argv[2]) if sys.argv[1] == "clock-ms" else seed_readings(sys.argv[2])
         except Failure as failure:
             sys.exit(f"FAIL: {failure}")
         print(*(ms if isinstance(ms, list) else [ms]), sep="\n")
-        return 0
-    if sys.argv[1:] == ["attempts"]:
-        print(ATTEMPTS)
         return 0
     if len(sys.argv) == 3 and sys.argv[1] == "list":
         for name, scenario in parse_table().items():
@@ -946,13 +952,8 @@ def run_steps(driver, work, arguments):
     while arguments and arguments[0] in ("--clock", "--typed"):
         setattr(run, arguments[0][2:], arguments[1])
         arguments = arguments[2:]
-    try:
-        for step in arguments:
-            run.step(split_words(step))
-    except Late as late:
-        run.say(f"the first map is that of {late}: the program started too slowly for its "
-                "pinned clock")
-        return 2
+    for step in arguments:
+        run.step(split_words(step))
     return 0
 
 

@@ -307,42 +307,30 @@ export function clockMs(start) {
     return engineRule('clock-ms', start)[0];
 }
 
-// The readings of a start too slow for that pin.
-export function lateClockMs(start) {
-    return engineRule('late-clock-ms', start);
+// The readings a start at HH:MM:SS may take its seed from, the pin's own first: a slow start
+// draws the land of a later one (tests/scenarios/engine.py).
+export function seedReadings(start) {
+    return engineRule('seed-readings', start);
 }
 
-// The snapshots of a start too slow for the pin, NAME-late-N.png.
-export async function lateSnapshots(start, name, args) {
+// climate-snapshot's pictures for each of those readings, NAME-MS.png, in their order.
+export async function seedSnapshots(start, name, args) {
     const files = [];
-    for (const [n, ms] of lateClockMs(start).entries()) {
-        files.push(await snapshotPicture(`${name}-late-${n + 1}`, ['--clock-ms', ms, ...args]));
+    for (const ms of seedReadings(start)) {
+        files.push(await snapshotPicture(`${name}-${ms}`, ['--clock-ms', ms, ...args]));
     }
     return files;
 }
 
-// awaitMap: canvas shots until one shows the map of EXPECTED as `picture KIND` compares them
-// (resolves status 0 with what was found), or the map of one of LATE: the program started too
-// slowly for its pinned clock (resolves status 2); rejects when the engine's map rule gives up.
-export async function awaitMap(page, seconds, kind, scale, expected, late = []) {
+// awaitMap: canvas shots until one shows the map of one of CANDIDATES as `picture KIND`
+// compares them; resolves with what was found and the index of the candidate that matched,
+// or rejects when the engine's map rule gives up.
+export async function awaitMap(page, seconds, kind, scale, candidates) {
     const said = [];
-    const status = await runSteps({ page, problems: [], messages: [] },
-        [['await', kind, scale, seconds, expected, ...late].join(' ')], { said });
-    return { status, compared: said.join('; ') };
-}
-
-// pinnedAttempts: runs `attempt` (one run of the program with a pinned clock) again, for as
-// many runs as the engine gives a pinned clock, while it resolves 2: its first map was not
-// that of the pinned clock.
-export async function pinnedAttempts(name, attempt) {
-    const attempts = engineRule('attempts')[0];
-    for (let n = 1; n <= attempts; ++n) {
-        if ((await attempt()) !== 2) {
-            return;
-        }
-        console.log(`attempt ${n} of ${name}: the first map is not that of the pinned clock`);
-    }
-    throw new Error(`${name} missed the pinned clock's map ${attempts} times`);
+    await runSteps({ page, problems: [], messages: [] },
+        [['await', kind, scale, seconds, ...candidates].join(' ')], { said });
+    const index = candidates.indexOf(said.pop());
+    return { compared: said.join('; '), index };
 }
 
 // Opens the program with the clock pinned to HH:MM:SS UTC (or running from now without
@@ -631,9 +619,8 @@ export async function runScenario(open, name, cases = []) {
     await serveEngine(browserDriver(open, {}), ['run', 'browser', workFolder(), name, ...cases]);
 }
 
-// runSteps(opened, STEPS, { clock, typed, said }): the engine's STEPS on a page opened already;
-// resolves with 0, or 2 when a map is that of a start too late for the pinned clock. With
-// `said`, what the engine says goes there instead of the output.
+// runSteps(opened, STEPS, { clock, typed, said }): the engine's STEPS on a page opened already.
+// With `said`, what the engine says goes there instead of the output.
 export async function runSteps(opened, steps, { clock, typed, said } = {}) {
     const state = { opened, said };
     const options = [...(clock ? ['--clock', clock] : []), ...(typed ? ['--typed', typed] : [])];
