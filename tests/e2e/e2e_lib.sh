@@ -605,6 +605,7 @@ picture_moving() {
 paused_shot() {
     press Pause
     still_shot "$1" || fail "the picture does not stand still after Pause"
+    picture drawn "$1" || fail "after Pause the window shows nothing"
 }
 resume() { press x; } # the key that ends a pause never reaches the program
 
@@ -618,41 +619,58 @@ snapshot() {
     "$CLIMATE_SNAPSHOT" "$@" --png "$file" || fail "climate-snapshot $* failed"
 }
 
-# late_snapshots HH:MM:SS FILE OPTION...: the snapshots of a start too slow for that pin, in
-# FILE-late-N.png (FILE without .png), for each reading the engine names for such a start.
-late_snapshots() {
-    local clocks clock n=0 file=${2%.png}
-    clocks=$(engine late-clock-ms "$1") || exit 1
-    shift 2
-    for clock in $clocks; do
-        n=$((n + 1))
-        snapshot "$file-late-$n.png" --clock-ms "$clock" "$@"
+# --- A slow start's land -------------------------------------------------------------------------
+# How long the program takes to start is no part of what is tested: a start slower than the pin
+# allows draws the land of a later reading (engine.py seed-readings). A test makes the pictures
+# that depend on the seed for each of those readings, and where its first map is not of the
+# pin's own, finds the reading whose pictures it fits.
+
+# prepare_seeds HH:MM:SS FUNCTION: FUNCTION MS makes the test's pictures that depend on the seed
+# for the reading MS in $W; made in $W/seed-MS for every reading a start then may take its seed
+# from, the pin's own copied to $W.
+prepare_seeds() {
+    local ms folder=$W
+    SEED_READINGS=$(engine seed-readings "$1") || exit 1
+    for ms in $SEED_READINGS; do
+        mkdir -p "$folder/seed-$ms"
+        W=$folder/seed-$ms "$2" "$ms"
     done
+    use_seed "${SEED_READINGS%%$'\n'*}"
 }
+
+# use_seed MS: the pictures of the reading MS in $W; SEED_MS is MS.
+use_seed() {
+    # shellcheck disable=SC2034 # the tests' checks read it
+    SEED_MS=$1
+    if compgen -G "$W/seed-$1/*" >/dev/null; then cp "$W/seed-$1/"* "$W/"; fi
+}
+
+# adopt_seed CHECK...: the map failed CHECK with the pictures of the reading in use; for 10 s,
+# each reading's in turn until CHECK (run with MAP_WAIT=0: one look each) passes, whose pictures
+# are kept and which is said. Fails when none fits.
+adopt_seed() {
+    local deadline=$((SECONDS + 10)) ms first=${SEED_READINGS%%$'\n'*}
+    while [ "$SECONDS" -le "$deadline" ]; do
+        for ms in $SEED_READINGS; do
+            use_seed "$ms"
+            if MAP_WAIT=0 "$@" >/dev/null 2>&1; then
+                echo "the land of the seed of a start $((ms - first)) ms slower than the pin"
+                return 0
+            fi
+        done
+    done
+    fail "'$*' holds for the land of none of the readings from the pin to" \
+        "$((${SEED_READINGS##*$'\n'} - first)) ms later"
+}
+# shellcheck disable=SC2034 # the tests' checks read it
+MAP_WAIT=5 # how long a check of a map waits for it to show
 
 # --- The maps ------------------------------------------------------------------------------------
-
-# pinned_attempts COMMAND...: runs COMMAND, one run of the program with a pinned clock, again
-# (for as many runs as the engine gives a pinned clock) while it returns 2, the status of a run
-# whose first map is not that of the pinned clock (the program started too slowly for it);
-# closes the program of such a run, which must end cleanly all the same.
-pinned_attempts() {
-    local attempt attempts status
-    attempts=$(engine attempts)
-    for ((attempt = 1; attempt <= attempts; attempt++)); do
-        status=0
-        "$@" || status=$?
-        [ "$status" -eq 2 ] || return "$status"
-        echo "attempt $attempt of '$*': the first map is not that of the pinned clock"
-        [ -z "$APP_PID" ] || close_program "closing after a late clock"
-    done
-    fail "'$*' missed the pinned clock's map $attempts times"
-}
 
 # expect_revealed_map NAME HH:MM:SS KEYS SCALE SECONDS: once the program started at that pinned
 # time has been given KEYS (the five answers), the window shows within SECONDS (as the engine's
 # map step waits) every box centre of climate-snapshot's full reveal for the same clock and
-# keys, and at scale 1 its panel. Status 2 when the map is that of a late start.
+# keys, and at scale 1 its panel (or that of a slow start's later reading, which it says).
 expect_revealed_map() {
     run_steps --clock "$2" --typed "$3" "map temperature $5"
 }
@@ -703,7 +721,7 @@ SCREEN_SIZE=1280x1024
 run_scenario() { serve_engine run "$FRONT_END" "$E2E_WORK/scenario" "$@"; }
 
 # run_steps [--clock HH:MM:SS] [--typed KEYS] STEP...: the engine's STEPs on the program started
-# already; status 2 when a map is that of a late start.
+# already.
 run_steps() { serve_engine steps "$FRONT_END" "$E2E_WORK/scenario" "$@"; }
 
 serve_engine() {

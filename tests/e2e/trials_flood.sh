@@ -8,9 +8,11 @@ source "$(dirname "$0")/e2e_lib.sh"
 start_x
 W=$E2E_WORK
 
-pinned_ms=$(clock_ms "$TRIAL_START")
-snapshot "$W/sweep.png" --clock-ms "$pinned_ms" --type '7\r1\r0\r0\r1\r' --passes 2
-snapshot "$W/reveal.png" --clock-ms "$pinned_ms" --type '7\r0\r0\r0\r1\r' --passes 10500
+map_snapshots() {
+    snapshot "$W/sweep.png" --clock-ms "$1" --type '7\r1\r0\r0\r1\r' --passes 2
+    snapshot "$W/reveal.png" --clock-ms "$1" --type '7\r0\r0\r0\r1\r' --passes 10500
+}
+prepare_seeds "$TRIAL_START" map_snapshots
 
 # entry_text: what the first question's entry shows (from column 11, after " Month -? "),
 # without the input cursor (read as "?") and the blanks after it.
@@ -61,8 +63,7 @@ hold() {
     xdotool keyup "$1"
 }
 
-# question_floods: the floods and held keys while the first question waits, then the answers;
-# status 2 when the map that follows is not that of the pinned clock.
+# question_floods: the floods and held keys while the first question waits, then the answers.
 question_floods() {
     local chunks digits dropped="" shown
     start_dialogue --clock "$TRIAL_START"
@@ -100,10 +101,10 @@ question_floods() {
     expect_empty_entry
     xdotool key --delay 15 7 Return 1 Return 0 Return 0 Return 1 Return
 
-    retry 5 shows_full_map "$W/sweep.png" || return 2
+    retry 5 shows_full_map "$W/sweep.png" || adopt_seed shows_full_map "$W/sweep.png"
 }
 
-pinned_attempts question_floods
+question_floods
 echo "map: the altitude map runs"
 
 # A sweep reads one key as it ends, every 11 ms or so, so of 40 keys at once about the first 15

@@ -325,6 +325,7 @@ class Run:
     def __init__(self, driver, work, label):
         self.driver, self.work, self.label = driver, work, label
         self.clock = None
+        self.seed = None  # the reading the land is drawn from, once a map showed it
         self.typed = ""  # what the dialogue got, as climate-snapshot --type reads it
         self.swallow = False  # the next key ends a pause and reaches nobody
         self.running = False
@@ -489,7 +490,7 @@ class Run:
         if clock and clock != "still":
             clock_ms(clock)
         self.clock, self.typed, self.swallow, self.map = clock, "", False, None
-        self.seed = None  # the reading the program's land is drawn from, once a map showed it
+        self.seed = None
         self.driver.call("start", clock or "-", "demo" if demo else "map",
                          "640x400" if clock == "still" else "640x480")
         self.running = True
@@ -694,6 +695,9 @@ class Run:
         self.paused = self.still_shot("paused")
         if not self.paused:
             raise Failure(f"the picture does not stand still after {key}")
+        blank = check("drawn", self.paused)[0]
+        if blank:
+            raise Failure(f"after {key} the picture shows {blank}")
         self.suspended = True
 
     def do_status(self, kind):
@@ -786,9 +790,10 @@ class Run:
         second = self.must_shot("idle2")
         if cpu and ticks > hz // 5:
             raise Failure(f"the logic ran while suspended ({ticks} ticks in 2 s)")
-        problem = check("same", first, second)[0]
+        # A blank window stands still too, and proves nothing.
+        problem = check("same", first, second)[0] or check("drawn", first)[0]
         if problem:
-            raise Failure(f"the picture changed while suspended: {problem}")
+            raise Failure(f"the picture changed while suspended, or shows nothing: {problem}")
         self.say("suspended: the picture stood for 2 s" + (f", {ticks} ticks" if cpu else ""))
 
     def ended(self, sent, seconds, want):

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Compares screenshots of the window with each other and with climate-snapshot's pictures.
 
-  picture.py same A B [Y0 Y1]       A and B are of one size and hold the same pixels, not all
-                                     of one colour; with Y0 Y1, of one width and the same in
-                                     rows Y0..Y1-1
+  picture.py same A B [Y0 Y1]       A and B are of one size and hold the same pixels; with
+                                     Y0 Y1, of one width and the same in rows Y0..Y1-1
+  picture.py drawn A                A is not all of one colour
   picture.py differ A B             A and B are of one size and differ in some pixel
   picture.py cursor WINDOW SNAPSHOT  they differ in exactly one 8x16 character cell, which the
                                      window shows inverted (the waiting input cursor)
@@ -102,11 +102,12 @@ def same(a, b, y0=None, y1=None):
         if ia[2][y * width * 3:(y + 1) * width * 3] != ib[2][y * width * 3:(y + 1) * width * 3]:
             x = next(x for x in range(width) if pixel(ia, x, y) != pixel(ib, x, y))
             return f"first difference at {x},{y}: {tuple(pixel(ia, x, y))} and {tuple(pixel(ib, x, y))}"
-    # Two blank pictures are the same by chance: a window that shows nothing proves nothing.
-    rows = ia[2][y0 * width * 3:y1 * width * 3]
-    if rows and rows == rows[:3] * (len(rows) // 3):
-        return f"rows {y0} to {y1} show nothing but {tuple(rows[:3])}"
     return None
+
+
+def drawn(a):
+    data = load(a)[2]
+    return f"nothing but {tuple(data[:3])}" if data == data[:3] * (len(data) // 3) else None
 
 
 def differ(a, b):
@@ -424,7 +425,7 @@ def cells(window, snap, pitch="4", partial=None):
 
 
 def main():
-    commands = {"same": same, "differ": differ, "cursor": cursor, "scaled": scaled, "colours": colours,
+    commands = {"same": same, "differ": differ, "drawn": drawn, "cursor": cursor, "scaled": scaled, "colours": colours,
                 "count": count, "region": region, "text": text, "boxes": boxes,
                 "mixed": mixed, "cells": cells, "sweep": sweep,
                 "centres": centres, "between": between}
