@@ -191,23 +191,15 @@ own_end() {
 
 # A virtual screen of 1280x1024 on a display number the server picks, with openbox on it.
 start_x() {
-    local attempt
-    for attempt in 1 2 3; do
-        if start_x_once; then
-            x_started
-            return 0
-        fi
-        echo "retry (X server): the X server or its window manager did not come up" \
-            "(attempt $attempt): $X_TROUBLE; again" >&2
-        stop_x
-    done
-    fail "no X server with a window manager: $(cat "$E2E_WORK/xvfb.log" "$E2E_WORK/openbox.log")"
+    start_x_once || fail "no X server with a window manager: $X_TROUBLE:" \
+        "$(cat "$E2E_WORK/xvfb.log" "$E2E_WORK/openbox.log" 2>/dev/null)"
+    x_started
 }
 
 x_started() { :; } # what a front end sets up once the display is there
 
-# One try: Xvfb on a display it picks, then openbox on it; false when either does not come up
-# (under a heavy load either can fail to start), with X_TROUBLE saying what went wrong.
+# Xvfb on a display it picks, then openbox on it; false when either does not come up, with
+# X_TROUBLE saying what went wrong.
 start_x_once() {
     local display="$E2E_WORK/display" deadline
     rm -f "$display"
@@ -269,7 +261,7 @@ start_window_manager() {
         probe_mapped "$E2E_WORK/probe-$n.log" || unmapped+=" $n"
         own_end "probe$n"
     done
-    [ -z "$unmapped" ] || echo "retry (window manager): of $probes probe windows, not mapped" \
+    [ -z "$unmapped" ] || echo "window manager: of $probes probe windows, not mapped" \
         "when ${mapped:+probe $mapped was}${mapped:-the wait ended}:$unmapped" >&2
     [ -n "$mapped" ] || X_TROUBLE="openbox mapped none of $probes probe windows within 20 s"
     [ -n "$mapped" ]
@@ -367,49 +359,35 @@ launch_program() {
 }
 
 # start_program [launch_program arguments]: launch_program, then waits for the program's window
-# (sets WID; a window manager busy elsewhere can take many seconds to map it).
+# (sets WID; a window manager busy elsewhere can take many seconds to map it). The one start made
+# again is one that Wine itself failed (cmake/wine-run.sh says what that is), once, noted in
+# the build's Wine crash list, which tools/windows_check.sh counts.
 start_program() {
-    local attempt closed="" argument previous=""
-    for argument in "$@"; do
-        [ "$previous" != --closed ] || closed=$argument
-        previous=$argument
-    done
-    for attempt in 1 2 3; do
+    local made
+    for made in first again; do
         launch_program "$@"
         WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) || true
         [ -z "$WID" ] || return 0
-        root_shot "$E2E_WORK/no-window-$attempt.png" || true
-        if program_gone; then
-            if [ "$(program_end_text)" = "exit status 100" ] && { [[ " $closed " = *" 2 "* ]] ||
-                grep -q '^Unable to init SDL: the window system did not show' "$E2E_WORK/stderr"; }; then
-                # The program's own deadline for a window that is never shown ended it (its
-                # line is on standard error, unless it was started without one).
-                echo "retry (program start): the window was never shown: status 100," \
-                    "$(cat "$E2E_WORK/stderr") (attempt $attempt; managed:" \
-                    "$(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
-            elif [ -n "$E2E_UNDER_WINE" ] && [ ! -s "$E2E_WORK/stderr" ]; then
-                # Wine's own start failed: a SIGSEGV in its loader (dl_iterate_phdr) or status 1,
-                # both without a word. Every early end of the program's own says why on standard
-                # error, and a fault of its Windows code is a Windows exception, not a signal.
-                echo "retry (program start): Wine failed starting the program:" \
-                    "$(program_end_text) (attempt $attempt); starting again" >&2
-                # Its core is Wine's, not one of the program's to be found at the end.
-                mkdir -p "$E2E_WORK/wine-crash-$attempt"
-                mv "$E2E_WORK"/run/core* "$E2E_WORK/wine-crash-$attempt/" 2>/dev/null || true
-            else
-                fail "the program ended without showing its window: $(program_end_text)"
-            fi
-            own_end app
-            APP_PID=""
-            continue
+        root_shot "$E2E_WORK/no-window-$made.png" || true
+        program_gone || fail "no window titled Untitled appeared within 30 s (managed:" \
+            "$(wmctrl -l 2>&1 | head -c 300))"
+        # Wine's own start failed: a SIGSEGV in its loader (dl_iterate_phdr) or status 1, both
+        # without a word. Every early end of the program's own says why on standard error, and
+        # a fault of its Windows code is a Windows exception, not a signal.
+        if [ "$made" = again ] || [ -z "$E2E_UNDER_WINE" ] || [ -s "$E2E_WORK/stderr" ] ||
+            ! [[ "$(program_end_text)" =~ ^(exit\ status\ 1$|ended\ by\ signal\ 11\ ) ]]; then
+            fail "the program ended without showing its window: $(program_end_text):" \
+                "$(head -c 300 "$E2E_WORK/stderr")"
         fi
-        # Seen before the window manager was proven to map windows: the program waited inside
-        # SDL for a map that never came; a new start was mapped at once.
-        echo "retry (program start): no window titled Untitled appeared within 30 s (attempt" \
-            "$attempt; managed: $(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
-        end_program_now
+        echo "Wine failed starting the program: $(program_end_text); made again" >&2
+        echo "$(date -u +%FT%TZ) Wine ended with $(program_end_text) starting the window" \
+            "($(basename "$0") $*); made again" >>"${CLIMATE_WINE_TEMPLATE:?}.crashes"
+        # Its core is Wine's, not one of the program's to be found at the end.
+        mkdir -p "$E2E_WORK/wine-crash"
+        mv "$E2E_WORK"/run/core* "$E2E_WORK/wine-crash/" 2>/dev/null || true
+        own_end app
+        APP_PID=""
     done
-    fail "no window titled Untitled appeared"
 }
 
 program_running() { own_running app; }
@@ -456,17 +434,14 @@ start_dialogue() {
     focus_window
 }
 
+# focus_window: the window raised by the window manager, and given the input focus by the X
+# server itself, which does not depend on how busy the window manager is.
 focus_window() {
-    local attempt
-    for attempt in 1 2 3 4 5; do
-        if timeout 5 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 ||
-            timeout 5 xdotool windowfocus --sync "$WID" >/dev/null 2>&1; then
-            [ "$(xdotool getwindowfocus)" = "$WID" ] && return 0
-        fi
-        sleep 0.2
-    done
-    fail "cannot give the window the focus"
+    timeout 5 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
+    timeout 5 xdotool windowfocus --sync "$WID" >/dev/null 2>&1 || true
+    retry 10 window_focused || fail "cannot give the window the focus"
 }
+window_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ]; }
 
 # Keys go to the focused window as typed keys; events sent to a window directly are ignored.
 press() { xdotool key --delay 40 "$@"; }

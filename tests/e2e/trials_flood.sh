@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Key floods: many keys at once and keys held down for seconds, while a question waits and while
-# the map runs. The program neither crashes nor stalls; while 15 keys wait, more are dropped;
+# the map runs. The program neither crashes nor stalls; the first 15 keys are always kept, and
 # the keys kept arrive in the order typed.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
@@ -65,31 +65,24 @@ hold() {
 
 # question_floods: the floods and held keys while the first question waits, then the answers.
 question_floods() {
-    local chunks digits dropped="" shown
+    local chunks digits shown
     start_dialogue --clock "$TRIAL_START"
 
     # Thirty digits at once while the first question waits: the entry takes one key every
-    # 10 ms, so the first 15 are always kept and, when the keys reach the window in one of its
-    # passes (it takes keys every 32 ms), most of the rest are dropped. No 0: any subsequence
-    # of these digits is a valid entry.
+    # 10 ms, so the first 15 are always kept; how many of the rest are dropped depends on how
+    # many of the window's passes (one every 32 ms) the keys reach, and the unit tests hold the
+    # queue's rule. No 0: any subsequence of these digits is a valid entry.
     chunks=(123456789 987654321 135792468 524)
     digits=$(printf '%s' "${chunks[@]}")
-    for _ in 1 2 3; do
-        flood "${chunks[@]}"
-        shown=$(entry_text)
-        [ "${shown:0:15}" = "${digits:0:15}" ] ||
-            fail "the flood's first 15 keys do not begin the entry: '$shown' from '$digits'"
-        in_order_subsequence "$shown" "$digits" || fail "'$shown' is not '$digits' in order"
-        echo "question: ${#digits} keys at once, ${#shown} kept: $shown"
-        # A held Backspace repeats until the entry is empty.
-        hold BackSpace 2
-        expect_empty_entry
-        if [ "${#shown}" -lt "${#digits}" ]; then
-            dropped=yes
-            break
-        fi
-    done
-    [ -n "$dropped" ] || fail "three floods of ${#digits} keys kept every key"
+    flood "${chunks[@]}"
+    shown=$(entry_text)
+    [ "${shown:0:15}" = "${digits:0:15}" ] ||
+        fail "the flood's first 15 keys do not begin the entry: '$shown' from '$digits'"
+    in_order_subsequence "$shown" "$digits" || fail "'$shown' is not '$digits' in order"
+    echo "question: ${#digits} keys at once, ${#shown} kept: $shown"
+    # A held Backspace repeats until the entry is empty.
+    hold BackSpace 2
+    expect_empty_entry
 
     # A held 1 repeats past the 39 digits an entry without a point may hold; the rest are
     # refused.
@@ -107,19 +100,20 @@ question_floods() {
 question_floods
 echo "map: the altitude map runs"
 
-# A sweep reads one key as it ends, every 11 ms or so, so of 40 keys at once about the first 15
-# wait and the rest are dropped: 14 keys that do nothing, a t, 24 more and an a. With the last
-# keys dropped the t switches to the temperature reveal; kept, the a would bring the altitude
-# map back. The keys are "at once" only when they reach the window within one of its event
-# passes; on a busy machine xdotool may spread them over two, and the flood is tried again.
-for flood_number in 1 2 3; do
-    flood bcdefghijklmnotpqrsuvwxyz0123 4567890bcda
-    retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" && break
-    [ "$flood_number" -lt 3 ] || fail "three floods of 40 keys during a sweep kept their last key"
-    echo "a flood of 40 keys reached the window over more than one pass (flood $flood_number)"
-    retry 5 shows_full_map "$W/sweep.png" || fail "after a flood the altitude map does not run"
-done
-echo "map: 40 keys at once during a sweep, its last keys dropped"
+# 40 keys at once during a sweep: 14 keys that do nothing, a t, 24 more and an a. How many
+# wait and how many are dropped depends on how many of the window's event passes they reach
+# (the unit tests hold the queue's rule: a full queue drops the key); here the map neither
+# crashes nor stalls, and runs on as the t or as the a kept last left it.
+flood bcdefghijklmnotpqrsuvwxyz0123 4567890bcda
+after_flood() {
+    reveal_painting "$W/reveal.png" "$W/sweep.png" || shows_full_map "$W/sweep.png"
+}
+retry 10 after_flood || fail "after a flood of 40 keys neither map runs"
+if shows_full_map "$W/sweep.png"; then
+    flood t
+    retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" || fail "t did not switch to the reveal"
+fi
+echo "map: 40 keys at once during a sweep, and the map runs on"
 
 # Fifteen keys during a reveal and during a sweep: all kept, and taken in order.
 flood tbcdefghijklmna

@@ -36,15 +36,14 @@ console=$(timeout 10 xdotool search --sync --onlyvisible --name 'cmd\.exe' | hea
 
 # Ctrl+C in the console: the command prompt ends, the program does not notice.
 no_prompt() { [ "$(wine_processes "$prompt")" -eq 0 ]; }
-# A key sent before Wine's console has really taken the focus is lost (seen on a busy machine):
-# Ctrl+C is sent again, at most three times.
-ctrl_c_in_console() {
-    timeout 5 xdotool windowactivate --sync "$console" >/dev/null 2>&1 || fail "cannot focus the console"
-    xdotool key ctrl+c
-    retry 5 no_prompt
-}
-ctrl_c_in_console || ctrl_c_in_console || ctrl_c_in_console ||
-    fail "Ctrl+C did not reach the console's command prompt"
+# A key sent before the X server gives Wine's console the keyboard goes elsewhere (seen on a
+# busy machine, where the window manager's activation lags): Ctrl+C once the console holds the
+# input focus.
+console_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$console" ]; }
+timeout 5 xdotool windowactivate --sync "$console" >/dev/null 2>&1 || fail "cannot focus the console"
+retry 10 console_focused || fail "the console never took the input focus"
+xdotool key ctrl+c
+retry 10 no_prompt || fail "Ctrl+C did not reach the console's command prompt"
 nap 1
 [ "$(wine_processes "$program")" -eq 1 ] || fail "Ctrl+C in the console ended the program"
 echo "Ctrl+C in the console: the command prompt ended, the program runs on"
