@@ -22,9 +22,9 @@ run_without() {
     press Return
     answer_questions 1 0 0
     type_text "1"
-    retry 10 shows_typed "$W/questions.png" || fail "without $1: the answers are not shown as climate-snapshot shows them"
+    within 10 shows_typed "$W/questions.png" || fail "without $1: the answers are not shown as climate-snapshot shows them"
     press Return
-    retry 5 shows_full_map "$W/sweep.png" || adopt_seed shows_full_map "$W/sweep.png"
+    within 5 shows_full_map "$W/sweep.png" || adopt_seed shows_full_map "$W/sweep.png"
     close_program "closing the run without $1"
     echo "without standard stream(s) $1: the answers, the map and a clean end"
 }

@@ -96,8 +96,8 @@ now_ms() {
 # close polling costs little on a loaded machine.
 nap() { read -r -t "$1" _ <>"$E2E_WORK/nap" || true; }
 
-# retry SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds or the time is up.
-retry() {
+# within SECONDS COMMAND...: waits until COMMAND succeeds (asked every 0.1 s) or the time is up.
+within() {
     local deadline
     deadline=$(($(now_ms) + $1 * 1000))
     shift
@@ -218,7 +218,7 @@ start_x_once() {
     export DISPLAY
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     # Seen with ten servers starting at once: a display named that no client could open.
-    if ! retry 5 display_answers; then
+    if ! within 5 display_answers; then
         X_TROUBLE="Xvfb named display $DISPLAY, which does not answer"
         return 1
     fi
@@ -413,7 +413,7 @@ end_program_at_exit() {
 # program stuck before its event loop never sees the request), showing where its threads were.
 end_program_now() {
     own_signal app TERM || true
-    if ! retry 5 program_gone; then
+    if ! within 5 program_gone; then
         echo "--- the program did not end when asked; where its threads were:" >&2
         # Held by the test, the id is the program's until it is released.
         if command -v gdb >/dev/null; then
@@ -430,7 +430,7 @@ end_program_now() {
 # the first question and gives the window the focus.
 start_dialogue() {
     start_program "$@"
-    retry 10 window_has_size 640x480 || fail "window is $(window_size), not 640x480"
+    within 10 window_has_size 640x480 || fail "window is $(window_size), not 640x480"
     focus_window
 }
 
@@ -439,7 +439,7 @@ start_dialogue() {
 focus_window() {
     timeout 5 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
     timeout 5 xdotool windowfocus --sync "$WID" >/dev/null 2>&1 || true
-    retry 10 window_focused || fail "cannot give the window the focus"
+    within 10 window_focused || fail "cannot give the window the focus"
 }
 window_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ]; }
 
@@ -734,7 +734,7 @@ driver_start() {
     [ "$1" = - ] || options+=(--clock "$1")
     [ "$2" = map ] || options+=(--program "${CLIMATE_ERROR_DEMO:?path of climate-error-demo}")
     start_program "${options[@]}"
-    retry 10 window_has_size "$3" || fail "window is $(window_size), not $3"
+    within 10 window_has_size "$3" || fail "window is $(window_size), not $3"
     focus_window
     window_settled
 }

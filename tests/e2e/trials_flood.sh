@@ -94,7 +94,7 @@ question_floods() {
     expect_empty_entry
     xdotool key --delay 15 7 Return 1 Return 0 Return 0 Return 1 Return
 
-    retry 5 shows_full_map "$W/sweep.png" || adopt_seed shows_full_map "$W/sweep.png"
+    within 5 shows_full_map "$W/sweep.png" || adopt_seed shows_full_map "$W/sweep.png"
 }
 
 question_floods
@@ -108,28 +108,28 @@ flood bcdefghijklmnotpqrsuvwxyz0123 4567890bcda
 after_flood() {
     reveal_painting "$W/reveal.png" "$W/sweep.png" || shows_full_map "$W/sweep.png"
 }
-retry 10 after_flood || fail "after a flood of 40 keys neither map runs"
+within 10 after_flood || fail "after a flood of 40 keys neither map runs"
 if shows_full_map "$W/sweep.png"; then
     flood t
-    retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" || fail "t did not switch to the reveal"
+    within 5 reveal_painting "$W/reveal.png" "$W/sweep.png" || fail "t did not switch to the reveal"
 fi
 echo "map: 40 keys at once during a sweep, and the map runs on"
 
 # Fifteen keys during a reveal and during a sweep: all kept, and taken in order.
 flood tbcdefghijklmna
-retry 5 shows_full_map "$W/sweep.png" || fail "of t, 13 keys and a, the a was not taken last"
+within 5 shows_full_map "$W/sweep.png" || fail "of t, 13 keys and a, the a was not taken last"
 flood abcdefghijklmnt
-retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+within 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
     fail "15 keys during a sweep: the last one, a t, was lost"
 echo "map: 15 keys at once, all taken in order"
 
 # Held keys repeat for seconds while the map runs.
 hold a 2.5
-retry 5 shows_full_map "$W/sweep.png" || fail "a held a did not leave the temperature map"
+within 5 shows_full_map "$W/sweep.png" || fail "a held a did not leave the temperature map"
 hold t 2.5
-retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+within 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
     fail "a held t did not leave the altitude map"
-retry 5 picture_moving || fail "the reveal does not go on after the held keys"
+within 5 picture_moving || fail "the reveal does not go on after the held keys"
 echo "map: an a and a t held for 2.5 s each switch the map, and it goes on"
 
 close_program "closing after the floods"

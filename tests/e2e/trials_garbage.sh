@@ -49,7 +49,7 @@ case_run() {
         shot "$W/window.png" &&
             picture cursor "$W/window.png" "$W/rows.png" >/dev/null 2>"$W/rows.diff"
     }
-    retry 10 rows_match ||
+    within 10 rows_match ||
         fail "$name: the rows differ from climate-snapshot's for the same keys: $(cat "$W/rows.diff")"
     xdotool key Return
     A_PRESSED=""
@@ -76,7 +76,7 @@ reveal_matches() {
             [ "$shown" -ge 100 ]
         fi
     }
-    retry "$MAP_WAIT" same_map || { cat "$W/map.diff"; return 1; }
+    within "$MAP_WAIT" same_map || { cat "$W/map.diff"; return 1; }
 }
 
 # Letters and punctuation, a quote, hexadecimal.
@@ -118,7 +118,7 @@ sweep_after_a() {
             picture cells "$W/map.png" "$W/expected.png" 40 + region "$W/map.png" \
                 "$W/expected.png" 456 0 640 432 >/dev/null 2>"$W/map.diff"
     }
-    retry "$MAP_WAIT" same_sweep || { cat "$W/map.diff"; return 1; }
+    within "$MAP_WAIT" same_sweep || { cat "$W/map.diff"; return 1; }
 }
 KEYS=() CHARS=()
 question "type 12E-" '12E-'   # 12

@@ -105,7 +105,7 @@ run_mode() {
     start_program --clock "$TRIAL_START"
     use_seed "${SEED_READINGS%%$'\n'*}"
     [ -z "$shared" ] || share_processor
-    retry 10 window_has_size 640x480 || fail "window is $(window_size)"
+    within 10 window_has_size 640x480 || fail "window is $(window_size)"
     focus_window
     xdotool key --delay 15 7 Return "$map" Return 0 Return 0 Return 1
     xdotool key --delay 0 Return Pause
@@ -123,7 +123,7 @@ run_mode() {
         suspend=Pause
         [ $((i % 5)) -eq 4 ] && suspend=ctrl+Num_Lock
         xdotool key "$key"
-        retry 5 picture_moving || fail "the logic did not go on after the key $key"
+        within 5 picture_moving || fail "the logic did not go on after the key $key"
         nap_ms $((RANDOM % 151))
         xdotool key "$suspend"
         still_shot "$W/paused.png" || fail "the picture did not stand still after $suspend"
@@ -149,13 +149,13 @@ run_mode() {
 
     # The same key typed while the map runs does switch it: the check above can see a switch.
     xdotool key x
-    retry 5 picture_moving || fail "the logic did not go on"
+    within 5 picture_moving || fail "the logic did not go on"
     if [ "$mode" = reveal ]; then
         xdotool key a
-        retry 5 shows_full_map "$W/sweep.png" || fail "a typed a did not switch to the altitude map"
+        within 5 shows_full_map "$W/sweep.png" || fail "a typed a did not switch to the altitude map"
     else
         xdotool key t
-        retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+        within 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
             fail "a typed t did not switch to the temperature map"
     fi
     echo "$mode: a key typed while it runs switches the map"

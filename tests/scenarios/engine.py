@@ -309,11 +309,11 @@ FRONT_END_KEYS = {"alt+Return", "ctrl+F11", "ctrl+F12"}
 SNAPSHOTS = {}  # climate-snapshot's pictures made so far, by name and options
 
 
-def retry(seconds, attempt, pause=0.1):
-    """Runs ATTEMPT until it returns something true or SECONDS have passed; the last result."""
+def within(seconds, condition, pause=0.1):
+    """Asks CONDITION until it gives something true or SECONDS have passed; its last answer."""
     deadline = time.monotonic() + seconds
     while True:
-        result = attempt()
+        result = condition()
         if result or time.monotonic() >= deadline:
             return result
         time.sleep(pause)
@@ -426,11 +426,11 @@ class Run:
         the problem with the last picture."""
         last = [None]
 
-        def attempt():
+        def shown():
             shot = self.shot()
             last[0] = problem_of(shot) if shot else f"no picture: {self.driver.call('running')}"
             return last[0] is None
-        return None if retry(seconds, attempt) else last[0]
+        return None if within(seconds, shown) else last[0]
 
     def expect_running(self, when):
         answer = self.driver.call("running")
@@ -517,7 +517,7 @@ class Run:
         self.expect_running(f"after {self.typed or 'its start'}")
 
     def do_size(self, expected):
-        if not retry(10, lambda: self.driver.call("size") == expected):
+        if not within(10, lambda: self.driver.call("size") == expected):
             raise Failure(f"the window is {self.driver.call('size')}, not {expected}")
 
     def do_questions(self, typed):
@@ -640,10 +640,10 @@ class Run:
         if self.driver.has("position"):
             self.position = self.driver.call("position")
         self.driver.call("keys", "alt+Return")
-        if not retry(10, lambda: self.driver.call("full_screen") == "yes"):
+        if not within(10, lambda: self.driver.call("full_screen") == "yes"):
             raise Failure(f"Alt+Enter did not fill the screen: the window is "
                           f"{self.driver.call('size')}")
-        if self.driver.has("position") and not retry(5, lambda: self.driver.call("position")
+        if self.driver.has("position") and not within(5, lambda: self.driver.call("position")
                                                      == "0 0 "):
             raise Failure(f"in full screen the window is at {self.driver.call('position')}")
         rule = self.driver.option("full-screen", "fit")
@@ -662,7 +662,7 @@ class Run:
                 problem = self.picture_problem(self.path("shown"), fresh=False)
             found[:] = [where]
             return f"{where}: {problem}" if problem else None
-        if not retry(10, lambda: shown() is None):
+        if not within(10, lambda: shown() is None):
             raise Failure(f"the full screen does not show the picture: {shown()}")
         size = picture.load_file(self.path("screen"))[:2]
         if size != screen_size:
@@ -674,11 +674,11 @@ class Run:
 
     def do_window(self):
         self.driver.call("keys", "alt+Return")
-        if not retry(10, lambda: self.driver.call("full_screen") == "no"):
+        if not within(10, lambda: self.driver.call("full_screen") == "no"):
             raise Failure("a second Alt+Enter did not leave full screen")
         self.do_size("640x480")
         if self.driver.has("position"):
-            back = retry(5, lambda: self.driver.call("position") == self.position)
+            back = within(5, lambda: self.driver.call("position") == self.position)
             if not back:
                 raise Failure(f"the window came back at {self.driver.call('position')}, not "
                               f"{self.position}")
@@ -758,7 +758,7 @@ class Run:
         self.send_keys([key])
         if self.map and "altitude" in self.map["kind"] and self.driver.has("whole-sweeps"):
             return self.skip(["resume", key], "each picture shows a whole sweep: nothing moves")
-        if not retry(5, self.moving):
+        if not within(5, self.moving):
             raise Failure(f"the logic did not go on after the key {key}")
 
     def do_unswitched(self):
@@ -775,7 +775,7 @@ class Run:
         if not self.driver.has("cpu"):
             return self.skip(["busy"], "no processor times")
         ticks, hz = self.ticks(0.5)
-        if ticks < hz // 5 and not retry(10, lambda: self.ticks(0.5)[0] >= hz // 5):
+        if ticks < hz // 5 and not within(10, lambda: self.ticks(0.5)[0] >= hz // 5):
             raise Failure("the logic does not seem to run")
         self.say(f"running: {self.ticks(1)[0]} ticks in 1 s")
 
@@ -783,7 +783,7 @@ class Run:
         cpu = self.driver.has("cpu")
         if cpu:
             hz = self.ticks(0)[1]
-            if not retry(10, lambda: self.ticks(0.5)[0] <= hz // 20):
+            if not within(10, lambda: self.ticks(0.5)[0] <= hz // 20):
                 raise Failure("the suspension did not stop the logic")
         first = self.must_shot("idle1")
         ticks, hz = self.ticks(2) if cpu else (time.sleep(2), 0)
@@ -832,7 +832,7 @@ class Run:
 
     def do_error(self):
         self.driver.call("keys", "e")
-        if not retry(10, lambda: self.driver.call("box") == "shown"):
+        if not within(10, lambda: self.driver.call("box") == "shown"):
             raise Failure("no error box after the error")
 
     def do_answer(self, key):
@@ -842,7 +842,7 @@ class Run:
         if state == "none":
             if self.driver.call("box") != "none":
                 raise Failure("an error box before any error")
-        elif not retry(10, lambda: self.driver.call("box") == ("shown" if state == "shown"
+        elif not within(10, lambda: self.driver.call("box") == ("shown" if state == "shown"
                                                                  else "none")):
             raise Failure(f"the box is not {state}")
 

@@ -41,9 +41,9 @@ no_prompt() { [ "$(wine_processes "$prompt")" -eq 0 ]; }
 # input focus.
 console_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$console" ]; }
 timeout 5 xdotool windowactivate --sync "$console" >/dev/null 2>&1 || fail "cannot focus the console"
-retry 10 console_focused || fail "the console never took the input focus"
+within 10 console_focused || fail "the console never took the input focus"
 xdotool key ctrl+c
-retry 10 no_prompt || fail "Ctrl+C did not reach the console's command prompt"
+within 10 no_prompt || fail "Ctrl+C did not reach the console's command prompt"
 nap 1
 [ "$(wine_processes "$program")" -eq 1 ] || fail "Ctrl+C in the console ended the program"
 echo "Ctrl+C in the console: the command prompt ended, the program runs on"
@@ -53,14 +53,14 @@ focus_window
 answer_questions 7 0 0 0
 type_text "1"
 snapshot "$E2E_WORK/expected.png" --questions-only --type '7\r0\r0\r0\r1\r'
-retry 10 shows_typed "$E2E_WORK/expected.png" || fail "after Ctrl+C in the console the program does not take its answers"
+within 10 shows_typed "$E2E_WORK/expected.png" || fail "after Ctrl+C in the console the program does not take its answers"
 echo "after it: the answers as climate-snapshot draws them"
 
 close_window
 program_ended() { [ "$(wine_processes "$program")" -eq 0 ]; }
-retry 10 program_ended || fail "closing the window did not end the program"
+within 10 program_ended || fail "closing the window did not end the program"
 no_start() { [ "$(wine_processes "$waiting_start")" -eq 0 ]; }
-retry 10 no_start || fail "the console's start did not return after the close"
+within 10 no_start || fail "the console's start did not return after the close"
 [ ! -s "$E2E_WORK/stderr" ] || fail "stderr $(head -c 300 "$E2E_WORK/stderr")"
 echo "closing the window: the program ended and the console's start returned"
 echo "PASS"

@@ -21,7 +21,7 @@ if [ -n "${WINE_DISPLAYS:-}" ]; then
             unset WAYLAND_DISPLAY SDL_VIDEODRIVER
             # Another server may have taken the number meanwhile (its lock file names it, and
             # this one gives up): start_x tries again.
-            retry 20 xdpyinfo_ok && [ "$(tr -d ' ' <"/tmp/.X$number-lock")" = "${OWN_PID[xvfb]}" ] &&
+            within 20 xdpyinfo_ok && [ "$(tr -d ' ' <"/tmp/.X$number-lock")" = "${OWN_PID[xvfb]}" ] &&
                 start_window_manager
             return
         done
