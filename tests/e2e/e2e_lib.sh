@@ -201,30 +201,33 @@ x_started() { :; } # what a front end sets up once the display is there
 # Xvfb on a display it picks, then openbox on it; false when either does not come up, with
 # X_TROUBLE saying what went wrong.
 start_x_once() {
-    local display="$E2E_WORK/display" deadline
+    local display="$E2E_WORK/display" deadline lock
     rm -f "$display"
     X_TROUBLE=""
+    # Servers that pick their display at the same moment race for it: the loser of a number
+    # replaces the winner's socket file on its way to the next one, and the winner's display
+    # then answers only some clients (seen with ten servers starting at once). The tests'
+    # servers take their numbers one at a time.
+    exec {lock}>"${TMPDIR:-/tmp}/climate-e2e-display.lock"
+    flock "$lock"
+    # (The server must not hold the lock.)
     own_start xvfb --keep 3 --stderr "$E2E_WORK/xvfb.log" -- \
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display" {lock}>&-
     E2E_SERVICES+=(xvfb)
     deadline=$(($(now_ms) + 20000))
-    until [ -s "$display" ]; do
+    until [ -s "$display" ] && display_answers ":$(head -n1 "$display")"; do
         own_running xvfb || X_TROUBLE="Xvfb ended, $(own_end_text xvfb): $(tail -c 300 "$E2E_WORK/xvfb.log")"
-        [ "$(now_ms)" -lt "$deadline" ] || X_TROUBLE="Xvfb named no display within 20 s"
-        [ -z "$X_TROUBLE" ] || return 1
+        [ "$(now_ms)" -lt "$deadline" ] || X_TROUBLE="Xvfb named no display that answers within 20 s"
+        [ -z "$X_TROUBLE" ] || { exec {lock}>&-; return 1; }
         nap 0.05
     done
+    exec {lock}>&-
     DISPLAY=":$(head -n1 "$display")"
     export DISPLAY
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-    # Seen with ten servers starting at once: a display named that no client could open.
-    if ! within 5 display_answers; then
-        X_TROUBLE="Xvfb named display $DISPLAY, which does not answer"
-        return 1
-    fi
     start_window_manager
 }
-display_answers() { xwininfo -root >/dev/null 2>&1; }
+display_answers() { xwininfo -display "$1" -root >/dev/null 2>&1; }
 
 # openbox on $DISPLAY; false when it does not map windows within 20 s. It answers wmctrl before
 # it maps windows, and a window asked to be mapped meanwhile can stay unmapped for good (the

@@ -86,7 +86,7 @@ printf '%s\n' 'source "$E2E_LIB"' 'eval "$INNER_SCRIPT"' >"$W/inner.sh"
 inner_test() {
     mkdir -p "$W/inner"
     : >"$W/inner.out"
-    own_start inner --stdout "$W/inner.out" --stderr "$W/inner.out" -- env TMPDIR="$W/inner" \
+    own_start inner --stdout "$W/inner.out" --stderr "$W/inner.out" -- env -u CLIMATE_FAILED TMPDIR="$W/inner" \
         E2E_LIB="$E2E_HERE/e2e_lib.sh" INNER_SCRIPT="$1" bash "$W/inner.sh"
 }
 expect_said() { grep -qF -- "$1" "$W/inner.out" || fail "$2 did not say '$1': $(cat "$W/inner.out")"; }
