@@ -53,7 +53,8 @@ async function firstQuestion(browser, site) {
     const { page, context } = await openPage(browser, site);
     const start = Date.now();
     await page.goto(site.url);
-    await page.waitForFunction(() => typeof Module === 'object' && Module.calledRun, null,
+    await page.waitForFunction(
+        () => typeof globalThis.Module === 'object' && globalThis.Module.calledRun, null,
         { polling: 'raf', timeout: 10000 });
     const running = Date.now() - start;
     await page.waitForFunction(() => {

@@ -7,6 +7,20 @@
 add_library(climate_flags INTERFACE)
 target_compile_options(climate_flags INTERFACE -Wall -Wextra)
 
+# Warnings as errors where the compilers are the ones the project is tested with: CI's builds
+# (.ci/run sets CLIMATE_WERROR=ON in the environment, which every configure under it reads,
+# scripts and packaging included) or -DCLIMATE_WERROR=ON. Off by default, so that a newer
+# compiler's new warning does not stop a user's build.
+if(DEFINED ENV{CLIMATE_WERROR})
+  set(CLIMATE_WERROR_DEFAULT $ENV{CLIMATE_WERROR})
+else()
+  set(CLIMATE_WERROR_DEFAULT OFF)
+endif()
+option(CLIMATE_WERROR "Treat the compilers' warnings as errors" ${CLIMATE_WERROR_DEFAULT})
+if(CLIMATE_WERROR)
+  target_compile_options(climate_flags INTERFACE -Werror)
+endif()
+
 # Sanitizer builds (the asan, tsan, window-asan and window-tsan presets):
 # -DCLIMATE_SANITIZE=address,undefined or -DCLIMATE_SANITIZE=thread.
 set(CLIMATE_SANITIZE "" CACHE STRING "Sanitizers to build with (comma separated)")

@@ -252,7 +252,7 @@ EntryCheck checkNumber(std::string_view number) {
 
 float nearestFloat(uint64_t value) {
     constexpr int precision = std::numeric_limits<float>::digits;
-    const int width = std::bit_width(value);
+    const auto width = static_cast<int>(std::bit_width(value));
     if (width <= precision) {
         return static_cast<float>(value);
     }

@@ -13,7 +13,7 @@ namespace {
 // "00" to "99": number text two digits at a time.
 constexpr std::array<char, 200> digitPairs = [] {
     std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
+    for (std::size_t i = 0; i < 100; ++i) {
         pairs[2 * i] = static_cast<char>('0' + i / 10);
         pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
@@ -76,11 +76,11 @@ NumberChars numberChars(float value) {
     int at = NumberChars::wholeEnd;
     for (; whole >= 100; whole /= 100) {
         at -= 2;
-        std::memcpy(&text.chars[at], &digitPairs[2 * (whole % 100)], 2);
+        std::memcpy(&text.chars[at], &digitPairs[std::size_t{2} * (whole % 100)], 2);
     }
     if (whole >= 10) {
         at -= 2;
-        std::memcpy(&text.chars[at], &digitPairs[2 * whole], 2);
+        std::memcpy(&text.chars[at], &digitPairs[std::size_t{2} * whole], 2);
     } else {
         text.chars[--at] = static_cast<char>('0' + whole);
     }

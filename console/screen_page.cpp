@@ -64,8 +64,8 @@ void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t
         }
     };
     for (auto y = static_cast<unsigned>(y1); y <= static_cast<unsigned>(y2); ++y) {
-        std::atomic<uint64_t>* row = &page.shared.pixels[y * wordsPerRow];
-        CellContent* cells = &page.cells[y / 16 * textColumns];
+        std::atomic<uint64_t>* row = &page.shared.pixels[std::size_t{y} * wordsPerRow];
+        CellContent* cells = &page.cells[std::size_t{y / 16} * textColumns];
         fill(row[firstWord], cells[firstWord], firstMask);
         for (unsigned w = firstWord + 1; w < lastWord; ++w) {
             fill(row[w], cells[w], ~0ull);

@@ -57,7 +57,7 @@ struct ScreenPage {
     // Knowledge of the character cells whose pixels are exactly one glyph, so that printing
     // what a cell already shows costs a compare. Every pixel write that changes a word
     // forgets its cell.
-    std::array<CellContent, textRows * textColumns> cells;
+    std::array<CellContent, std::size_t{textRows} * textColumns> cells;
     uint8_t foregroundColour = 15;
     uint8_t backgroundColour = 0;
     int16_t cursorRow = 1;

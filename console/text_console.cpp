@@ -6,6 +6,7 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -55,8 +56,8 @@ void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
     std::atomic<uint64_t>* words = &page.shared.pixels[cellWordIndex(row, column, 0)];
 #pragma GCC unroll 16
     for (int line = 0; line < 16; ++line) {
-        words[line * wordsPerRow].store(background ^ glyphExpansion[glyph[line]] * flip,
-                                        std::memory_order_relaxed);
+        words[std::ptrdiff_t{line} * wordsPerRow].store(
+            background ^ glyphExpansion[glyph[line]] * flip, std::memory_order_relaxed);
     }
     markPageChanged(page.shared);
     page.cells[(row - 1) * textColumns + (column - 1)] = content;

@@ -28,6 +28,7 @@ void waitForChange(const std::atomic<int>& state, int seen) {
 }
 
 void setEnvironmentDefault(const char* name, const char* value) {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): only before SDL starts; no thread of ours reads it
     setenv(name, value, 0);
 }
 

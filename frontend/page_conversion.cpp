@@ -52,7 +52,8 @@ void convertPage(const SharedPage& page, int rows, const PixelPairTable& table, 
                  std::ptrdiff_t pitch) {
     auto* row = static_cast<unsigned char*>(pixels);
     for (int y = 0; y < rows; ++y, row += pitch) {
-        convertRow(&page.pixels[y * wordsPerRow], table.pairs.data(), row);
+        convertRow(&page.pixels[static_cast<std::size_t>(y) * wordsPerRow], table.pairs.data(),
+                   row);
     }
 }
 
@@ -63,7 +64,8 @@ PictureFit fitPicture(int surfaceWidth, int surfaceHeight, int width, int height
 
 void convertPageFitted(const SharedPage& page, int rows, const PixelPairTable& table,
                        const PictureFit& fit, void* pixels, std::ptrdiff_t pitch) {
-    auto* corner = static_cast<unsigned char*>(pixels) + fit.top * pitch + fit.left * 4;
+    auto* corner =
+        static_cast<unsigned char*>(pixels) + fit.top * pitch + std::ptrdiff_t{fit.left} * 4;
     if (fit.scale == 1) {
         convertPage(page, rows, table, corner, pitch);
         return;
@@ -74,7 +76,7 @@ void convertPageFitted(const SharedPage& page, int rows, const PixelPairTable& t
     const size_t rowBytes = static_cast<size_t>(screenWidth) * fit.scale * 4;
     unsigned char* row = corner;
     for (int y = 0; y < rows; ++y) {
-        convertRow(&page.pixels[y * wordsPerRow], table.pairs.data(),
+        convertRow(&page.pixels[static_cast<std::size_t>(y) * wordsPerRow], table.pairs.data(),
                    reinterpret_cast<unsigned char*>(converted.data()));
         auto* out = reinterpret_cast<uint32_t*>(row);
         for (const uint32_t pixel : converted) {

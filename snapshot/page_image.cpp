@@ -5,7 +5,7 @@
 #include <png.h>
 
 std::vector<uint8_t> pageIndices(const SharedPage& page) {
-    std::vector<uint8_t> bytes(screenWidth * screenHeight);
+    std::vector<uint8_t> bytes(std::size_t{screenWidth} * screenHeight);
     for (int y = 0; y < screenHeight; ++y) {
         for (int x = 0; x < screenWidth; ++x) {
             bytes[y * screenWidth + x] = pagePixel(page, x, y);

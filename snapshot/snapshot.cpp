@@ -3,14 +3,12 @@
 // climate-snapshot: runs the program's logic headless, with a clock that stands still and
 // scripted keys, and writes the screen page and the grids it ends with.
 
-#include "console/numbers.h"
-#include "console/scripted_keys.h"
 #include "frontend/operating_system.h"
 #include "frontend/system_platform.h"
-#include "generator/climate_program.h"
 #include "generator/display_loop.h"
 #include "snapshot/page_image.h"
 #include "snapshot/snapshot_pictures.h"
+#include "snapshot/snapshot_run.h"
 #include "snapshot/staged_file.h"
 
 #include <algorithm>
@@ -84,6 +82,7 @@ std::string decodeKeys(const std::string& option, const std::string& text) {
             continue;
         }
         if (++i == text.size()) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): made once, to throw
             throw UsageError{option + ": a lone backslash ends '" + text + "'"};
         }
         switch (text[i]) {
@@ -103,6 +102,7 @@ std::string decodeKeys(const std::string& option, const std::string& text) {
             keys += '\\';
             break;
         default:
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): made once, to throw
             throw UsageError{option + ": unknown escape '\\" + text[i] + "' in '" + text + "'"};
         }
     }
@@ -131,11 +131,11 @@ Options parseOptions(int argc, char** argv) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             std::fputs(usageText, stdout);
-            std::exit(0);
+            std::exit(0); // NOLINT(concurrency-mt-unsafe): climate-snapshot has one thread
         }
         if (option == "--version") {
             std::puts("climate-snapshot " CLIMATE_VERSION);
-            std::exit(0);
+            std::exit(0); // NOLINT(concurrency-mt-unsafe): climate-snapshot has one thread
         }
         if (option == "--questions-only") {
             options.questionsOnly = true;
@@ -178,6 +178,7 @@ Options parseOptions(int argc, char** argv) {
         } else if (option == "--frame-ms") {
             options.frameMs = parseWhole(option, value, 10, 655350);
             if (options.frameMs % 10 != 0) {
+                // NOLINTNEXTLINE(performance-inefficient-string-concatenation): made once
                 throw UsageError{option + ": '" + value +
                                  "' is not a multiple of 10 (GIF delays count hundredths "
                                  "of a second)"};
@@ -280,8 +281,9 @@ GifSink intoGifFile(GifFile& gif) {
 }
 
 void reportUnwritable(const std::string& file, int error) {
-    std::fprintf(stderr, "climate-snapshot: cannot write '%s': %s\n", file.c_str(),
-                 std::strerror(error));
+    std::fprintf(
+        stderr, "climate-snapshot: cannot write '%s': %s\n", file.c_str(),
+        std::strerror(error)); // NOLINT(concurrency-mt-unsafe): climate-snapshot has one thread
 }
 
 struct Output {
@@ -329,17 +331,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const auto console = std::make_unique<Console>();
-    const auto state = std::make_unique<ClimateState>();
-    ScriptedKeys typed{options.typed};
-    console->platform = stillPlatform(options.clockMs);
-    typeWhenAsked(*console, typed);
-    console->platform.askYesNo = [](const std::string& title, const std::string& text) {
+    SnapshotScript script;
+    script.clockMs = options.clockMs;
+    script.typed = options.typed;
+    script.questionsOnly = options.questionsOnly;
+    script.passes = options.passes;
+    script.keysBeforePass = options.keysBeforePass;
+    SnapshotHooks hooks;
+    hooks.askYesNo = [](const std::string& title, const std::string& text) {
         std::fprintf(stderr, "climate-snapshot: %s: %s (answered Yes)\n", title.c_str(),
                      text.c_str());
         return true;
     };
-    setClockBase(*console, 0, options.clockMs);
 
     // The GIF goes to its file as the run makes it, once the answers show that it cannot
     // run away. (The recording holds the file's sink: it goes first.)
@@ -347,41 +350,32 @@ int main(int argc, char** argv) {
     GifRecording gif;
     long long gifBoxes = 0;
     bool gifOpened = false;
-    runLogic(console->control, [&] {
-        std::string loopKeys;
-        prepareRun(*console, *state, [&] {
-            if (options.questionsOnly) {
-                stopProgram();
-            }
-            // Keys typed beyond the fifth answer wait in the queue for the display loop.
-            loopKeys = typed.keys.substr(typed.next);
-            queueRemainingKeys(*console, typed);
-        });
-        if (!options.gifFile.empty()) {
-            gifBoxes = mostPaintedBoxes(options, state->parameters, loopKeys);
-            if (mostGifFrames(gifBoxes, options.frameCells) > gifFrameLimit) {
-                stopProgram();
-            }
-            gifOpened = openStaged(gifFile.file, options.gifFile);
-            if (!gifOpened) {
-                gifFile.error = errno;
-                stopProgram();
-            }
+    hooks.afterDialogue = [&](SnapshotRun& run) {
+        if (options.gifFile.empty()) {
+            return;
         }
-        startDisplayLoop(*console, *state);
+        gifBoxes = mostPaintedBoxes(options, run.state->parameters, run.loopKeys);
+        if (mostGifFrames(gifBoxes, options.frameCells) > gifFrameLimit) {
+            stopProgram();
+        }
+        gifOpened = openStaged(gifFile.file, options.gifFile);
+        if (!gifOpened) {
+            gifFile.error = errno;
+            stopProgram();
+        }
+    };
+    hooks.displayLoopStarted = [&](SnapshotRun& run) {
         if (gifOpened) {
             const int frameDelay = static_cast<int>(options.frameMs / 10);
-            recordAnimation(*console, gif, options.frameCells, frameDelay,
+            recordAnimation(*run.console, gif, options.frameCells, frameDelay,
                             std::max(300, frameDelay), intoGifFile(gifFile));
         }
-        for (long pass = 1; pass <= options.passes; ++pass) {
-            const auto keys = options.keysBeforePass.find(pass);
-            if (keys != options.keysBeforePass.end()) {
-                queueKeys(*console, keys->second);
-            }
-            runDisplayPass(*console, *state);
-        }
-    });
+    };
+    SnapshotRun run;
+    runSnapshot(run, script, hooks);
+    const Console* const console = run.console.get();
+    const ClimateState* const state = run.state.get();
+    const ScriptedKeys& typed = run.typed;
     std::vector<StagedFile> staged;
     if (gifOpened) {
         // The last frame, then the file closed; a failure takes every output with it.

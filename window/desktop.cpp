@@ -127,6 +127,7 @@ bool showsNoWindow() {
     if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) {
         return false;
     }
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the environment is set only before SDL starts
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     return requested == nullptr || strcasecmp(requested, driver) != 0;
 }

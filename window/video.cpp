@@ -38,6 +38,7 @@ void paintSurface(Video& video, const ScreenPage& page, const ErrorBoxLayout* bo
 
 void chooseRendering() {
     // Full screen scales the picture; ask for whole pixels unless the user chose otherwise.
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): before SDL starts, as the only one to set any
     if (std::getenv("SDL12COMPAT_SCALE_METHOD") == nullptr) {
         setEnvironmentDefault("SDL_RENDER_SCALE_QUALITY", "nearest");
     }

@@ -4,6 +4,8 @@
 
 #include "frontend/key_dispatch.h"
 
+#include <cmath>
+
 namespace {
 
 void answerBox(Window& window, bool yes) {
@@ -62,7 +64,7 @@ void connectPlatform(Window& window, std::function<void(unsigned)> sleep) {
     window.console.platform.playTone = [&window, sleep = std::move(sleep)](double hertz,
                                                                            double seconds) {
         requestTone(window.audio.requests, hertz, seconds, window.logicWait);
-        sleep(static_cast<unsigned>(seconds * 1000.0 + 0.5)); // the tone plays meanwhile
+        sleep(static_cast<unsigned>(std::lround(seconds * 1000.0))); // the tone plays meanwhile
     };
 }
 

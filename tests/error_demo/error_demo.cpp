@@ -4,21 +4,22 @@
 // typed, so that the end-to-end test can see the error box, answer it and watch what follows.
 // It prints where the box's buttons are, for the clicks.
 
-#include "console/numbers.h"
-#include "console/text_console.h"
+#include "demo_logic.h"
+
+#include "console/screen_page.h"
 #include "frontend/error_box.h"
 #include "window/program.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
-constexpr int errorStep = 4242;
-
 void printButtons() {
-    const ErrorBoxLayout box = layoutErrorBox(
-        "Unhandled Error #9",
-        "Line:" + std::to_string(errorStep) + "\nSubscript out of range\nContinue?", screenHeight);
+    const ErrorBoxLayout box = layoutErrorBox("Unhandled Error #9",
+                                              "Line:" + std::to_string(errorDemoStep) +
+                                                  "\nSubscript out of range\nContinue?",
+                                              screenHeight);
     const int y = (box.buttonRow - 1) * 16 + 8;
     std::printf("yes %d %d\nno %d %d\n", (box.yesColumn - 1) * 8 + 28, y,
                 (box.noColumn - 1) * 8 + 24, y);
@@ -29,22 +30,5 @@ void printButtons() {
 
 int main() {
     printButtons();
-    return runWindowProgram([](Console& console) {
-        setGraphicsScreen(console);
-        printText(console, "Type e for a run-time error.", true);
-        float continued = 0;
-        for (;;) {
-            if (readKey(console) == "e") {
-                checkIndex(console, 10001);
-                stepEnd(console, errorStep);
-                // Only reached after Yes: show how often the logic went on.
-                continued += 1;
-                setTextCursor(console, 3, 1);
-                printText(console, "Continued:", false);
-                printNumberItem(console, continued);
-            }
-            stepEnd(console, 4200);
-            console.platform.sleepMilliseconds(5);
-        }
-    });
+    return runWindowProgram([](Console& console) { runErrorDemo(console); });
 }

@@ -47,7 +47,8 @@ def check(root):
     text = tests.read_text() if tests.exists() else ""
     for script in sorted((root / "tests" / "snapshot").glob("*.sh")):
         if not names(text, script.stem):
-            found.append(f"tests/snapshot/{script.name} is no snapshot test in tests/CMakeLists.txt")
+            found.append(f"tests/snapshot/{script.name} is no snapshot test in "
+                         "tests/CMakeLists.txt")
     return found
 
 

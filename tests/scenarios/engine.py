@@ -530,8 +530,8 @@ class Run:
 
     def do_region(self, typed, x0, y0, x1, y1):
         expected = self.questions_snapshot(typed)
-        problem = self.until_shot(10, lambda shot: check("region", shot, expected, x0, y0, x1,
-                                                           y1)[0])
+        problem = self.until_shot(
+            10, lambda shot: check("region", shot, expected, x0, y0, x1, y1)[0])
         if problem:
             raise Failure(f"pixels {x0},{y0} to {x1},{y1} are not climate-snapshot's for "
                           f"{typed}: {problem}")
@@ -601,6 +601,7 @@ class Run:
         altitude, temperature = self.map["snapshot"], self.map["temperature"]
         now = time.monotonic()
         deadline, cap, most, seen = now + seconds, now + PATIENCE_CAP * seconds, -1, []
+        total = 0  # the boxes whose centres differ between the maps, as a look counts them
         while True:
             shot = self.must_shot()
             if check("centres", shot, 1, temperature)[0] is None:
@@ -842,8 +843,8 @@ class Run:
         if state == "none":
             if self.driver.call("box") != "none":
                 raise Failure("an error box before any error")
-        elif not within(10, lambda: self.driver.call("box") == ("shown" if state == "shown"
-                                                                 else "none")):
+        elif not within(10, lambda: self.driver.call("box")
+                        == ("shown" if state == "shown" else "none")):
             raise Failure(f"the box is not {state}")
 
     def do_shot(self, name):

@@ -101,7 +101,8 @@ def same(a, b, y0=None, y1=None):
     for y in range(y0, y1):
         if ia[2][y * width * 3:(y + 1) * width * 3] != ib[2][y * width * 3:(y + 1) * width * 3]:
             x = next(x for x in range(width) if pixel(ia, x, y) != pixel(ib, x, y))
-            return f"first difference at {x},{y}: {tuple(pixel(ia, x, y))} and {tuple(pixel(ib, x, y))}"
+            return (f"first difference at {x},{y}: {tuple(pixel(ia, x, y))} and "
+                    f"{tuple(pixel(ib, x, y))}")
     return None
 
 
@@ -136,7 +137,8 @@ def cursor(window, snap):
             shown, plain = pixel(iw, x, y), pixel(isnap, x, y)
             # Inverting XORs the colour index with 15: black becomes white and back.
             if {bytes(shown), bytes(plain)} != {b"\x00\x00\x00", b"\xff\xff\xff"}:
-                return f"cell {cx},{cy} is not the inverted cell: {tuple(shown)} over {tuple(plain)}"
+                return (f"cell {cx},{cy} is not the inverted cell: {tuple(shown)} over "
+                        f"{tuple(plain)}")
     print(f"input cursor at text row {cy + 1}, column {cx + 1}")
     return None
 
@@ -367,7 +369,8 @@ def boxes(window, snap):
             if not gap:
                 prefix += 1
             if shown != pixel(isnap, x, y):
-                wrong.append(f"column {column} row {row}: {tuple(shown)}, not {tuple(pixel(isnap, x, y))}")
+                wrong.append(f"column {column} row {row}: {tuple(shown)}, "
+                             f"not {tuple(pixel(isnap, x, y))}")
     if wrong:
         return f"{len(wrong)} of {painted} boxes shown in the wrong colour, first {wrong[:3]}"
     print(f"painted {painted} prefix {prefix}")
