@@ -645,7 +645,7 @@ class Run:
             raise Failure(f"Alt+Enter did not fill the screen: the window is "
                           f"{self.driver.call('size')}")
         if self.driver.has("position") and not within(5, lambda: self.driver.call("position")
-                                                     == "0 0 "):
+                                                      == "0 0 "):
             raise Failure(f"in full screen the window is at {self.driver.call('position')}")
         rule = self.driver.option("full-screen", "fit")
         found = []

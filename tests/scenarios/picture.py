@@ -428,9 +428,9 @@ def cells(window, snap, pitch="4", partial=None):
 
 
 def main():
-    commands = {"same": same, "differ": differ, "drawn": drawn, "cursor": cursor, "scaled": scaled, "colours": colours,
-                "count": count, "region": region, "text": text, "boxes": boxes,
-                "mixed": mixed, "cells": cells, "sweep": sweep,
+    commands = {"same": same, "differ": differ, "drawn": drawn, "cursor": cursor,
+                "scaled": scaled, "colours": colours, "count": count, "region": region,
+                "text": text, "boxes": boxes, "mixed": mixed, "cells": cells, "sweep": sweep,
                 "centres": centres, "between": between}
     statements, statement = [], []
     for word in sys.argv[1:] + ["+"]:
