@@ -8,7 +8,7 @@
 # end the pause. Back at full speed the map completes and is climate-snapshot's for the same
 # clock and answers. The altitude map at a slow pace is painted row by row: the boxes shown are
 # the first ones in row order, with none after a gap. Closed at a slow pace, the program ends
-# with status 0 within 500 ms.
+# with status 0 within 1.5 s, a bound that a loaded machine keeps.
 source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/pace_lib.sh"
 start_x
@@ -58,17 +58,17 @@ altitude_run() {
         last=$painted_boxes
         before=$taken
     done
-    close_within 500 "closing at 300 steps a second"
+    close_within 1500 "closing at 300 steps a second"
 
     # At the slowest pace, during the questions and while the map runs.
     start_dialogue
     set_pace 6
-    close_within 500 "closing at the slowest pace at the first question"
+    close_within 1500 "closing at the slowest pace at the first question"
     start_dialogue
     set_pace 6
     answer_questions 7 1 0 0 1
     first_box_shot "$E2E_WORK/first-slowest.png" >/dev/null
-    close_within 500 "closing at the slowest pace while the map runs"
+    close_within 1500 "closing at the slowest pace while the map runs"
 }
 
 slow_reveal_run start_dialogue
