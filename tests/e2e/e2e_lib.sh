@@ -201,31 +201,39 @@ x_started() { :; } # what a front end sets up once the display is there
 # Xvfb on a display it picks, then openbox on it; false when either does not come up, with
 # X_TROUBLE saying what went wrong.
 start_x_once() {
-    local display="$E2E_WORK/display" deadline lock
+    local display="$E2E_WORK/display" deadline lock number=99
     rm -f "$display"
     X_TROUBLE=""
-    # Servers that pick their display at the same moment race for it: the loser of a number
-    # replaces the winner's socket file on its way to the next one, and the winner's display
-    # then answers only some clients (seen with ten servers starting at once). The tests'
-    # servers take their numbers one at a time.
+    # A server that picks its own display (-displayfd) races any other doing so at the same
+    # moment: the loser of a number replaces the winner's socket file on its way to the next
+    # one, and the winner's display then answers only some clients (seen under load, with other
+    # users' servers on the low numbers). The tests' servers take numbers from 100 up that no
+    # server holds, one test at a time, the lock held until the server answers.
     exec {lock}>"${TMPDIR:-/tmp}/climate-e2e-display.lock"
     flock "$lock"
+    while display_taken $((++number)); do :; done
+    echo "$number" >"$display"
     # (The server must not hold the lock.)
-    own_start xvfb --keep 3 --stderr "$E2E_WORK/xvfb.log" -- \
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display" {lock}>&-
+    own_start xvfb --stderr "$E2E_WORK/xvfb.log" -- \
+        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp {lock}>&-
     E2E_SERVICES+=(xvfb)
     deadline=$(($(now_ms) + 20000))
-    until [ -s "$display" ] && display_answers ":$(head -n1 "$display")"; do
+    until display_answers ":$number"; do
         own_running xvfb || X_TROUBLE="Xvfb ended, $(own_end_text xvfb): $(tail -c 300 "$E2E_WORK/xvfb.log")"
-        [ "$(now_ms)" -lt "$deadline" ] || X_TROUBLE="Xvfb named no display that answers within 20 s"
+        [ "$(now_ms)" -lt "$deadline" ] || X_TROUBLE="Xvfb's display :$number did not answer within 20 s"
         [ -z "$X_TROUBLE" ] || { exec {lock}>&-; return 1; }
         nap 0.05
     done
     exec {lock}>&-
-    DISPLAY=":$(head -n1 "$display")"
+    DISPLAY=":$number"
     export DISPLAY
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     start_window_manager
+}
+# display_taken N: a server holds display N, or its lock or socket is left.
+display_taken() {
+    [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ] ||
+        grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix
 }
 display_answers() { xwininfo -display "$1" -root >/dev/null 2>&1; }
 
