@@ -213,9 +213,11 @@ start_x_once() {
     flock "$lock"
     while display_taken $((++number)); do :; done
     echo "$number" >"$display"
-    # (The server must not hold the lock.)
+    # (The server must not hold the lock.) Without -noreset the server starts over when its
+    # last client leaves, and refuses connections meanwhile: the window manager, starting just
+    # after the probe that found the display answering, then failed to open it.
     own_start xvfb --stderr "$E2E_WORK/xvfb.log" -- \
-        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp {lock}>&-
+        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset {lock}>&-
     E2E_SERVICES+=(xvfb)
     deadline=$(($(now_ms) + 20000))
     until display_answers ":$number"; do

@@ -14,7 +14,7 @@ if [ -n "${WINE_DISPLAYS:-}" ]; then
         for ((number = first; number <= last; number++)); do
             [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ] || continue
             own_start xvfb --stderr "$E2E_WORK/xvfb.log" -- \
-                Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp
+                Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset
             E2E_SERVICES+=(xvfb)
             DISPLAY=":$number"
             export DISPLAY
