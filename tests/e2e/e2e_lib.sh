@@ -198,7 +198,7 @@ start_x() {
 
 x_started() { :; } # what a front end sets up once the display is there
 
-# Xvfb on a display it picks, then openbox on it; false when either does not come up, with
+# Xvfb on a free display from 100 up, then openbox on it; false when either does not come up, with
 # X_TROUBLE saying what went wrong.
 start_x_once() {
     local display="$E2E_WORK/display" deadline lock number=99

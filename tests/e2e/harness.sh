@@ -118,7 +118,7 @@ done
 echo "a program ending on its own: the test says how"
 
 # A display without a window manager maps the probe itself, without a frame.
-own_start bare --keep 3 --stderr "$W/bare.log" -- Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$W/bare"
+own_start bare --keep 3 --stderr "$W/bare.log" -- Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$W/bare"
 within 20 test -s "$W/bare" || fail "no bare X server"
 own_start probe --stdout "$W/bare-probe.log" -- env DISPLAY=":$(head -n1 "$W/bare")" \
     xev -name climate-probe -geometry 40x40 -event structure
