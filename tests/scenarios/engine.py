@@ -244,6 +244,25 @@ def check(statement, *args):
     return problem, printed.getvalue().rstrip("\n"), said.getvalue().strip()
 
 
+def count_under_box(shot, shown):
+    """What shows of a visited count partly covered by a box, as SHOWN reads text row 28 from
+    column 2 ("?" for a cell that is no glyph), or None when it is not that: every cell is a
+    digit or a blank, or one that holds a colour of the map (text is white on black)."""
+    image = picture.load(shot)
+    covered = 0
+    for offset, char in enumerate(shown):
+        if char == "?":
+            x0, y0 = (offset + 1) * 8, 27 * 16
+            colours = {bytes(picture.pixel(image, x, y)) for y in range(y0, y0 + 16)
+                       for x in range(x0, x0 + 8)}
+            if not colours - {b"\x00\x00\x00", b"\xff\xff\xff"}:
+                return None
+            covered += 1
+        elif not (char.isdigit() or char == " "):
+            return None
+    return f"'{shown.rstrip()}', {covered} cells under the box" if covered else None
+
+
 def shown_on_screen(screen, factor_rule, width=640, height=480):
     """The picture that SCREEN shows scaled up, centred on black, as the driver's rule for the
     scale has it ("fit": as far as the shape allows; "whole": by the largest whole factor; a
@@ -708,16 +727,12 @@ class Run:
             visited = re.match(r" (\d+) ", shown)
             # Above scale 1 the reveal's lowest boxes reach text row 28, and a pause may take
             # effect between a box and the count printed after it: then that box covers the
-            # count, rightly. The next pauses are most likely to fall elsewhere.
-            for _ in range(5 if self.boxes_reach_status_line() else 0):
-                if visited:
-                    break
-                self.say(f"suspended after a box over the count: '{shown.rstrip()}'; again")
-                self.do_resume()
-                self.do_pause()
-                shot = self.paused
-                shown = check("text", shot, 28, 2, 40)[1]
-                visited = re.match(r" (\d+) ", shown)
+            # count, rightly, and what shows of the line is digits, blanks and the box.
+            if not visited and kind == "visited" and self.boxes_reach_status_line():
+                covered = count_under_box(shot, shown)
+                if covered:
+                    self.say(f"suspended after a box over the count: {covered}")
+                    return
             if not visited or int(visited[1]) > 10000:
                 raise Failure(f"suspended, the status line shows '{shown}', not a visited count")
             if kind == "visited-over":
