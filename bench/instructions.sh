@@ -14,7 +14,8 @@ command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install va
 clock=43200000 # noon; any fixed clock gives a repeatable run
 
 instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$snapshot" --clock-ms "$clock" "$@" 2>&1 |
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$snapshot" --clock-ms "$clock" "$@" \
+        --page /dev/null 2>&1 |
         awk '/Collected :/ { print $NF }'
 }
 

@@ -29,6 +29,7 @@ endif()
 
 add_executable(climate-map ${PROJECT_SOURCE_DIR}/main.cpp)
 target_link_libraries(climate-map PRIVATE climate_window climate_generator climate_flags)
+target_compile_definitions(climate-map PRIVATE CLIMATE_VERSION="${CLIMATE_VERSION}")
 # The logic as the main routine, suspended in every sleep; for pages only; the page gives the
 # canvas and loads climate-map.js itself.
 set(CLIMATE_BROWSER_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web)
@@ -37,14 +38,33 @@ target_link_options(climate-map PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
 # The browser folder: the page's own files (web/) beside the program's two. This list is the
 # one place that names them: the build writes it to browser-files.txt, one name a line, and
 # `cmake --install` copies exactly these files to the folder a host serves.
-set(CLIMATE_PAGE_FILES index.html index.js index.css icon.png)
-set(CLIMATE_BROWSER_FILES ${CLIMATE_PAGE_FILES} climate-map.js climate-map.wasm)
-function(copy_page_files folder)
+# The icons beside icon.png are the window's icon rendered larger by the native build
+# (snapshot/CMakeLists.txt), kept equal by the web.icon tests; service-worker.js is written
+# after the program, since its cache is named after the files it keeps.
+set(CLIMATE_PAGE_FILES index.html index.js index.css manifest.webmanifest icon.png icon-180.png
+    icon-192.png icon-512.png)
+set(CLIMATE_CACHED_FILES ${CLIMATE_PAGE_FILES} climate-map.js climate-map.wasm)
+set(CLIMATE_BROWSER_FILES ${CLIMATE_CACHED_FILES} service-worker.js)
+# copy_page_files(TARGET FOLDER): the page's files into FOLDER, beside TARGET's program, and
+# the service worker for them.
+function(copy_page_files target folder)
+  set(copies)
   foreach(file ${CLIMATE_PAGE_FILES})
     configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${folder}/${file} COPYONLY)
+    list(APPEND copies ${folder}/${file})
   endforeach()
+  add_custom_command(
+    OUTPUT ${folder}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
+            -DFOLDER=${folder} -DVERSION=${PROJECT_VERSION} "-DFILES=${CLIMATE_CACHED_FILES}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/ServiceWorker.cmake
+    DEPENDS ${target} ${copies} ${PROJECT_SOURCE_DIR}/web/service-worker.js
+            ${PROJECT_SOURCE_DIR}/cmake/ServiceWorker.cmake
+    COMMENT "Writing the service worker of ${folder}"
+    VERBATIM)
+  add_custom_target(${target}-service-worker ALL DEPENDS ${folder}/service-worker.js)
 endfunction()
-copy_page_files(${PROJECT_BINARY_DIR})
+copy_page_files(climate-map ${PROJECT_BINARY_DIR})
 list(JOIN CLIMATE_BROWSER_FILES "\n" CLIMATE_BROWSER_FILE_LINES)
 file(WRITE ${PROJECT_BINARY_DIR}/browser-files.txt "${CLIMATE_BROWSER_FILE_LINES}\n")
 list(TRANSFORM CLIMATE_BROWSER_FILES PREPEND ${PROJECT_BINARY_DIR}/
@@ -60,7 +80,7 @@ function(browser_page target folder)
   target_link_options(${target} PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME climate-map
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
-  copy_page_files(${PROJECT_BINARY_DIR}/${folder})
+  copy_page_files(${target} ${PROJECT_BINARY_DIR}/${folder})
 endfunction()
 option(CLIMATE_BROWSER_TEST_PAGES "Build the browser tests' and the benchmark's pages" OFF)
 if(CLIMATE_BROWSER_TEST_PAGES)

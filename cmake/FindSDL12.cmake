@@ -48,10 +48,15 @@ if(WIN32)
   if(NOT EXISTS ${SDL12_DLL})
     message(FATAL_ERROR "SDL 1.2 for Windows: ${SDL12_IMPORT_LIBRARY} without ${SDL12_DLL}")
   endif()
-  list(FILTER SDL12_LIBS EXCLUDE REGEX "^-lSDL$|^-lmingw32$")
+  # The rest of what pkg-config names is the prefix's folders (-I, -L), which a path with a
+  # space would split: the headers are found beside the import library, nothing more is linked.
+  set(SDL12_LIBS "")
+  list(FILTER SDL12_CFLAGS EXCLUDE REGEX "^-I")
+  list(FILTER SDL12_CFLAGS EXCLUDE REGEX "^[^-]")
   add_library(SDL12::SDL12 SHARED IMPORTED GLOBAL)
   set_target_properties(SDL12::SDL12 PROPERTIES IMPORTED_LOCATION ${SDL12_DLL}
-                                                IMPORTED_IMPLIB ${SDL12_IMPORT_LIBRARY})
+                                                IMPORTED_IMPLIB ${SDL12_IMPORT_LIBRARY}
+                                                INTERFACE_INCLUDE_DIRECTORIES ${SDL12_ROOT}/include/SDL)
   function(sdl_beside target)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:SDL12::SDL12>

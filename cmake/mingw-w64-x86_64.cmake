@@ -4,7 +4,7 @@
 # std::thread and std::mutex) and runs what it builds under Wine; the windows and dist-windows
 # presets (CMakePresets.json) build with it:
 #   cmake --preset windows
-# The libraries it links (SDL 1.2, libpng, giflib, GoogleTest) come from that prefix; see
+# The libraries it links (SDL 1.2, zlib, libpng, giflib, GoogleTest) come from that prefix; see
 # tools/windows_deps.sh. Programs link statically, bar SDL: they import Windows' own DLLs and,
 # where the window is, SDL.dll.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -21,9 +21,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Static libraries (MinGW's zlib comes as both), and pkg-config looks in the prefix alone (else
-# it finds the host's SDL).
+# Static libraries, zlib the prefix's own (built from the locked source, not MinGW's), and
+# pkg-config looks in the prefix alone (else it finds the host's SDL).
 set(ZLIB_USE_STATIC_LIBS ON)
+set(ZLIB_ROOT ${CMAKE_PREFIX_PATH})
 foreach(prefix ${CMAKE_PREFIX_PATH})
   list(APPEND windows_pkg_config_dirs ${prefix}/lib/pkgconfig)
 endforeach()

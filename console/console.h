@@ -20,6 +20,9 @@ struct NumberState {
     uint32_t clockBaseTicks = 0;
     uint32_t clockBaseMs = 0;
     int32_t pendingError = 0;
+    // On while readNumber waits for and takes the keys of an answer: what a front end that
+    // tells the screen as text needs to know.
+    bool readingNumber = false;
 };
 
 struct Console {

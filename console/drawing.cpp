@@ -46,6 +46,26 @@ void fillBox(Console& console, float x1f, float y1f, float x2f, float y2f, int32
     }
     // Before the box, so that its marks and outlines follow it at once.
     waitForPacedStep(console.pace, console.control, console.platform);
+    // Corners that round to 32-bit integers (every box the maps draw) are clipped in integers;
+    // INT32_MIN stands for any other, which takes the general way below.
+    int32_t ix1 = roundToIndex(x1f), iy1 = roundToIndex(y1f);
+    int32_t ix2 = roundToIndex(x2f), iy2 = roundToIndex(y2f);
+    if (ix1 != INT32_MIN && iy1 != INT32_MIN && ix2 != INT32_MIN && iy2 != INT32_MIN) [[likely]] {
+        if (ix1 > ix2) {
+            std::swap(ix1, ix2);
+        }
+        if (iy1 > iy2) {
+            std::swap(iy1, iy2);
+        }
+        constexpr int32_t lastColumn = screenWidth - 1;
+        constexpr int32_t lastRow = screenHeight - 1;
+        if (ix2 < 0 || ix1 > lastColumn || iy2 < 0 || iy1 > lastRow) {
+            return;
+        }
+        fillPageRectangle(console.page, std::max(ix1, 0), std::max(iy1, 0),
+                          std::min(ix2, lastColumn), std::min(iy2, lastRow), colourIndex(colour));
+        return;
+    }
     double x1 = roundEven(x1f), y1 = roundEven(y1f), x2 = roundEven(x2f), y2 = roundEven(y2f);
     if (x1 > x2) {
         std::swap(x1, x2);

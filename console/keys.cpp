@@ -19,13 +19,3 @@ bool storeKey(KeyQueue& queue, KeyPress key) {
     queue.tail.store(next, std::memory_order_release);
     return true;
 }
-
-std::optional<KeyPress> takeKey(KeyQueue& queue) {
-    const uint8_t head = queue.head.load(std::memory_order_relaxed);
-    if (head == queue.tail.load(std::memory_order_acquire)) {
-        return std::nullopt;
-    }
-    const uint16_t slot = queue.slots[head].load(std::memory_order_relaxed);
-    queue.head.store(nextSlot(head), std::memory_order_release);
-    return KeyPress{static_cast<uint8_t>(slot & 0xFF), static_cast<uint8_t>(slot >> 8)};
-}

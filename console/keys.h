@@ -26,5 +26,13 @@ struct KeyQueue {
 // Writer side. Returns false, storing nothing, when 15 keys already wait.
 bool storeKey(KeyQueue& queue, KeyPress key);
 
-// Reader side. The oldest waiting key, if any.
-std::optional<KeyPress> takeKey(KeyQueue& queue);
+// Reader side. The oldest waiting key, if any; inline, as the display loop asks on every pass.
+inline std::optional<KeyPress> takeKey(KeyQueue& queue) {
+    const uint8_t head = queue.head.load(std::memory_order_relaxed);
+    if (head == queue.tail.load(std::memory_order_acquire)) {
+        return std::nullopt;
+    }
+    const uint16_t slot = queue.slots[head].load(std::memory_order_relaxed);
+    queue.head.store(static_cast<uint8_t>((head + 1) % keyQueueSlots), std::memory_order_release);
+    return KeyPress{static_cast<uint8_t>(slot & 0xFF), static_cast<uint8_t>(slot >> 8)};
+}

@@ -91,6 +91,13 @@ float readNumber(Console& console) {
     if (pendingError(console) != 0) {
         return 0.0f;
     }
+    struct Reading {
+        bool& flag;
+        explicit Reading(bool& on) : flag(on) { flag = true; }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+        ~Reading() { flag = false; }
+    } reading{console.numbers.readingNumber};
     EntryScreen screen = keepPageUnderEntry(console);
     NumberEntry entry;
     for (;;) {
@@ -101,6 +108,9 @@ float readNumber(Console& console) {
         switch (entryKeyOf(*key)) {
         case EntryKey::enter:
             endLine(console);
+            if (console.platform.numberAccepted) {
+                console.platform.numberAccepted();
+            }
             return entry.value;
         case EntryKey::erase:
             if (eraseEntryCharacter(entry)) {

@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 // Run-time error codes the logic can raise.
 constexpr int32_t illegalFunctionCall = 5;
@@ -49,11 +52,17 @@ double integerPart(double value);
 // Nearest integer, ties to even. Values beyond 32 bits (and NaN) give INT32_MIN, which no
 // bound test passes.
 inline int32_t roundToIndex(double value) {
+#if defined(__SSE2__) || defined(_M_X64)
+    // The processor's own conversion rounds in the current mode, nearest and ties to even as
+    // the program never changes it, and gives INT32_MIN for what does not fit: one instruction.
+    return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
     const double rounded = std::nearbyint(value);
     if (!(rounded >= -2147483648.0 && rounded < 2147483648.0)) {
         return INT32_MIN;
     }
     return static_cast<int32_t>(rounded);
+#endif
 }
 // Records the first error of a step and asks for the step's end.
 void raiseError(Console& console, int32_t code);

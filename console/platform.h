@@ -26,6 +26,9 @@ struct Platform {
     std::function<bool(const std::string& title, const std::string& text)> askYesNo;
     // Sounds a tone of the given pitch and length, returning when it has finished.
     std::function<void(double hertz, double seconds)> playTone;
+    // Called by the number entry once Enter has accepted an answer and the cursor has moved to
+    // the next row: the page tells the accepted line before the logic goes on. Empty elsewhere.
+    std::function<void()> numberAccepted;
     // Called after every cell box a map paints; the snapshot tool takes its animation frames
     // here. Empty elsewhere.
     std::function<void()> cellBoxPainted;

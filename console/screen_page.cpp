@@ -53,25 +53,34 @@ void fillPageRectangle(ScreenPage& page, int x1, int y1, int x2, int y2, uint8_t
     if (firstWord == lastWord) {
         firstMask &= lastMask;
     }
+    // Band by band of text rows, word column by word column: a column of words that changes
+    // forgets its cell and raises its block once.
     bool changed = false;
-    const auto fill = [&](std::atomic<uint64_t>& slot, CellContent& cell, uint64_t mask) {
-        const uint64_t old = slot.load(std::memory_order_relaxed);
-        const uint64_t word = (old & ~mask) | (solid & mask);
-        if (word != old) {
-            slot.store(word, std::memory_order_relaxed);
-            cell = unknownCell;
-            changed = true;
-        }
-    };
-    for (auto y = static_cast<unsigned>(y1); y <= static_cast<unsigned>(y2); ++y) {
-        std::atomic<uint64_t>* row = &page.shared.pixels[std::size_t{y} * wordsPerRow];
-        CellContent* cells = &page.cells[std::size_t{y / 16} * textColumns];
-        fill(row[firstWord], cells[firstWord], firstMask);
-        for (unsigned w = firstWord + 1; w < lastWord; ++w) {
-            fill(row[w], cells[w], ~0ull);
-        }
-        if (lastWord != firstWord) {
-            fill(row[lastWord], cells[lastWord], lastMask);
+    const auto first = static_cast<unsigned>(y1);
+    const auto last = static_cast<unsigned>(y2);
+    for (unsigned band = first / 16; band <= last / 16; ++band) {
+        const unsigned top = std::max(first, band * 16);
+        const unsigned bottom = std::min(last, band * 16 + 15);
+        CellContent* cells = &page.cells[std::size_t{band} * textColumns];
+        uint32_t* blocks = &page.blockVersions[std::size_t{band} * blocksPerRow];
+        for (unsigned w = firstWord; w <= lastWord; ++w) {
+            const uint64_t mask = w == firstWord ? firstMask : w == lastWord ? lastMask : ~0ull;
+            const uint64_t paint = solid & mask;
+            bool columnChanged = false;
+            std::atomic<uint64_t>* slot = &page.shared.pixels[std::size_t{top} * wordsPerRow + w];
+            for (unsigned y = top; y <= bottom; ++y, slot += wordsPerRow) {
+                const uint64_t old = slot->load(std::memory_order_relaxed);
+                const uint64_t word = (old & ~mask) | paint;
+                if (word != old) {
+                    slot->store(word, std::memory_order_relaxed);
+                    columnChanged = true;
+                }
+            }
+            if (columnChanged) {
+                cells[w] = unknownCell;
+                ++blocks[w / cellsPerBlock];
+                changed = true;
+            }
         }
     }
     if (changed) {
@@ -102,6 +111,7 @@ void copyPage(const ScreenPage& from, ScreenPage& to) {
     }
     // The pixels are now the same, so what is known of the cells is too.
     to.cells = from.cells;
+    touchAllBlocks(to);
     // The refresh reads the palette of the visible page without a lock, so it is written only
     // when it really differs (it never does during a run).
     if (!samePalette(from.shared.palette, to.shared.palette)) {
@@ -130,6 +140,7 @@ void copyPageCells(const ScreenPage& from, ScreenPage& to, int first, int last) 
         }
         std::copy(from.cells.begin() + cell, from.cells.begin() + rowLast + 1,
                   to.cells.begin() + cell);
+        touchBlocks(to, row, row, cell - row * textColumns, rowLast - row * textColumns);
         cell = rowLast + 1;
     }
 }

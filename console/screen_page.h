@@ -51,6 +51,28 @@ struct SharedPage {
     std::array<Rgb, 16> palette = defaultPalette;
 };
 
+// What is known of the page is also kept in blocks of eight character cells of a text row,
+// 64 pixels wide: each has a version that every write into it raises.
+constexpr int cellsPerBlock = 8;
+constexpr int blocksPerRow = textColumns / cellsPerBlock;
+
+// A line printed on a text row, as its printer describes it (what it prints and from where),
+// and the versions of the row's blocks from its first column on just after it: while they
+// stand, the row shows that line.
+struct ShownLine {
+    uint64_t line = 0; // 0: none recorded
+    uint32_t version = 0;
+    CellContent colours = 0;
+};
+
+// A glyph's 16 pixel rows as painted in one pair of colours: `made` is the cell content of
+// those colours with character 1, or 0 before the first painting (so a new page's copies are
+// all zero bytes).
+struct PaintedGlyph {
+    CellContent made = 0;
+    std::array<uint64_t, 16> rows{};
+};
+
 // The screen page: the shared part, and what only the logic keeps.
 struct ScreenPage {
     SharedPage shared;
@@ -58,6 +80,14 @@ struct ScreenPage {
     // what a cell already shows costs a compare. Every pixel write that changes a word
     // forgets its cell.
     std::array<CellContent, std::size_t{textRows} * textColumns> cells;
+    // Raised for a block by every write that changes its pixels or what is known of its cells
+    // (a write may raise blocks it left as they were, never the other way round).
+    std::array<uint32_t, std::size_t{textRows} * blocksPerRow> blockVersions{};
+    // The last line recorded as shown on each text row (text_console.h: lineStands).
+    std::array<ShownLine, textRows> shownLines{};
+    // Each character's glyph as last painted, so that painting it again in the same colours
+    // is a copy of sixteen words.
+    std::array<PaintedGlyph, 256> glyphs{};
     uint8_t foregroundColour = 15;
     uint8_t backgroundColour = 0;
     int16_t cursorRow = 1;
@@ -69,9 +99,35 @@ struct ScreenPage {
     ScreenPage() { cells.fill(unknownCell); }
 };
 
-// The character cell holding a pixel word.
+// The character cell holding a pixel word, and its block.
 constexpr int cellOfWord(int index) {
     return index / (16 * wordsPerRow) * textColumns + index % wordsPerRow;
+}
+constexpr int blockOfWord(int index) {
+    return index / (16 * wordsPerRow) * blocksPerRow + index % wordsPerRow / cellsPerBlock;
+}
+
+// Marks the blocks of text rows firstRow..lastRow (from 0) that hold character columns
+// firstColumn..lastColumn (from 0) as written: what was shown there may have changed.
+inline void touchBlocks(ScreenPage& page, int firstRow, int lastRow, int firstColumn,
+                        int lastColumn) {
+    const int firstBlock = firstColumn / cellsPerBlock;
+    const int lastBlock = lastColumn / cellsPerBlock;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int block = firstBlock; block <= lastBlock; ++block) {
+            ++page.blockVersions[row * blocksPerRow + block];
+        }
+    }
+}
+inline void touchAllBlocks(ScreenPage& page) {
+    touchBlocks(page, 0, textRows - 1, 0, textColumns - 1);
+}
+
+// Forgets what every character cell is known to show, so that the next print paints every
+// character afresh.
+inline void forgetCells(ScreenPage& page) {
+    page.cells.fill(unknownCell);
+    touchAllBlocks(page);
 }
 
 // Every byte of a word set to the same colour.
@@ -123,6 +179,7 @@ inline void markPageChanged(SharedPage& page) {
 inline void putPageWord(ScreenPage& page, int index, uint64_t word) {
     if (storePageWord(page.shared, index, word)) {
         page.cells[cellOfWord(index)] = unknownCell;
+        ++page.blockVersions[blockOfWord(index)];
     }
 }
 

@@ -45,22 +45,34 @@ int cellWordIndex(int row, int column, int line) {
 
 namespace {
 
-// Paints a glyph in the page's colours and records it as what the cell shows. It is painted
-// only when the cell is not known to show it, so the page is marked without comparing words.
+// Paints a glyph in the colours of `content` (the page's) and records it as what the cell shows.
+// It is painted only when the cell is not known to show it, so the page is marked without
+// comparing words.
 void paintGlyph(ScreenPage& page, int row, int column, CellContent content) {
-    const Glyph& glyph = vgaFont[content & 0xFF];
-    // Each byte of an expanded row is 0 or 1, so the byte is the background colour flipped
-    // to the foreground where it is 1.
-    const uint64_t background = spreadColour(page.backgroundColour & 15);
-    const uint64_t flip = (page.foregroundColour ^ page.backgroundColour) & 15;
+    PaintedGlyph& painted = page.glyphs[content & 0xFF];
+    const CellContent made = (content & ~CellContent{0xFF}) | 1;
+    if (painted.made != made) [[unlikely]] {
+        // Each byte of an expanded row is 0 or 1, so the byte is the background colour
+        // flipped to the foreground where it is 1.
+        const Glyph& glyph = vgaFont[content & 0xFF];
+        const auto foreground = static_cast<uint8_t>(content >> 8);
+        const auto background = static_cast<uint8_t>(content >> 16);
+        const uint64_t base = spreadColour(background & 15);
+        const uint64_t flip = (foreground ^ background) & 15;
+        for (int line = 0; line < 16; ++line) {
+            painted.rows[line] = base ^ glyphExpansion[glyph[line]] * flip;
+        }
+        painted.made = made;
+    }
     std::atomic<uint64_t>* words = &page.shared.pixels[cellWordIndex(row, column, 0)];
 #pragma GCC unroll 16
     for (int line = 0; line < 16; ++line) {
-        words[std::ptrdiff_t{line} * wordsPerRow].store(
-            background ^ glyphExpansion[glyph[line]] * flip, std::memory_order_relaxed);
+        words[std::ptrdiff_t{line} * wordsPerRow].store(painted.rows[line],
+                                                        std::memory_order_relaxed);
     }
     markPageChanged(page.shared);
     page.cells[(row - 1) * textColumns + (column - 1)] = content;
+    ++page.blockVersions[(row - 1) * blocksPerRow + (column - 1) / cellsPerBlock];
 }
 
 } // namespace
@@ -123,9 +135,14 @@ void paintCharacter(ScreenPage& page, int row, int column, uint8_t character) {
 
 void invertCell(ScreenPage& page, int row, int column) {
     const uint64_t mask = spreadColour(page.foregroundColour & 15);
+    bool changed = false;
     for (int line = 0; line < 16; ++line) {
         const int index = cellWordIndex(row, column, line);
-        putPageWord(page, index, pageWord(page, index) ^ mask);
+        changed = storePageWord(page.shared, index, pageWord(page, index) ^ mask) || changed;
+    }
+    if (changed) {
+        page.cells[(row - 1) * textColumns + (column - 1)] = unknownCell;
+        ++page.blockVersions[(row - 1) * blocksPerRow + (column - 1) / cellsPerBlock];
     }
 }
 
@@ -220,8 +237,4 @@ void advanceToZone(Console& console) {
         }
     }
     printText(page, blankRow.substr(0, std::max(target - column, 1)), false);
-}
-
-bool textEquals(std::string_view a, std::string_view b) {
-    return a == b;
 }

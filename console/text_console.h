@@ -46,11 +46,27 @@ inline void printNumberItem(Console& console, float value);
 void advanceToZone(Console& console);
 inline void endLine(Console& console);
 
-bool textEquals(std::string_view a, std::string_view b);
+inline bool textEquals(std::string_view a, std::string_view b) {
+    return a == b;
+}
 
 // Takes one key without waiting: the empty text, one character, or a zero byte and the
 // extended code of a key without a character.
 inline Text readKey(Console& console);
+
+// --- Lines that need not be printed again. A printer that prints the same line on a row over
+// and over, from the same column, describes it by a nonzero number `line` (what it prints and
+// from which column; the colours are the page's), records it after printing it, and asks
+// before the next time: while nothing has written on the row from that column on since,
+// printing it again would change nothing.
+
+// Whether the row shows `line` as recorded and untouched since, in the page's colours.
+inline bool lineStands(const Console& console, int row, int column, uint64_t line);
+// After a line printed from (`row`, `column`) and ended, begun with no error pending: records
+// it, if it stayed on its row and no error stands.
+inline void noteLineShown(Console& console, int row, int column, uint64_t line);
+// Instead of printing a line that stands: the cursor goes where its line end took it.
+inline void passLine(Console& console, int row);
 
 // --- The printing the display loop does on every drawn cell, inline: the panel and the status
 // line reprint about a hundred characters a cell, and mostly their cells show them already.
@@ -192,4 +208,38 @@ inline Text readKey(Console& console) {
         return Text(1, static_cast<char>(key->character));
     }
     return Text{'\0', static_cast<char>(key->scanCode)};
+}
+
+// The versions of the row's blocks from `column` to the end of the row, added up: any write
+// there raises the sum.
+inline uint32_t lineVersion(const ScreenPage& page, int row, int column) {
+    const uint32_t* blocks = &page.blockVersions[static_cast<std::size_t>(row - 1) * blocksPerRow];
+    uint32_t version = 0;
+    for (int block = (column - 1) / cellsPerBlock; block < blocksPerRow; ++block) {
+        version += blocks[block];
+    }
+    return version;
+}
+
+inline bool lineStands(const Console& console, int row, int column, uint64_t line) {
+    const ScreenPage& page = console.page;
+    const ShownLine& shown = page.shownLines[row - 1];
+    return shown.line == line && shown.version == lineVersion(page, row, column) &&
+           shown.colours == cellContent(0, page.foregroundColour, page.backgroundColour) &&
+           pendingError(console) == 0;
+}
+
+inline void noteLineShown(Console& console, int row, int column, uint64_t line) {
+    ScreenPage& page = console.page;
+    // A line that wrapped, scrolled or broke onto the next row left more than its own row.
+    if (pendingError(console) != 0 || page.cursorRow != row + 1 || page.cursorColumn != 1 ||
+        page.cursorHeld) {
+        return;
+    }
+    page.shownLines[row - 1] = {line, lineVersion(page, row, column),
+                                cellContent(0, page.foregroundColour, page.backgroundColour)};
+}
+
+inline void passLine(Console& console, int row) {
+    setTextCursor(console, row + 1, 1);
 }

@@ -43,6 +43,19 @@ void openMissingStandardStreams();
 // where the system would add one.
 void useBinaryStandardStreams();
 
+// Text written to a console window is read as UTF-8, the programs' own encoding (a Windows
+// console reads it in its own code page otherwise, and shows a Greek file name garbled); the
+// console's code page comes back when the program ends. A stream that is a console is then
+// buffered: what is written to it shows when it is flushed, at the latest at the end. Nothing
+// elsewhere.
+void useUtf8Console();
+// True when the console the program writes to was made for it alone as it started: Windows
+// does that for a console program started from Explorer, and the window, with whatever it
+// shows, closes as the program ends. False elsewhere.
+bool consoleIsItsOwn();
+// Says that a key closes the window, and waits for one.
+void waitForKeyInConsole();
+
 // --- How the watchdog (watchdog.h) waits: for a stop signal (SIGTERM, SIGINT, SIGHUP), a
 // deadline, or being woken. Windows has no such signals for a program of the desktop: there
 // the wait ends only at the deadline or when woken.

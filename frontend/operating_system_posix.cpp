@@ -73,6 +73,13 @@ void openMissingStandardStreams() {
 
 void useBinaryStandardStreams() {} // the streams pass bytes as they are already
 
+// A terminal reads the bytes as the user's locale says, and a program's own terminal stays open.
+void useUtf8Console() {}
+bool consoleIsItsOwn() {
+    return false;
+}
+void waitForKeyInConsole() {}
+
 // The stop signals are blocked in every thread and read from a signalfd, so that no thread is
 // ever interrupted by them (SDL and the libraries under it would see their calls fail with
 // EINTR) and no handler has to find its way to the program's records.

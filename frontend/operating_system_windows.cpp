@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "operating_system.h"
 
+#include <conio.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 std::optional<std::tm> localTime(std::time_t when) {
     std::tm local{};
@@ -38,6 +41,49 @@ void setEnvironmentDefault(const char* name, const char* value) {
 QuietStderr::QuietStderr() = default;
 QuietStderr::~QuietStderr() = default;
 void openMissingStandardStreams() {}
+
+namespace {
+
+// The console's code page before the program set UTF-8, put back at exit (the console may be a
+// command prompt's, which goes on after the program). The one record atexit can reach.
+UINT consoleCodePageBefore = 0;
+
+void restoreConsoleCodePage() {
+    SetConsoleOutputCP(consoleCodePageBefore);
+}
+
+} // namespace
+
+void useUtf8Console() {
+    const UINT before = GetConsoleOutputCP(); // 0: no console
+    if (before == 0) {
+        return;
+    }
+    if (before != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+        consoleCodePageBefore = before;
+        std::atexit(restoreConsoleCodePage);
+    }
+    // A console takes the two bytes of a letter in two writes as two broken letters, and the C
+    // library writes an unbuffered stream a byte at a time: the console's streams are buffered,
+    // to be written whole when flushed (at the latest as the program ends).
+    for (const auto& [stream, handle] :
+         {std::pair{stdout, STD_OUTPUT_HANDLE}, std::pair{stderr, STD_ERROR_HANDLE}}) {
+        if (GetFileType(GetStdHandle(handle)) == FILE_TYPE_CHAR) {
+            std::setvbuf(stream, nullptr, _IOFBF, 1 << 16);
+        }
+    }
+}
+
+bool consoleIsItsOwn() {
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void waitForKeyInConsole() {
+    std::fputs("\nPress a key to close this window.\n", stdout);
+    std::fflush(stdout);
+    _getch();
+}
 
 void useBinaryStandardStreams() {
     // Messages and usage byte for byte as on other systems: no 13 before every 10.

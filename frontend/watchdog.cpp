@@ -23,7 +23,7 @@ void awaitOrderlyEnd(Watchdog& watchdog, int signal) {
         case SignalWaitEnd::woken:
             return;
         case SignalWaitEnd::timeout:
-            endProcessAtOnce(signalExitStatus(signal));
+            endProcessAtOnce(stopSignalStatus(watchdog.settings, signal));
         case SignalWaitEnd::signalled:
             break; // a second signal changes nothing
         }
@@ -56,7 +56,7 @@ void watch(Watchdog& watchdog, Clock::time_point deadline) {
             const int signal = watchdog.stopSignal.load();
             // Before the window is shown the window thread is inside SDL, out of reach.
             if (watchdog.phase.compare_exchange_strong(starting, Watchdog::ending)) {
-                endProcessAtOnce(signalExitStatus(signal));
+                endProcessAtOnce(stopSignalStatus(watchdog.settings, signal));
             }
             if (starting == Watchdog::shown) {
                 awaitOrderlyEnd(watchdog, signal);

@@ -30,6 +30,9 @@ struct WatchdogSettings {
     std::chrono::milliseconds stopGrace{300};
     // Says why the start failed, as the process ends with status 100 when the deadline passes.
     std::function<void()> reportStartFailure;
+    // A stop signal ends the process with status 0 instead of 128 + its number: a screen
+    // saver's daemon ends its hack so, and the hack has not failed.
+    bool stopSignalsEndCleanly = false;
 };
 
 struct Watchdog {
@@ -51,6 +54,10 @@ struct Watchdog {
 constexpr int startFailureStatus = 100;
 constexpr int signalExitStatus(int signal) {
     return 128 + signal;
+}
+// The status a stop signal ends the process with under these settings.
+constexpr int stopSignalStatus(const WatchdogSettings& settings, int signal) {
+    return settings.stopSignalsEndCleanly ? 0 : signalExitStatus(signal);
 }
 
 // Starts watching. Call it before anything starts a thread: the stop signals are held back

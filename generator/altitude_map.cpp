@@ -54,5 +54,5 @@ void sweepAltitudeMap(Console& console, ClimateState& state) {
 
 // The bands of colour_bands.cpp, tested in order; the last that holds decides.
 int altitudeColour(float a) {
-    return bandColour(altitudeBands(), a);
+    return altitudeBandColour(a);
 }

@@ -20,6 +20,9 @@ std::span<const ColourBand> altitudeBands();
 
 // The colour of the last band that holds for the value; -1 when none does (only NaN).
 int bandColour(std::span<const ColourBand> bands, float value);
+// bandColour of the temperature and the altitude bands, quicker for whole numbers.
+int temperatureBandColour(float value);
+int altitudeBandColour(float value);
 // The whole numbers the band's test admits, for the key: "90 to 99", "100 and above",
 // "-21 and below".
 std::string bandRange(const ColourBand& band);

@@ -5,6 +5,7 @@
 #include "console/drawing.h"
 #include "console/text_console.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -20,11 +21,20 @@ constexpr PanelRow panelRows[8] = {
     {13, 58, "High ALT ="}, {14, 65, {}}, {15, 58, "Low ALT  ="}, {16, 65, {}},
 };
 
+// What a panel row prints and from where: its index, which fixes its place and label, and the
+// bits of its value.
+uint64_t panelLine(int index, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (uint64_t{static_cast<uint32_t>(index) + 1} << 32) | bits;
+}
+
 // One panel row: an optional label, the value as a number item and a blank, from the row's
 // place; the line is ended, so the cursor moves to the start of the next row. Nothing is
 // erased first: a shorter number leaves the tail of a longer one standing.
-void printPanelRow(Console& console, int index, float value, int position) {
+void printPanelLine(Console& console, int index, float value, uint64_t line, int position) {
     const PanelRow& place = panelRows[index];
+    const bool clean = pendingError(console) == 0;
     setTextCursor(console, place.row, place.column);
     stepEnd(console, position);
     if (!place.label.empty()) {
@@ -33,7 +43,23 @@ void printPanelRow(Console& console, int index, float value, int position) {
     printNumberItem(console, value);
     printTextItem(console, " ");
     endLine(console);
+    if (clean) {
+        noteLineShown(console, place.row, place.column, line);
+    }
     stepEnd(console, position + 1);
+}
+
+// A row that shows this value and has not been written on since is left as it stands; this
+// is the panel's usual case, so only the test is inline.
+inline void printPanelRow(Console& console, int index, float value, int position) {
+    const PanelRow& place = panelRows[index];
+    const uint64_t line = panelLine(index, value);
+    if (lineStands(console, place.row, place.column, line)) [[likely]] {
+        passLine(console, place.row);
+        stepEnd(console, position + 1);
+        return;
+    }
+    printPanelLine(console, index, value, line, position);
 }
 
 float temperatureOf(Console& console, const ClimateState& state, float cellIndex) {
@@ -45,6 +71,11 @@ float altitudeOf(Console& console, const ClimateState& state, float cellIndex) {
 }
 
 } // namespace
+
+bool panelRowDue(const Console& console, int index, float value) {
+    const PanelRow& place = panelRows[index];
+    return !lineStands(console, place.row, place.column, panelLine(index, value));
+}
 
 namespace {
 

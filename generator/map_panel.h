@@ -8,6 +8,10 @@
 
 // Prints the panel with the extremes as they stand, then folds in the given cell.
 void showAndUpdateExtremes(Console& console, ClimateState& state, float cellIndex);
+// Whether panel row `index` (0..7: rows 2, 3, 4, 5, 13, 14, 15, 16) must be printed to show
+// `value`: it is left out while it shows that value and nothing has written on its text row
+// since.
+bool panelRowDue(const Console& console, int index, float value);
 // The filled box of one cell: P + 1 pixels square at pitch P = 4 x mapScale.
 void drawCellBox(Console& console, const ClimateState& state, float column, float row,
                  float cellColour);

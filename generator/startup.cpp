@@ -47,6 +47,7 @@ void runStartupDialogue(Console& console, ClimateState& state) {
     state.row = 0;
     state.cellColour = 0;
     state.visitedCount = 0;
+    state.markedCells = 0;
 
     seedRandom(console, static_cast<double>(clockSeconds(console)));
     stepEnd(console, 1101);

@@ -106,7 +106,7 @@ void pickUnvisitedCell(Console& console, ClimateState& state) {
 // The bands of colour_bands.cpp, tested in order; the last that holds decides. For whole
 // numbers exactly one holds. Index 12 serves both the hottest band and -10..-1.
 int temperatureColour(float t) {
-    return bandColour(temperatureBands(), t);
+    return temperatureBandColour(t);
 }
 
 // A white dot for high ground, a black one for higher, one ring above 10999 and a second,

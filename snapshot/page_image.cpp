@@ -59,6 +59,22 @@ std::vector<uint8_t> iconRgb(const SharedPage& page, int size) {
     return rgb;
 }
 
+std::vector<uint8_t> pixelIconRgb(const SharedPage& page, int size) {
+    constexpr int origin = 9;
+    constexpr int area = 400;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(size) * size * 3);
+    for (int iy = 0; iy < size; ++iy) {
+        const int y = origin + (2 * iy + 1) * area / (2 * size);
+        for (int ix = 0; ix < size; ++ix) {
+            const int x = origin + (2 * ix + 1) * area / (2 * size);
+            const Rgb colour = page.palette[pagePixel(page, x, y) & 15];
+            rgb.insert(rgb.end(), {colour.red, colour.green, colour.blue});
+        }
+    }
+    return rgb;
+}
+
 namespace {
 void appendToBuffer(png_structp png, png_bytep data, png_size_t length) {
     auto* buffer = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));

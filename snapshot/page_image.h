@@ -17,5 +17,8 @@ std::vector<uint8_t> pageRgb(const SharedPage& page);
 std::vector<uint8_t> regionRgb(const SharedPage& page, int x, int y, int width, int height);
 // The map area at scale 1, 400x400 pixels from (9, 9), averaged down to size x size RGB.
 std::vector<uint8_t> iconRgb(const SharedPage& page, int size);
+// The same area scaled by nearest pixel (each pixel takes the colour at its centre), so that a
+// large icon keeps the map's sharp cells and only the palette's colours.
+std::vector<uint8_t> pixelIconRgb(const SharedPage& page, int size);
 // An RGB image as PNG file contents; empty if the encoder fails.
 std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgb);

@@ -4,6 +4,7 @@
 // scripted keys, and writes the screen page and the grids it ends with.
 
 #include "frontend/operating_system.h"
+#include "frontend/screen_text.h"
 #include "frontend/system_platform.h"
 #include "generator/display_loop.h"
 #include "snapshot/page_image.h"
@@ -35,12 +36,17 @@ const char* const usageText =
     "                      after the fifth answer wait in the key queue for the display loop\n"
     "  --questions-only    stop after the fifth answer\n"
     "  --passes N          display-loop passes to run (default 10000)\n"
-    "  --key P:KEYS        KEYS go into the key queue just before pass P (1-based); repeatable\n"
+    "  --key P:KEYS        KEYS go into the key queue just before pass P (1..--passes);\n"
+    "                      repeatable\n"
     "  --page FILE         write the page as 307200 bytes, one colour index a pixel\n"
     "  --png FILE          write the page as a 640x480 RGB PNG\n"
     "  --grids FILE        write 10001 lines 'I A T V': cell, altitude, temperature, mark\n"
     "  --icon SIZE:FILE    write the 400x400 map area (from pixel 9, 9) scaled down to a\n"
     "                      SIZExSIZE RGB PNG, SIZE 1..400; repeatable\n"
+    "  --pixel-icon SIZE:FILE  the same area scaled to SIZExSIZE by nearest pixel, so that it\n"
+    "                      holds only the palette's colours, SIZE 1..1000; repeatable\n"
+    "  --text FILE         write the 30 text rows the screen shows, from the characters\n"
+    "                      printed there (a blank for any other cell), trailing blanks dropped\n"
     "  --gif FILE          write the run as an animated GIF, from the cleared screen after the\n"
     "                      fifth answer to the page --png writes, which is held for 3 s\n"
     "                      (or one frame's time if that is longer); at most 20000 frames:\n"
@@ -64,6 +70,8 @@ struct Options {
     std::string pngFile;
     std::string gridsFile;
     std::vector<std::pair<int, std::string>> icons; // size, file
+    std::vector<std::pair<int, std::string>> pixelIcons;
+    std::string textFile;
     std::string gifFile;
     long frameCells = 0; // 0: not given
     long frameMs = 0;
@@ -124,6 +132,17 @@ uint32_t timeOfDayNow() {
     return static_cast<uint32_t>(localSecondOfDay(std::time(nullptr)).value_or(0)) * 1000u;
 }
 
+// The options that take no value, and those that take one.
+const char* const plainOptions[] = {"-h", "--help", "--version", "--questions-only"};
+const char* const valueOptions[] = {
+    "--clock-ms", "--type", "--passes",      "--key",      "--page",   "--png",  "--grids",
+    "--icon",     "--gif",  "--frame-cells", "--frame-ms", "--legend", "--text", "--pixel-icon"};
+
+bool isAmong(const std::string& text, const auto& names) {
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char* name) { return text == name; });
+}
+
 Options parseOptions(int argc, char** argv) {
     Options options;
     options.clockMs = timeOfDayNow();
@@ -141,16 +160,20 @@ Options parseOptions(int argc, char** argv) {
             options.questionsOnly = true;
             continue;
         }
-        const bool takesValue = option == "--clock-ms" || option == "--type" ||
-                                option == "--passes" || option == "--key" || option == "--page" ||
-                                option == "--png" || option == "--grids" || option == "--icon" ||
-                                option == "--gif" || option == "--frame-cells" ||
-                                option == "--frame-ms" || option == "--legend";
-        if (!takesValue) {
+        if (!isAmong(option, valueOptions)) {
             throw UsageError{"unknown option '" + option + "'"};
         }
         if (i + 1 == argc) {
             throw UsageError{option + " needs a value"};
+        }
+        // "--png --questions-only" lost its file name: the next word is an option, not a name.
+        if (isAmong(argv[i + 1], plainOptions) || isAmong(argv[i + 1], valueOptions)) {
+            const bool takesFile = option == "--page" || option == "--png" || option == "--grids" ||
+                                   option == "--gif" || option == "--legend" || option == "--text";
+            throw UsageError{option + " needs a value, and '" + argv[i + 1] + "' is an option" +
+                             (takesFile
+                                  ? std::string(" (a file of that name is './") + argv[i + 1] + "')"
+                                  : std::string())};
         }
         const std::string value = argv[++i];
         if (option == "--clock-ms") {
@@ -166,13 +189,18 @@ Options parseOptions(int argc, char** argv) {
             }
             const long pass = parseWhole("--key", value.substr(0, colon), 1, 1000000000);
             options.keysBeforePass[pass] += decodeKeys("--key", value.substr(colon + 1));
-        } else if (option == "--icon") {
+        } else if (option == "--icon" || option == "--pixel-icon") {
             const size_t colon = value.find(':');
             if (colon == std::string::npos || colon + 1 == value.size()) {
-                throw UsageError{"--icon: '" + value + "' is not SIZE:FILE"};
+                std::string why = option;
+                why.append(": '").append(value).append("' is not SIZE:FILE");
+                throw UsageError{why};
             }
-            const int size = static_cast<int>(parseWhole("--icon", value.substr(0, colon), 1, 400));
-            options.icons.emplace_back(size, value.substr(colon + 1));
+            const bool pixels = option == "--pixel-icon";
+            const int size = static_cast<int>(
+                parseWhole(option, value.substr(0, colon), 1, pixels ? 1000 : 400));
+            (pixels ? options.pixelIcons : options.icons)
+                .emplace_back(size, value.substr(colon + 1));
         } else if (option == "--frame-cells") {
             options.frameCells = parseWhole(option, value, 1, 1000000000);
         } else if (option == "--frame-ms") {
@@ -193,6 +221,8 @@ Options parseOptions(int argc, char** argv) {
             options.gifFile = value;
         } else if (option == "--legend") {
             options.legendFile = value;
+        } else if (option == "--text") {
+            options.textFile = value;
         } else {
             options.gridsFile = value;
         }
@@ -202,6 +232,22 @@ Options parseOptions(int argc, char** argv) {
                              ? "--frame-cells '" + std::to_string(options.frameCells) +
                                    "' needs --gif"
                              : "--frame-ms '" + std::to_string(options.frameMs) + "' needs --gif"};
+    }
+    if (!options.keysBeforePass.empty() && options.questionsOnly) {
+        throw UsageError{"--key '" + std::to_string(options.keysBeforePass.begin()->first) +
+                         ":...' needs the display loop, which --questions-only leaves out"};
+    }
+    if (!options.keysBeforePass.empty() &&
+        options.keysBeforePass.rbegin()->first > options.passes) {
+        throw UsageError{"--key '" + std::to_string(options.keysBeforePass.rbegin()->first) +
+                         ":...' is past the last pass, " + std::to_string(options.passes) +
+                         " (--passes)"};
+    }
+    if (options.pageFile.empty() && options.pngFile.empty() && options.gridsFile.empty() &&
+        options.icons.empty() && options.pixelIcons.empty() && options.textFile.empty() &&
+        options.gifFile.empty() && options.legendFile.empty()) {
+        throw UsageError{"nothing to write: give --png, --page, --grids, --icon, --pixel-icon, "
+                         "--text, --gif or --legend"};
     }
     if (!options.gifFile.empty() && options.questionsOnly) {
         throw UsageError{"--gif '" + options.gifFile +
@@ -259,14 +305,14 @@ long long leastFrameCells(long long boxes) {
 
 // The GIF's file while the run makes it, its bytes going out a buffer at a time.
 struct GifFile {
-    StagedFile file;
+    const StagedFile* file = nullptr;
     std::vector<uint8_t> buffer;
     int error = 0; // errno of the write that failed
 };
 
 bool flushGifFile(GifFile& gif) {
     if (gif.error == 0 && !gif.buffer.empty() &&
-        !writeStaged(gif.file, gif.buffer.data(), gif.buffer.size())) {
+        !writeStaged(*gif.file, gif.buffer.data(), gif.buffer.size())) {
         gif.error = errno;
     }
     gif.buffer.clear();
@@ -286,42 +332,96 @@ void reportUnwritable(const std::string& file, int error) {
         std::strerror(error)); // NOLINT(concurrency-mt-unsafe): climate-snapshot has one thread
 }
 
-struct Output {
-    std::string file;
-    std::vector<uint8_t> bytes;
-};
+std::vector<uint8_t> screenTextLines(const ScreenPage& page) {
+    std::string text;
+    for (int row = 1; row <= textRows; ++row) {
+        text += shownRowText(page, row) + '\n';
+    }
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
-// Writes every output beside its place, then puts them all in place (staged_file.h), the GIF
-// that the run wrote among them; or none when one fails.
-bool writeOutputs(const std::vector<Output>& outputs, std::vector<StagedFile> staged) {
-    bool ok = true;
-    for (const Output& output : outputs) {
-        StagedFile file;
-        if (!openStaged(file, output.file)) {
-            reportUnwritable(output.file, errno);
-            ok = false;
-            break;
-        }
-        bool written = writeStaged(file, output.bytes.data(), output.bytes.size());
-        int error = errno;
-        if (!closeStaged(file) && written) {
-            written = false;
-            error = errno;
-        }
-        staged.push_back(file);
-        if (!written) {
-            reportUnwritable(output.file, error);
-            ok = false;
-            break;
+// Every output file the options name, in the order they are written.
+std::vector<std::string> outputPlaces(const Options& options) {
+    std::vector<std::string> places;
+    for (const std::string* file :
+         {&options.gifFile, &options.pageFile, &options.pngFile, &options.gridsFile}) {
+        if (!file->empty()) {
+            places.push_back(*file);
         }
     }
-    return finishStaged(staged, ok) && ok;
+    for (const auto& [size, file] : options.icons) {
+        places.push_back(file);
+    }
+    for (const auto& [size, file] : options.pixelIcons) {
+        places.push_back(file);
+    }
+    if (!options.textFile.empty()) {
+        places.push_back(options.textFile);
+    }
+    if (!options.legendFile.empty()) {
+        places.push_back(options.legendFile);
+    }
+    return places;
+}
+
+// Opens every output before the run, so that one that cannot be written fails at once; none
+// is left when one fails.
+bool stageOutputs(const Options& options, std::vector<StagedFile>& staged) {
+    for (const std::string& place : outputPlaces(options)) {
+        StagedFile file;
+        if (!openStaged(file, place)) {
+            reportUnwritable(place, errno);
+            finishStaged(staged, false);
+            return false;
+        }
+        staged.push_back(std::move(file));
+    }
+    return true;
+}
+
+// The bytes of every output but the GIF, in the order of outputPlaces.
+std::vector<std::vector<uint8_t>> outputBytes(const Options& options, const Console& console,
+                                              const ClimateState& state) {
+    std::vector<std::vector<uint8_t>> outputs;
+    if (!options.pageFile.empty()) {
+        outputs.push_back(pageIndices(console.page.shared));
+    }
+    if (!options.pngFile.empty()) {
+        outputs.push_back(encodePng(screenWidth, screenHeight, pageRgb(console.page.shared)));
+    }
+    if (!options.gridsFile.empty()) {
+        outputs.push_back(gridLines(state));
+    }
+    for (const auto& [size, file] : options.icons) {
+        outputs.push_back(encodePng(size, size, iconRgb(console.page.shared, size)));
+    }
+    for (const auto& [size, file] : options.pixelIcons) {
+        outputs.push_back(encodePng(size, size, pixelIconRgb(console.page.shared, size)));
+    }
+    if (!options.textFile.empty()) {
+        outputs.push_back(screenTextLines(console.page));
+    }
+    if (!options.legendFile.empty()) {
+        outputs.push_back(colourKeyPng());
+    }
+    return outputs;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     useBinaryStandardStreams();
+    useUtf8Console();
+    // Started from Explorer, with no command line: the help, kept until a key is pressed, as
+    // the window would close with it at once.
+    if (argc == 1 && consoleIsItsOwn()) {
+        std::fputs(usageText, stdout);
+        std::fputs("\nclimate-snapshot takes its options on the command line: start it from a "
+                   "Command\nPrompt or PowerShell, as in\n  climate-snapshot --legend key.png\n",
+                   stdout);
+        waitForKeyInConsole();
+        return 0;
+    }
     Options options;
     try {
         options = parseOptions(argc, argv);
@@ -330,6 +430,11 @@ int main(int argc, char** argv) {
                      error.message.c_str());
         return 2;
     }
+    std::vector<StagedFile> staged;
+    if (!stageOutputs(options, staged)) {
+        return 1;
+    }
+    removeOnStopSignal(staged);
 
     SnapshotScript script;
     script.clockMs = options.clockMs;
@@ -341,31 +446,28 @@ int main(int argc, char** argv) {
     hooks.askYesNo = [](const std::string& title, const std::string& text) {
         std::fprintf(stderr, "climate-snapshot: %s: %s (answered Yes)\n", title.c_str(),
                      text.c_str());
+        std::fflush(stderr);
         return true;
     };
 
     // The GIF goes to its file as the run makes it, once the answers show that it cannot
     // run away. (The recording holds the file's sink: it goes first.)
+    const bool makesGif = !options.gifFile.empty();
     GifFile gifFile;
+    gifFile.file = makesGif ? &staged.front() : nullptr;
     GifRecording gif;
     long long gifBoxes = 0;
-    bool gifOpened = false;
     hooks.afterDialogue = [&](SnapshotRun& run) {
-        if (options.gifFile.empty()) {
+        if (!makesGif) {
             return;
         }
         gifBoxes = mostPaintedBoxes(options, run.state->parameters, run.loopKeys);
         if (mostGifFrames(gifBoxes, options.frameCells) > gifFrameLimit) {
             stopProgram();
         }
-        gifOpened = openStaged(gifFile.file, options.gifFile);
-        if (!gifOpened) {
-            gifFile.error = errno;
-            stopProgram();
-        }
     };
     hooks.displayLoopStarted = [&](SnapshotRun& run) {
-        if (gifOpened) {
+        if (makesGif) {
             const int frameDelay = static_cast<int>(options.frameMs / 10);
             recordAnimation(*run.console, gif, options.frameCells, frameDelay,
                             std::max(300, frameDelay), intoGifFile(gifFile));
@@ -376,21 +478,6 @@ int main(int argc, char** argv) {
     const Console* const console = run.console.get();
     const ClimateState* const state = run.state.get();
     const ScriptedKeys& typed = run.typed;
-    std::vector<StagedFile> staged;
-    if (gifOpened) {
-        // The last frame, then the file closed; a failure takes every output with it.
-        bool written = finishGif(gif, console->page.shared) && flushGifFile(gifFile);
-        if (!closeStaged(gifFile.file) && written) {
-            gifFile.error = errno;
-            written = false;
-        }
-        staged.push_back(gifFile.file);
-        if (!written) {
-            reportUnwritable(options.gifFile, gifFile.error != 0 ? gifFile.error : EIO);
-            finishStaged(staged, false);
-            return 1;
-        }
-    }
     if (typed.ranOut) {
         finishStaged(staged, false);
         std::fprintf(stderr,
@@ -400,6 +487,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (mostGifFrames(gifBoxes, options.frameCells) > gifFrameLimit) {
+        finishStaged(staged, false);
         std::fprintf(stderr,
                      "climate-snapshot: --gif '%s' would take up to %lld frames, more than the "
                      "%lld a GIF may have: ask for fewer with --frame-cells %lld or more, or with "
@@ -408,31 +496,20 @@ int main(int argc, char** argv) {
                      gifFrameLimit, leastFrameCells(gifBoxes));
         return 2;
     }
-    if (!options.gifFile.empty() && !gifOpened) {
-        reportUnwritable(options.gifFile, gifFile.error);
+    // The GIF's last frame; a failure takes every output with it.
+    if (makesGif && !(finishGif(gif, console->page.shared) && flushGifFile(gifFile))) {
+        reportUnwritable(options.gifFile, gifFile.error != 0 ? gifFile.error : EIO);
+        finishStaged(staged, false);
         return 1;
     }
-    std::vector<Output> outputs;
-    if (!options.pageFile.empty()) {
-        outputs.push_back({options.pageFile, pageIndices(console->page.shared)});
+    const auto outputs = outputBytes(options, *console, *state);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const StagedFile& file = staged[i + (makesGif ? 1 : 0)];
+        if (!writeStaged(file, outputs[i].data(), outputs[i].size())) {
+            reportUnwritable(file.place, errno);
+            finishStaged(staged, false);
+            return 1;
+        }
     }
-    if (!options.pngFile.empty()) {
-        outputs.push_back(
-            {options.pngFile, encodePng(screenWidth, screenHeight, pageRgb(console->page.shared))});
-    }
-    if (!options.gridsFile.empty()) {
-        outputs.push_back({options.gridsFile, gridLines(*state)});
-    }
-    for (const auto& [size, file] : options.icons) {
-        outputs.push_back({file, encodePng(size, size, iconRgb(console->page.shared, size))});
-    }
-    if (!options.legendFile.empty()) {
-        outputs.push_back({options.legendFile, colourKeyPng()});
-    }
-    if (outputs.empty() && staged.empty()) {
-        std::fputs("climate-snapshot: nothing written: no --png, --page, --grids, --icon, --gif "
-                   "or --legend was given\n",
-                   stderr);
-    }
-    return writeOutputs(outputs, std::move(staged)) ? 0 : 1;
+    return finishStaged(staged, true) ? 0 : 1;
 }

@@ -89,7 +89,7 @@ lint)
     npm=()
     command -v npm >/dev/null || npm=(nodejs npm)
     bash tools/install_missing.sh git cmake ninja-build pkg-config clang clang-format clang-tidy \
-        libpng-dev libgif-dev 'libsdl1.2-compat-dev|libsdl1.2-dev' shellcheck flake8 "${npm[@]}"
+        libpng-dev libgif-dev libx11-dev 'libsdl1.2-compat-dev|libsdl1.2-dev' shellcheck flake8 "${npm[@]}"
     step "merge-conflict markers" no_markers
     step "trailing blanks and last newlines" plain_lines
     step clang-format bash -c "git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror"

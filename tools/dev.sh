@@ -87,12 +87,12 @@ if [ "$mode" = web ]; then
     packages=(cmake ninja-build)
 else
     packages=(build-essential cmake ninja-build pkg-config 'libsdl1.2-compat-dev|libsdl1.2-dev'
-              libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
+              libpng-dev libgif-dev libx11-dev libgtest-dev libbenchmark-dev)
 fi
 if [ "$mode" = test ] && tests_beyond_unit; then
     packages+=(xvfb openbox wmctrl xdotool imagemagick faketime x11-utils clang
                'libclang-rt-dev|libclang-rt-14-dev' valgrind desktop-file-utils python3
-               console-data shellcheck)
+               console-data shellcheck xscreensaver)
 fi
 browser=false
 if [ "$mode" = web ] || { [ "$mode" = test ] && selects web; }; then

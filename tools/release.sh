@@ -2,17 +2,24 @@
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # bash tools/release.sh: every artefact of a release, from the last commit, into dist/:
-#   climate-map-VERSION.tar.gz             the source (git archive), which the others build from
-#   climate-map_VERSION-1_amd64.deb        the Debian package (dpkg-buildpackage -b)
+#   climate-map-VERSION.tar.gz             the source (git archive, with its VERSION file),
+#                                          which the others build from
+#   climate-map_VERSION-1.dsc, climate-map_VERSION-1.debian.tar.xz and
+#   climate-map_VERSION.orig.tar.gz        the Debian source package (the tarball as its orig)
+#   climate-map_VERSION-1_amd64.deb        the Debian package (dpkg-buildpackage)
 #   climate-map-VERSION-browser.zip        the browser folder (cmake --install of the web build)
-#   the Windows zip                        as the Windows build packs it (cpack)
+#   climate-map-VERSION-windows-x64.zip    as the Windows build packs it (cpack)
 #   SHA256SUMS
+# VERSION is tools/version.sh's: the project's version for a release, otherwise a development
+# version naming the commit, which the Debian package's changelog then starts with.
 # SOURCE_DATE_EPOCH is the last commit's time, and every artefact is the same bit for bit from
 # any checkout of that commit, in any folder, at any time (tests/release/reproducible.sh checks
 # it). Installs what it needs first (tools/install_missing.sh); builds in
 # build-release/ (CLIMATE_RELEASE_WORK elsewhere), with CLIMATE_JOBS jobs (default: all cores).
 # The Windows libraries are cross-built from Debian's sources into the work folder too: SDL.dll
 # is one of the artefacts, and a prefix built before (without SOURCE_DATE_EPOCH) would not do.
+# Nothing is written outside the checkout and the work folder, whose paths may hold spaces,
+# bar one link in /tmp that is removed again (see the Windows zip).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -20,8 +27,7 @@ work=${CLIMATE_RELEASE_WORK:-$root/build-release}
 dist=$root/dist
 jobs=${CLIMATE_JOBS:-$(nproc)}
 
-version=$(sed -nE 's/^project\(climate_map VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt's project()" >&2; exit 1; }
+version=$(bash tools/version.sh)
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
     echo "release.sh: uncommitted changes are not in the release; it is made from $(git rev-parse --short HEAD)" >&2
 
@@ -32,7 +38,7 @@ export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
 umask 022
 
 bash tools/install_missing.sh git dpkg-dev debhelper cmake ninja-build pkgconf \
-    libsdl1.2-compat-dev libpng-dev libgif-dev emscripten nodejs python3 unzip
+    libsdl1.2-compat-dev libpng-dev libgif-dev libx11-dev emscripten nodejs python3 unzip
 
 rm -rf "$work" "$dist"
 mkdir -p "$work" "$dist"
@@ -44,25 +50,46 @@ step_done() {
 }
 
 # The source, and a copy of it unpacked: every other artefact is built from what is shipped.
+# It has no history to tell its version from: its VERSION file says it.
 name=climate-map-$version
 tarball=$dist/$name.tar.gz
-git archive --format=tar --prefix="$name/" HEAD | gzip -9 -n >"$tarball"
+echo "$version" >"$work/VERSION"
+git archive --format=tar --prefix="$name/" --add-file="$work/VERSION" HEAD | gzip -9 -n >"$tarball"
 tar -xzf "$tarball" -C "$work"
 source=$work/$name
+[ "$(bash "$source/tools/version.sh" "$source")" = "$version" ] ||
+    { echo "release.sh: the unpacked source does not tell its version" >&2; exit 1; }
 step_done "source"
 
-# The Debian package, built in a copy of its own (dpkg-buildpackage writes beside the source).
-# Its tests ran before a release; the debug symbols are not released.
-mkdir -p "$work/deb"
-cp -a "$source" "$work/deb/"
+# The Debian source package and the binary one, built in a copy of their own (dpkg-buildpackage
+# writes beside the source), the tarball as the upstream one. A development version starts the
+# changelog with an entry of its own. Its tests ran before a release; the debug symbols are not
+# released.
+deb=$work/deb
+mkdir -p "$deb"
+cp -a "$source" "$deb/"
+cp "$tarball" "$deb/climate-map_$version.orig.tar.gz"
+debian_version=$(sed -nE '1s/^climate-map \(([^)]*)\).*/\1/p' "$source/debian/changelog")
+if [ "${debian_version%-*}" != "$version" ]; then
+    {
+        echo "climate-map ($version-1) UNRELEASED; urgency=medium"
+        echo
+        echo "  * Development build of commit $(git rev-parse --short=7 HEAD)."
+        echo
+        echo " -- $(sed -nE '0,/^ -- /s/^ -- (.*>)  .*/\1/p' "$source/debian/changelog")  $(date -u -R -d "@$SOURCE_DATE_EPOCH")"
+        echo
+        cat "$source/debian/changelog"
+    } >"$deb/$name/debian/changelog"
+fi
 (
-    cd "$work/deb/$name"
+    cd "$deb/$name"
     DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$jobs" \
-        dpkg-buildpackage -us -uc -b >"$work/deb/build.log" 2>&1 ||
-        { tail -n 50 "$work/deb/build.log" >&2; exit 1; }
+        dpkg-buildpackage -us -uc >"$deb/build.log" 2>&1 ||
+        { tail -n 50 "$deb/build.log" >&2; exit 1; }
 )
-cp "$work"/deb/climate-map_*_amd64.deb "$dist/"
-step_done "Debian package"
+cp "$deb"/climate-map_*_amd64.deb "$deb"/climate-map_*.dsc "$deb"/climate-map_*.debian.tar.xz \
+    "$deb/climate-map_$version.orig.tar.gz" "$dist/"
+step_done "Debian packages"
 
 # The browser folder, as `cmake --install` of the web build lays it out, with its read-me and
 # licences. The dist presets (CMakePresets.json) build what is shipped, reproducibly.
@@ -77,6 +104,7 @@ step_done "browser folder"
 
 # The Windows zip as the Windows build packs it, its members then put in a fixed order with
 # fixed times. Wine runs the programs the build renders the icon with, in a prefix of its own.
+# The zip holds one folder, named as the zip.
 windows=$work/windows
 windows_prefix=$windows/prefix
 CLIMATE_JOBS=$jobs bash "$source/tools/windows_deps.sh" "$windows_prefix"

@@ -23,6 +23,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".css": "text/css",
         ".html": "text/html",
         ".png": "image/png",
+        ".webmanifest": "application/manifest+json",
     }
 
 

@@ -3,12 +3,14 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # bash tools/windows_check.sh (or bash tools/check.sh windows): the Windows build, from a fresh
 # Debian machine on. Installs the cross compilers, Wine and the test tools; cross-builds SDL 1.2
-# (as SDL.dll), libpng, giflib and GoogleTest from Debian's sources into build-windows/prefix
-# (kept and reused; set CLIMATE_WINDOWS_PREFIX to keep it elsewhere); cross-builds
+# (as SDL.dll), zlib, libpng, giflib and GoogleTest from the Debian sources that
+# tools/windows-libraries.lock names into build-windows/prefix (kept and reused; set
+# CLIMATE_WINDOWS_PREFIX to keep it elsewhere); cross-builds
 # climate-map.exe and climate-snapshot.exe, static but for SDL.dll; runs every test under Wine
 # (unit and snapshot tests, the snapshot outputs against the Linux build's, the real window in a
-# virtual X server); packs build-windows/climate-map-windows-x64.zip, checks that its programs
-# import only DLLs that come with Windows and SDL.dll, and names the source packages it holds.
+# virtual X server); packs build-windows/climate-map-VERSION-windows-x64.zip, checks that it
+# holds one folder of its own name, that its programs import only DLLs that come with Windows
+# and SDL.dll, and names the source packages it holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -57,21 +59,31 @@ ctest --preset windows -j "$jobs" || { wine_failures; exit 1; }
 step_done "tests under Wine"
 wine_failures
 
-rm -f "$out/climate-map-windows-x64.zip"
+version=$(bash tools/version.sh)
+name=climate-map-$version-windows-x64
+rm -f "$out"/climate-map-*windows-x64.zip
 (cd "$build" && cpack -B "$out" >/dev/null)
-zip=$out/climate-map-windows-x64.zip
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-unzip -q "$zip" -d "$folder"
-for file in climate-map.exe climate-snapshot.exe SDL.dll README.txt licences/climate-map.txt \
+zip=$out/$name.zip
+[ -f "$zip" ] || { echo "FAIL: cpack made no $name.zip: $(ls "$out")" >&2; exit 1; }
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+unzip -q "$zip" -d "$unpacked"
+[ "$(ls -A "$unpacked")" = "$name" ] ||
+    { echo "FAIL: the zip's top is not the one folder $name: $(ls -A "$unpacked")" >&2; exit 1; }
+folder=$unpacked/$name
+for file in climate-map.exe climate-map.scr climate-snapshot.exe SDL.dll README.txt licences/climate-map.txt \
     licences/SDL-1.2.txt licences/SDL-1.2-copyright.txt licences/libpng.txt licences/giflib.txt \
     licences/zlib.txt licences/mingw-w64-runtime.txt licences/gcc-runtime.txt; do
-    [ -s "$folder/$file" ] || { echo "FAIL: the zip has no $file at its top" >&2; exit 1; }
+    [ -s "$folder/$file" ] || { echo "FAIL: the zip has no $name/$file" >&2; exit 1; }
 done
 # Text for Windows: every line of every text file ends in CR LF.
 for file in "$folder"/README.txt "$folder"/licences/*.txt; do
     ! grep -q $'[^\r]$\|^$' "$file" ||
         { echo "FAIL: $(basename "$file") in the zip has lines without CR LF" >&2; exit 1; }
+done
+# The read-me says what the unknown publisher's warning is and how to check the zip's sum.
+for said in "Unknown publisher" "SHA256SUMS" "Get-FileHash $name.zip"; do
+    grep -qF "$said" "$folder/README.txt" || { echo "FAIL: README.txt does not say '$said'" >&2; exit 1; }
 done
 bash tests/windows/imports.sh x86_64-w64-mingw32-objdump "$folder/climate-map.exe" \
     "$folder/climate-snapshot.exe" "$folder/SDL.dll"
@@ -81,10 +93,5 @@ echo "Windows build: ${times[*]/%/;}"
 for file in "$folder/climate-map.exe" "$folder/climate-snapshot.exe" "$folder/SDL.dll" "$zip"; do
     echo "  $(basename "$file"): $(stat -c %s "$file") bytes"
 done
-# The sources the zip's libraries come from, and any newer one the archive lists but did not
-# serve whole (the newest served was built instead).
-echo "  sources: $(grep -v '^listed ' "$prefix/.complete" | tr '\n' ' ')"
-while read -r _ package listed; do
-    grep -qxF "$package $listed" "$prefix/.complete" ||
-        echo "  $package $listed: listed by the archive, but its files were not served"
-done < <(grep '^listed ' "$prefix/.complete")
+# The sources the zip's libraries come from: the lock's.
+echo "  sources: $(grep -v '^lock ' "$prefix/.complete" | tr '\n' ' ')"

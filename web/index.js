@@ -8,6 +8,18 @@
 // program cannot start or has ended. The program calls climatePage for full screen, for the
 // pace, for its end and for its failures.
 
+// The layer under the program listens for the page's unload, a deprecated event whose listener
+// keeps the page out of the browser's back/forward cache. The program needs no word of its
+// page's end, so that listener is never added.
+(function () {
+  var add = window.addEventListener;
+  window.addEventListener = function (type) {
+    if (type !== 'unload') {
+      add.apply(this, arguments);
+    }
+  };
+})();
+
 var climatePage = (function () {
   var screen = document.getElementById('screen');
   var frame = document.getElementById('frame');
@@ -20,6 +32,7 @@ var climatePage = (function () {
   var loading = document.getElementById('loading');
   var pace = document.getElementById('pace');
   var paceText = document.getElementById('pace-text');
+  var spoken = document.getElementById('spoken');
 
   var screenWidth = 640, screenHeight = 480;
 
@@ -117,10 +130,46 @@ var climatePage = (function () {
       (event.ctrlKey && event.shiftKey && ['i', 'j', 'c'].indexOf(key) >= 0);
   }
 
+  // Whose a key is: the program's while the canvas has the keyboard, or nothing on the page
+  // has it (but Tab, which then moves to the page's first control); a focused control's
+  // otherwise, so that Tab, Enter and Space work there as on any page. Ctrl+F6 is never the
+  // program's: it has no use for it (an answer skips it, the map and the error box ignore it;
+  // Esc would not do, the error box's No), and it leaves the canvas, so that a page in a frame
+  // never keeps the keyboard.
+  function leavesCanvas(event) {
+    return event.key === 'F6' && event.ctrlKey && !event.altKey && !event.metaKey;
+  }
+  function pageKeeps(event) {
+    var target = event.target;
+    var nowhere = target === document.body || target === document.documentElement ||
+      target === document || target === window;
+    return (target !== canvas && !nowhere) || (nowhere && event.key === 'Tab') ||
+      leavesCanvas(event);
+  }
+
+  // Ctrl+F6 on the canvas: the keyboard goes to the page's first control after it, from where
+  // Tab goes on through the page and out of it.
+  function leaveCanvas() {
+    var next = controls.hidden ? null : controls.querySelector('button');
+    if (next) {
+      next.focus();
+    } else {
+      canvas.blur();
+    }
+  }
+
   ['keydown', 'keypress', 'keyup'].forEach(function (type) {
     window.addEventListener(type, function (event) {
       if (browserKeeps(event)) {
         event.stopImmediatePropagation();
+        return;
+      }
+      if (pageKeeps(event)) {
+        event.stopImmediatePropagation();
+        if (type === 'keydown' && leavesCanvas(event) && event.target === canvas) {
+          event.preventDefault();
+          leaveCanvas();
+        }
         return;
       }
       if (type !== 'keydown') {
@@ -146,7 +195,8 @@ var climatePage = (function () {
 
   // --- The keypad ----------------------------------------------------------------------------
 
-  // Each button is named after its key; the label may be a sign, and a hint may go with it.
+  // Each button shows its key, and is named by what it shows: a sign is named after its key, and
+  // a hint goes with the key's name.
   var looks = {
     'Backspace': { label: '\u232b' },
     'Full screen': { label: 'Full screen', word: true },
@@ -164,8 +214,8 @@ var climatePage = (function () {
       'digits', 'Enter'],
   };
   var pageTurns = {
-    more: { name: 'More keys', label: '&H \u2026', to: 'more' },
-    digits: { name: 'Digits', label: '0\u20139', to: 'digits', wide: true },
+    more: { name: 'more keys', label: '&H \u2026', to: 'more' },
+    digits: { name: 'digits', label: '0\u20139', to: 'digits', wide: true },
   };
   var pageGrids = {};
 
@@ -173,12 +223,15 @@ var climatePage = (function () {
     var look = looks[name] || {};
     var button = document.createElement('button');
     button.type = 'button';
-    button.setAttribute('aria-label', name);
     button.textContent = look.label || name;
+    if (look.label && !look.word) {
+      button.setAttribute('aria-label', name);
+    }
     if (look.word) {
       button.className = 'word';
     }
     if (look.hint) {
+      button.appendChild(document.createTextNode(' '));
       var hint = document.createElement('small');
       hint.textContent = look.hint;
       button.appendChild(hint);
@@ -226,8 +279,12 @@ var climatePage = (function () {
     var button = document.createElement('button');
     button.type = 'button';
     button.className = 'word' + (turn.wide ? ' wide' : '');
-    button.setAttribute('aria-label', turn.name);
     button.textContent = turn.label;
+    // Its name says what the sign stands for, after what it shows.
+    var said = document.createElement('span');
+    said.className = 'unseen';
+    said.textContent = ' ' + turn.name;
+    button.appendChild(said);
     button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
     button.addEventListener('click', function () { showAnswerPage(turn.to); });
     return button;
@@ -276,7 +333,7 @@ var climatePage = (function () {
 
   var gap = 6;
   // The keypad's buttons: big enough for a finger, not so big that they look like a toy.
-  var keyMin = { width: 44, height: 38 }, keyMax = { width: 96, height: 64 };
+  var keyMin = { width: 44, height: 44 }, keyMax = { width: 96, height: 64 };
   var keypadRows = 5, keypadColumns = 4;
 
   // The scale of the 640x480 screen in an area: where it fits at its own size or more, the
@@ -314,7 +371,7 @@ var climatePage = (function () {
 
   // The summary of the keys at a width: on one line, in a smaller type where needed, and only
   // on a narrow screen on two.
-  var summaryType = { largest: 13, smallest: 11 };
+  var summaryType = { largest: 13, smallest: 12 };
   function summaryNaturalWidth() {
     summary.style.fontSize = summaryType.largest + 'px';
     summary.style.whiteSpace = 'nowrap';
@@ -628,6 +685,9 @@ var climatePage = (function () {
 
   // --- Start ---------------------------------------------------------------------------------
 
+  // Until now the page showed nothing, so that without a script only the message that it
+  // needs one is seen; from here the layout is placed before the first paint.
+  document.documentElement.classList.add('scripted');
   buildKeypad();
   // The pace between its two buttons.
   pace.insertBefore(keyButton('Slower'), paceText);
@@ -670,6 +730,19 @@ var climatePage = (function () {
     isFullScreen: function () { return document.fullscreenElement === screen; },
     // The machine's pace, whenever a key or a button changed it.
     showPace: function (text) { paceText.textContent = text; },
+    // Whoever asks for less motion: the program starts at a slower pace.
+    prefersReducedMotion: function () {
+      return !!window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    },
+    // Lines of the screen's text, for the live region: the last few are kept.
+    tell: function (text) {
+      var line = document.createElement('p');
+      line.textContent = text;
+      spoken.appendChild(line);
+      while (spoken.childNodes.length > 20) {
+        spoken.removeChild(spoken.firstChild);
+      }
+    },
     // The program has stopped, as on Ctrl+Break or after the error box's No.
     showEnded: function () {
       if (document.fullscreenElement) {
@@ -752,6 +825,17 @@ window.addEventListener('unhandledrejection', function (event) {
   }
 });
 
+// After one visit the page's files come from the cache of its release (service-worker.js), so
+// that it also starts offline.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator)) {
+    return;
+  }
+  navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+    console.warn('The page will not work offline: ' + error.message);
+  });
+}
+
 (function start() {
   if (location.protocol === 'file:') {
     climatePage.showServeOverHttp();
@@ -769,5 +853,10 @@ window.addEventListener('unhandledrejection', function (event) {
       climatePage.showFailure('climate-map.js could not be loaded.');
     };
     document.body.appendChild(program);
+    if (document.readyState === 'complete') {
+      keepForOffline();
+    } else {
+      window.addEventListener('load', keepForOffline);
+    }
   }
 })();

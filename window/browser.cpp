@@ -10,25 +10,28 @@
 #include "host.h"
 #include "session.h"
 
+#include "frontend/screen_text.h"
 #include "frontend/system_platform.h"
+#include "frontend/yield_pacer.h"
 
 #include "console/numbers.h"
+#include "console/pace.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int startFailureStatus = 100;
-// The logic keeps the thread this long at most before the browser gets a turn: a yield
-// (a sleep of 0) returns at once until then. A turn on every pass would cost most of the
-// logic's speed: each one unwinds and rebuilds the logic's stack, and the browser may draw a
-// frame in it.
-constexpr double yieldMilliseconds = 10;
+// The pace a page that asks for less motion starts at: a map revealed in about two minutes
+// rather than in a blink. The page's buttons still reach full speed.
+constexpr int reducedMotionStepsPerSecond = 100;
 
 // The session and the frames' turns of it. The browser may still run a frame asked for before
 // the logic ended (one already due when the request is taken back), so the record is the
@@ -36,8 +39,27 @@ constexpr double yieldMilliseconds = 10;
 struct Frames {
     Session session;
     long request = 0;
+    ScreenSpeech speech;
     bool over = false;
 };
+
+// The screen's text for the page's live region. Looked at before the window's turn, so that a
+// pause asked for in an earlier frame has taken effect: the logic has since reached its step
+// end and waits there.
+void tellScreen(Frames& frames) {
+    const Console& console = frames.session.console;
+    const std::vector<std::string> lines = nextSpeech(
+        frames.speech, console.page,
+        {console.numbers.readingNumber, suspended(console.control), emscripten_get_now()});
+    if (lines.empty()) {
+        return;
+    }
+    std::string text;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    sayOnPage(text);
+}
 
 // A turn of the window a frame, as the desktop loop takes one a pass.
 EM_BOOL runFrame(double, void* data) {
@@ -49,6 +71,7 @@ EM_BOOL runFrame(double, void* data) {
     Window& window = frames->session.window;
     // The user may leave full screen with the browser's own keys.
     window.video.fullScreen = pageIsFullScreen();
+    tellScreen(*frames);
     takeTurn(frames->session);
     frames->request = emscripten_request_animation_frame(runFrame, frames);
     return EM_FALSE; // each frame asks for the next itself
@@ -56,16 +79,21 @@ EM_BOOL runFrame(double, void* data) {
 
 // The operating system's clock; the sleeps give the browser its turns, which the page ends
 // (browser_page.h): a yield as soon as the browser has nothing else to do while the page is
-// shown, on the browser's throttled timers while it is hidden.
+// shown, on the browser's throttled timers while it is hidden. The logic keeps the thread for
+// 10 ms at most, and a yield before then returns at once: a turn on every pass would cost most
+// of the logic's speed (each one unwinds and rebuilds the logic's stack, and the browser may
+// draw a frame in it), and so would reading the clock on every yield (yield_pacer.h).
 Platform browserPlatform() {
     Platform platform = systemPlatform();
-    platform.sleepMilliseconds = [lastTurn = emscripten_get_now()](unsigned milliseconds) mutable {
-        if (milliseconds == 0 && emscripten_get_now() - lastTurn < yieldMilliseconds) {
-            return;
-        }
-        waitForPageTurn(milliseconds);
-        lastTurn = emscripten_get_now();
-    };
+    platform.sleepMilliseconds =
+        [pacer = startYieldPacer(emscripten_get_now())](unsigned milliseconds) mutable {
+            if (milliseconds == 0 &&
+                (!clockReadingDue(pacer) || !turnDue(pacer, emscripten_get_now()))) {
+                return;
+            }
+            waitForPageTurn(milliseconds);
+            turnTaken(pacer, emscripten_get_now());
+        };
     platform.waitForKey = [sleep = platform.sleepMilliseconds] { sleep(10); };
     return platform;
 }
@@ -92,6 +120,22 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     }
 
     Console& console = session.console;
+    if (pagePrefersReducedMotion()) {
+        for (size_t step = 0; step < paceSteps.size() &&
+                              paceStepsPerSecond(console.pace) != reducedMotionStepsPerSecond;
+             ++step) {
+            slowPace(console.pace);
+        }
+        showPagePace(paceText(paceStepsPerSecond(console.pace)) + " (reduced motion)");
+    }
+    // The error report's box is the window's, drawn over the screen: its words are told too.
+    console.platform.askYesNo = [ask = console.platform.askYesNo](const std::string& title,
+                                                                  const std::string& text) {
+        sayOnPage(title + "\n" + text + "\nY or Enter: Yes. N or Esc: No.");
+        return ask(title, text);
+    };
+    // An accepted answer is told at once: the last one's row is cleared before the next frame.
+    console.platform.numberAccepted = [told = frames.get()] { tellScreen(*told); };
     frames->request = emscripten_request_animation_frame(runFrame, frames.get());
     // A stop while the clock aligns takes effect at the logic's first step end.
     alignClock(console);

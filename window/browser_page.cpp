@@ -10,6 +10,8 @@ EM_ASYNC_JS(void, waitForPageTurnJs, (unsigned milliseconds),
 EM_JS(void, togglePageFullScreenJs, (), { climatePage.toggleFullScreen(); });
 EM_JS(int, pageIsFullScreenJs, (), { return climatePage.isFullScreen() ? 1 : 0; });
 EM_JS(void, showPagePaceJs, (const char* text), { climatePage.showPace(UTF8ToString(text)); });
+EM_JS(void, sayOnPageJs, (const char* lines), { climatePage.tell(UTF8ToString(lines)); });
+EM_JS(int, pagePrefersReducedMotionJs, (), { return climatePage.prefersReducedMotion() ? 1 : 0; });
 EM_JS(void, showProgramEndedJs, (), { climatePage.showEnded(); });
 EM_JS(void, showStartFailureJs, (const char* reason),
       { climatePage.showFailure('The program could not start: ' + UTF8ToString(reason) + '.'); });
@@ -28,6 +30,14 @@ bool pageIsFullScreen() {
 
 void showPagePace(const std::string& text) {
     showPagePaceJs(text.c_str());
+}
+
+void sayOnPage(const std::string& lines) {
+    sayOnPageJs(lines.c_str());
+}
+
+bool pagePrefersReducedMotion() {
+    return pagePrefersReducedMotionJs() != 0;
 }
 
 void showProgramEnded() {

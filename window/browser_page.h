@@ -15,6 +15,10 @@ void togglePageFullScreen();
 bool pageIsFullScreen();
 // The machine's pace, as the page shows it beside its Slower and Faster buttons.
 void showPagePace(const std::string& text);
+// Lines of the screen's text (frontend/screen_text.h), one a line, for the page's live region.
+void sayOnPage(const std::string& lines);
+// Whether the page's reader asked for less motion (prefers-reduced-motion).
+bool pagePrefersReducedMotion();
 // The program has ended: the page says so, and offers to start it again.
 void showProgramEnded();
 // The program could not start: the page says so, with the reason.

@@ -40,6 +40,7 @@ struct StartAbandoned {};
 struct WindowLoop {
     Session& session;
     const Watchdog& watchdog;
+    const WindowRole& role;
     int stopSignal = 0; // the signal that closed the window, 0 if none did
 };
 
@@ -50,11 +51,16 @@ void runTurn(WindowLoop& loop) {
         closeWindow(window);
         return;
     }
+    if (loop.role.stillWanted && !loop.session.refreshTurn && !loop.role.stillWanted()) {
+        closeWindow(window);
+        return;
+    }
     takeTurn(loop.session);
 }
 
 int endStatus(const WindowLoop& loop, int status) {
-    return loop.stopSignal != 0 ? signalExitStatus(loop.stopSignal) : status;
+    return loop.stopSignal != 0 ? stopSignalStatus(loop.watchdog.settings, loop.stopSignal)
+                                : status;
 }
 
 // Aligns the clock as numbers.cpp does, with the window's turns taken while it polls, so that
@@ -136,8 +142,9 @@ void reportStartFailure(const char* format) {
     ::reportStartFailure(format, SDL_GetError());
 }
 
-WatchdogSettings watchdogSettings() {
+WatchdogSettings watchdogSettings(const WindowRole& role) {
     WatchdogSettings settings;
+    settings.stopSignalsEndCleanly = role.stopSignalsEndCleanly;
     settings.startDeadline = std::chrono::seconds(startDeadlineSeconds);
     settings.reportStartFailure = [] {
         const std::string reason = "the window system did not show the window within " +
@@ -150,10 +157,14 @@ WatchdogSettings watchdogSettings() {
 } // namespace
 
 int runWindowProgram(const std::function<void(Console&)>& logic) {
+    return runWindowProgram(logic, WindowRole{});
+}
+
+int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRole& role) {
     openMissingStandardStreams();
     // Before SDL starts its threads: they must leave the stop signals to the watchdog.
     Watchdog watchdog;
-    startWatchdog(watchdog, watchdogSettings());
+    startWatchdog(watchdog, watchdogSettings(role));
     chooseRendering();
     if (!initVideo()) {
         reportStartFailure("Unable to init SDL: %s\n");
@@ -165,6 +176,8 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         return startFailureStatus;
     }
     const auto session = std::make_unique<Session>();
+    session->window.video.handed = role.handed;
+    session->window.input = role.input;
     if (!openSession(*session, systemPlatform(), {})) {
         reportStartFailure("Unable to init SDL: %s\n");
         closeSession(*session);
@@ -173,8 +186,16 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     if (!markWindowShown(watchdog)) {
         return startFailureStatus; // too late: the watchdog is ending the start as failed
     }
+    if (role.fullScreen) {
+        toggleFullScreen(session->window.video);
+    }
+    // The window moves under the mouse as it opens and goes full screen: a second to settle.
+    session->window.mouseSettles = SDL_GetTicks() + 1000;
+    if (role.hideCursor) {
+        SDL_ShowCursor(SDL_DISABLE);
+    }
 
-    WindowLoop loop{*session, watchdog};
+    WindowLoop loop{*session, watchdog, role};
     if (!alignClockWithWindow(loop)) {
         const bool failed = session->window.video.failed;
         closeSession(*session);
@@ -182,6 +203,9 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     }
 
     Console& console = session->console;
+    if (role.beforeLogic) {
+        role.beforeLogic(console);
+    }
     LogicStart start{&console, &logic};
     SDL_Thread* thread = SDL_CreateThread(runLogicThread, &start);
     if (thread == nullptr) {

@@ -3,12 +3,40 @@
 #pragma once
 // The program in its window: the one entry point of every front end.
 
+#include "frontend/picture_shrink.h"
+
 #include "console/console.h"
 
 #include <functional>
+#include <optional>
+
+// Who gives the window its input.
+enum class WindowInput : uint8_t {
+    keys,           // a person, whose keys the program takes
+    none,           // nobody: a screen saver's daemon keeps the keyboard and the mouse
+    endsOnActivity, // a key, a click or a moved mouse closes the window, as a screen saver's
+};
+
+// What a front end other than the plain window changes about it (the screen saver); the
+// defaults are the window's own.
+struct WindowRole {
+    // The picture goes into the system's window that SDL was pointed at (SDL_WINDOWID), of
+    // this size: fitted at the largest whole scale, centred on black, or shrunk when smaller.
+    std::optional<SurfaceSize> handed;
+    bool fullScreen = false; // starts as after Alt+Enter
+    bool hideCursor = false;
+    WindowInput input = WindowInput::keys;
+    bool stopSignalsEndCleanly = false; // a stop signal ends the program with status 0
+    // On the window's thread, after the window opened and before the logic starts.
+    std::function<void(Console&)> beforeLogic;
+    // Asked every event pass: false closes the window (a preview whose owner went away).
+    std::function<bool()> stillWanted;
+};
 
 // Starts SDL, opens the "Untitled" window showing the empty text screen, aligns the clock,
 // runs `logic` and the window until the logic has stopped. Returns the exit status for the
 // process: 0 after a close or Ctrl+Break, the logic's own status after an error report
 // answered No, 100 when SDL cannot start and 1 when the logic's thread cannot.
 int runWindowProgram(const std::function<void(Console&)>& logic);
+// The desktop's, with what a screen saver changes (the browser has none).
+int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRole& role);

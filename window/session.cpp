@@ -14,8 +14,11 @@ bool openSession(Session& session, Platform platform, WindowWait logicWait) {
     window.logicWait = std::move(logicWait);
     connectPlatform(window, sleep);
 
-    setWindowIcon();
-    SDL_WM_SetCaption("Untitled", "Untitled");
+    // A window handed over keeps its own owner's title and icon.
+    if (!window.video.handed) {
+        setWindowIcon();
+        SDL_WM_SetCaption("Untitled", "Untitled");
+    }
     if (!setVideoMode(window.video, textScreenHeight)) {
         return false;
     }

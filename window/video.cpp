@@ -6,6 +6,7 @@
 
 #include "frontend/operating_system.h"
 
+#include <algorithm>
 #include <bit>
 
 #include <cstdio>
@@ -27,11 +28,30 @@ void paintSurface(Video& video, const ScreenPage& page, const ErrorBoxLayout* bo
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) {
         return;
     }
-    convertPageFitted(picture->shared, video.shownHeight, *video.refresh.table, video.fit,
+    if (video.shrunk) {
+        video.unshrunk.resize(static_cast<size_t>(screenWidth) * video.shownHeight);
+        convertPage(picture->shared, video.shownHeight, *video.refresh.table, video.unshrunk.data(),
+                    std::ptrdiff_t{screenWidth} * 4);
+        shrinkPicture(video.unshrunk.data(), screenWidth, video.shownHeight, *video.shrunk,
                       screen->pixels, screen->pitch);
+    } else {
+        convertPageFitted(picture->shared, video.shownHeight, *video.refresh.table, video.fit,
+                          screen->pixels, screen->pitch);
+    }
     if (SDL_MUSTLOCK(screen)) {
         SDL_UnlockSurface(screen);
     }
+}
+
+// The mode of a window the system handed over: its own size, the page fitted into it at the
+// largest whole scale, or shrunk (scale 0) when it is smaller than the page.
+VideoMode handedMode(SurfaceSize size, int height) {
+    const int width = std::max(size.width, 1);
+    const int rows = std::max(size.height, 1);
+    if (width >= screenWidth && rows >= height) {
+        return {width, rows, SDL_SWSURFACE, fitPicture(width, rows, screenWidth, height)};
+    }
+    return {width, rows, SDL_SWSURFACE, PictureFit{0, 0, 0}};
 }
 
 } // namespace
@@ -50,16 +70,23 @@ void chooseRendering() {
 }
 
 bool setVideoMode(Video& video, int height) {
-    const VideoMode mode = videoMode(video, height);
+    const VideoMode mode =
+        video.handed ? handedMode(*video.handed, height) : videoMode(video, height);
     SDL_Surface* screen = SDL_SetVideoMode(mode.width, mode.height, 32, mode.flags);
-    if (screen == nullptr || screen->format->BytesPerPixel != 4 ||
-        screen->w < mode.fit.left + screenWidth * mode.fit.scale ||
-        screen->h < mode.fit.top + height * mode.fit.scale) {
+    if (screen == nullptr || screen->format->BytesPerPixel != 4) {
+        return false;
+    }
+    std::optional<ShrunkFit> shrunk;
+    if (mode.fit.scale == 0) {
+        shrunk = shrinkFit({screen->w, screen->h}, screenWidth, height);
+    } else if (screen->w < mode.fit.left + screenWidth * mode.fit.scale ||
+               screen->h < mode.fit.top + height * mode.fit.scale) {
         return false;
     }
     video.screen = screen;
     video.shownHeight = height;
     video.fit = mode.fit;
+    video.shrunk = shrunk;
     // Around a picture smaller than the surface: black, painted once.
     if (screen->w != screenWidth || screen->h != height) {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));

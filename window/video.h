@@ -5,12 +5,15 @@
 
 #include "frontend/error_box.h"
 #include "frontend/page_refresh.h"
+#include "frontend/picture_shrink.h"
 
 #include "console/console.h"
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct Video {
     SDL_Surface* screen = nullptr;
@@ -24,6 +27,12 @@ struct Video {
     int windowedTop = 0;
     // Set when a mode change fails during the run: the window then closes.
     bool failed = false;
+    // The system's window the picture goes into, of this size (a screen saver's): the surface
+    // takes its size. A window smaller than the page shows it shrunk, converted first into
+    // `unshrunk`.
+    std::optional<SurfaceSize> handed;
+    std::optional<ShrunkFit> shrunk;
+    std::vector<uint32_t> unshrunk;
 
     // When to convert the page and through which table; refresh.redrawNeeded converts and
     // flips at the next refresh whatever the page says.

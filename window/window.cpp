@@ -5,6 +5,7 @@
 #include "frontend/key_dispatch.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -46,6 +47,24 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
     }
 }
 
+// A screen saver ends on a press, a click or a mouse moved further than a jolt of the desk; the
+// first position seen is where the mouse rests.
+constexpr int mouseJoltPixels = 4;
+
+void noteActivity(Window& window, const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
+        closeWindow(window);
+        return;
+    }
+    const std::pair<int, int> at{event.motion.x, event.motion.y};
+    if (!window.mouseAt || static_cast<Sint32>(SDL_GetTicks() - window.mouseSettles) < 0) {
+        window.mouseAt = at;
+    } else if (std::abs(at.first - window.mouseAt->first) > mouseJoltPixels ||
+               std::abs(at.second - window.mouseAt->second) > mouseJoltPixels) {
+        closeWindow(window);
+    }
+}
+
 void serveRequests(Window& window) {
     serveHostRequests(window);
     if (!window.box) {
@@ -77,6 +96,16 @@ void handleWindowEvents(Window& window) {
     serveRequests(window);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (window.input != WindowInput::keys) {
+            const bool activity = event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+                                  event.type == SDL_MOUSEMOTION;
+            if (activity && window.input == WindowInput::endsOnActivity) {
+                noteActivity(window, event);
+            }
+            if (activity || event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP) {
+                continue; // nobody's keys reach the program
+            }
+        }
         switch (event.type) {
         case SDL_QUIT:
             closeWindow(window);

@@ -10,6 +10,7 @@
 #include "frontend/request_mailboxes.h"
 #include "host.h"
 #include "keyboard.h"
+#include "program.h"
 #include "video.h"
 
 #include "console/console.h"
@@ -30,6 +31,11 @@ struct Window {
     // Where the system asks the question instead (Windows: its own box, on the logic's thread).
     HostChannelPointer host = openHostChannel();
     bool closed = false;
+    WindowInput input = WindowInput::keys;
+    // Where the mouse rests, for a screen saver that a moved mouse ends; until the tick
+    // `mouseSettles` the window is still taking its place, and the mouse seems to move with it.
+    std::optional<std::pair<int, int>> mouseAt;
+    Uint32 mouseSettles = 0;
     // How the logic waits for this window's answers (request_mailboxes.h); empty where the
     // window has a thread of its own.
     WindowWait logicWait;

@@ -3,7 +3,8 @@
 // climate-pass-rate: the program's display loop in its real front end (the desktop window, or
 // the page in the browser build), counting passes. The five answers are typed for it (July,
 // the temperature map, outlines and marks, scale 1); from the first pass on it prints the
-// passes per second of every whole 2 s on the standard output (the browser's console).
+// passes per second of every whole 2 s (to a batch of passes) on the standard output (the
+// browser's console).
 
 #include "console/scripted_keys.h"
 #include "generator/climate_program.h"
@@ -23,11 +24,16 @@ int main() {
         console.platform.waitForKey = wait;
         startDisplayLoop(console, *state);
         constexpr uint32_t periodMilliseconds = 2000;
+        // The clock is read once a batch, about a millisecond of passes, so that the count
+        // measures the loop and not the clock.
+        constexpr long batchPasses = 1024;
         uint32_t periodStart = console.platform.tickMilliseconds();
         long passes = 0;
         for (;;) {
-            runDisplayPass(console, *state);
-            ++passes;
+            for (long pass = 0; pass < batchPasses; ++pass) {
+                runDisplayPass(console, *state);
+            }
+            passes += batchPasses;
             const uint32_t now = console.platform.tickMilliseconds();
             if (now - periodStart >= periodMilliseconds) {
                 std::printf("passes/s %.0f\n", passes * 1000.0 / (now - periodStart));

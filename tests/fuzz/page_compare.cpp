@@ -35,6 +35,7 @@ void copyWholePage(const ScreenPage& from, ScreenPage& to) {
         storePageWord(to.shared, i, pageWord(from, i));
     }
     to.cells = from.cells;
+    touchAllBlocks(to);
     to.shared.palette = from.shared.palette;
     to.foregroundColour = from.foregroundColour;
     to.backgroundColour = from.backgroundColour;

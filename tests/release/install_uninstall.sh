@@ -25,6 +25,11 @@ done
 expected+=$'\n'"share/man/man1/other.1"
 if [ "$window" = ON ]; then
     expected+=$'\n'"bin/climate-map"$'\n'"share/man/man6/climate-map.6"
+    # The screen saver hack, where the daemon looks for hacks.
+    expected+=$'\n'"libexec/xscreensaver/climate-map-saver"
+    expected+=$'\n'"share/xscreensaver/config/climate-map-saver.xml"
+    expected+=$'\n'"share/applications/screensavers/climate-map-saver.desktop"
+    expected+=$'\n'"share/man/man6/climate-map-saver.6"
 fi
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 [ "$installed" = "$(sort <<<"$expected")" ] ||

@@ -31,7 +31,7 @@ if [ "$help" != "$page" ]; then
 fi
 
 command -v man >/dev/null || { echo "SKIP: man is not installed"; exit 77; }
-for page in "$pages/climate-snapshot.1" "$pages/climate-map.6"; do
+for page in "$pages/climate-snapshot.1" "$pages/climate-map.6" "$pages/climate-map-saver.6"; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done

@@ -21,6 +21,14 @@ if ! cmp "$work/p.bin" "$work/expected.bin"; then
     exit 1
 fi
 
+# The same rows as text, as the console holds them, and 25 empty rows under them.
+"$snapshot" --questions-only --clock-ms 0 --type '7\r0\r1\r1\r1\r' --text "$work/rows.txt"
+{
+    printf '%s\n' " Month -? 7" " Map =? 0" " 32 Line =? 1" " Mt Dots =? 1" "$size? 1"
+    for _ in $(seq 25); do echo; done
+} >"$work/rows-expected.txt"
+diff "$work/rows-expected.txt" "$work/rows.txt" || { echo "--text differs"; exit 1; }
+
 # Rows 6 to 30 (pixel rows 80..479) are all black, the first row is not.
 black_rows=$(tail -c $((400 * 640)) "$work/p.bin" | tr -d '\0' | wc -c)
 [ "$black_rows" -eq 0 ] || { echo "something below row 5"; exit 1; }

@@ -23,8 +23,8 @@ refuses() { # expected-text args...
         cat "$work/err"
         exit 1
     fi
-    if ls "$work"/p.bin* "$work"/p.png* "$work"/g.txt* "$work"/k.png* "$work"/a.gif* >/dev/null 2>&1; then
-        echo "FAIL: $* wrote an output file"
+    if [ -n "$(find "$work" -mindepth 1 ! -name out ! -name err)" ]; then
+        echo "FAIL: $* left a file: $(ls -A "$work")"
         exit 1
     fi
     [ ! -s "$work/out" ] || { echo "FAIL: $* wrote to standard output"; exit 1; }
@@ -80,15 +80,37 @@ for help in -h --help; do
 done
 cmp -s <("$snapshot" -h) <("$snapshot" --help) || { echo "FAIL: -h and --help differ"; exit 1; }
 
-# A run that writes nothing says so, in one line, and still succeeds.
-status=0
-"$snapshot" --clock-ms 0 --passes 3 >"$work/out" 2>"$work/err" || status=$?
-[ "$status" -eq 0 ] || { echo "FAIL: a bare run failed with status $status:"; cat "$work/err"; exit 1; }
-[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'nothing written' "$work/err" ||
-    { echo "FAIL: a run writing nothing did not say so in one line:"; cat "$work/err"; exit 1; }
-"$snapshot" --clock-ms 0 --passes 3 --legend "$work/k.png" 2>"$work/err"
-[ ! -s "$work/err" ] || { echo "FAIL: a run writing a file said: $(cat "$work/err")"; exit 1; }
-rm -f "$work/k.png"
+# Command lines that ask for nothing, or for what no run can do: status 2, one line naming the
+# fault, the way to --help, no file. (expected text | options)
+while IFS='|' read -r expected options; do
+    read -ra words <<<"$options"
+    status=0
+    "$snapshot" --clock-ms 0 "${words[@]}" >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" -eq 2 ] || { echo "FAIL: $options gave status $status, not 2"; cat "$work/err"; exit 1; }
+    head -n1 "$work/err" | grep -qF -- "$expected" ||
+        { echo "FAIL: $options did not say '$expected':"; cat "$work/err"; exit 1; }
+    [ "$(wc -l <"$work/err")" -eq 2 ] && [ "$(tail -n1 "$work/err")" = "Try 'climate-snapshot --help'." ] ||
+        { echo "FAIL: $options: not one line and the way to --help:"; cat "$work/err"; exit 1; }
+    [ ! -s "$work/out" ] || { echo "FAIL: $options wrote to standard output"; exit 1; }
+    [ -z "$(find "$work" -mindepth 1 ! -name out ! -name err)" ] ||
+        { echo "FAIL: $options left a file: $(ls -A "$work")"; exit 1; }
+done <<EOF_TABLE
+nothing to write: give --png, --page, --grids, --icon, --pixel-icon, --text, --gif or --legend|--passes 3
+nothing to write|--questions-only --type 7\r0\r0\r0\r1\r
+--key '11:...' is past the last pass, 10 (--passes)|--passes 10 --key 2:a --key 11:a --png $work/p.png
+--key '10001:...' is past the last pass, 10000|--key 10001:a --png $work/p.png
+--key '1:...' needs the display loop, which --questions-only leaves out|--questions-only --key 1:a --png $work/p.png
+--png needs a value, and '--questions-only' is an option (a file of that name is './--questions-only')|--png --questions-only
+--grids needs a value, and '-h' is an option|--grids -h --png $work/p.png
+--type needs a value, and '--png' is an option|--type --png $work/p.png
+--passes needs a value, and '--questions-only' is an option|--passes --questions-only --png $work/p.png
+--icon needs a value, and '--legend' is an option|--icon --legend $work/k.png
+--gif needs a value, and '--version' is an option|--passes 3 --gif --version
+EOF_TABLE
+# A file whose name looks like an option is named as a path.
+(cd "$work" && "$snapshot" --clock-ms 0 --questions-only --png ./--questions-only)
+[ -s "$work/--questions-only" ] || { echo "FAIL: ./--questions-only was not written"; exit 1; }
+rm -f -- "$work/--questions-only"
 
 # Running out of keys: the question that waited is named.
 refuses "ran out of keys while question 3" --type '7\r0\r'
@@ -99,5 +121,5 @@ refuses "ran out of keys while question 5" --type '1\r0\r0\r0\r'
 "$snapshot" --questions-only --clock-ms 0 --type '7\r0\r1\r1\r1\r' --page "$work/p.bin" \
     --png "$work/p.png" --grids "$work/g.txt" --legend "$work/k.png"
 [ -s "$work/p.bin" ] && [ -s "$work/p.png" ] && [ -s "$work/g.txt" ] && [ -s "$work/k.png" ]
-ls "$work"/*.partial >/dev/null 2>&1 && { echo "FAIL: a temporary file was left"; exit 1; }
+[ -z "$(find "$work" -name '.*' -type f)" ] || { echo "FAIL: a staged file was left: $(ls -A "$work")"; exit 1; }
 echo ok

@@ -4,7 +4,7 @@
 # --gif cannot run away: a run whose GIF could have more than 20000 frames is refused before it
 # starts, with one line naming that many frames and the --frame-cells that would do, status 2
 # and no file; an altitude key anywhere in the keys makes every pass count as a sweep. A GIF
-# that may be made is written as the run goes, under a temporary name beside its place, and
+# that may be made is written as the run goes, under a staged name beside its place, and
 # appears there whole only at the end.
 set -euo pipefail
 snapshot=$1
@@ -37,7 +37,7 @@ while IFS='|' read -r answers passes more frames least; do
     grep -qF -- "--frame-cells $least or more" "$work/err" ||
         fail "$what: the line does not ask for --frame-cells $least: $(cat "$work/err")"
     [ ! -s "$work/out" ] || fail "$what: printed $(cat "$work/out")"
-    ! ls "$work"/a.* >/dev/null 2>&1 || fail "$what: left $(ls "$work")"
+    [ -z "$(find "$work" -mindepth 1 ! -name out ! -name err)" ] || fail "$what: left $(ls -A "$work")"
 done < <(table)
 echo "refused before the run: $(table | wc -l) requests, each with its frames and --frame-cells"
 
@@ -46,13 +46,14 @@ echo "refused before the run: $(table | wc -l) requests, each with its frames an
     --gif "$work/small.gif" || fail "a GIF of five frames was refused"
 [ -s "$work/small.gif" ] || fail "no GIF of five frames"
 
-# Thirty sweeps: while the run goes the GIF grows under a temporary name, its place empty.
+# Thirty sweeps: while the run goes the GIF grows under a staged name (short and hidden, in the
+# same folder), its place empty.
 "$snapshot" --clock-ms 43200000 --type '7\r1\r0\r0\r1\r' --passes 30 \
     --gif "$work/sweeps.gif" --png "$work/sweeps.png" &
 run=$!
 seen=0
 while kill -0 "$run" 2>/dev/null; do
-    temporary=$(find "$work" -name 'sweeps.gif.??????' -size +100k | head -n1)
+    temporary=$(find "$work" -name '.~??????' -size +100k | head -n1)
     if [ -n "$temporary" ] && kill -0 "$run" 2>/dev/null; then
         [ ! -e "$work/sweeps.gif" ] || fail "the GIF's place holds a file while it is written"
         seen=$(stat -c %s "$temporary")
@@ -64,7 +65,7 @@ wait "$run" || fail "the thirty sweeps failed"
 [ "$seen" -gt 0 ] || fail "no temporary GIF beside its place was seen growing during the run"
 [ -s "$work/sweeps.gif" ] && [ "$(stat -c %s "$work/sweeps.gif")" -gt "$seen" ] ||
     fail "the GIF is not in its place whole after the run"
-! ls "$work"/sweeps.gif.* >/dev/null 2>&1 || fail "a temporary file was left: $(ls "$work")"
+[ -z "$(find "$work" -name '.~*')" ] || fail "a staged file was left: $(ls -A "$work")"
 echo "written as made: $seen bytes under a temporary name during the run," \
     "$(stat -c %s "$work/sweeps.gif") in place after it"
 echo "gif_bound: ok"

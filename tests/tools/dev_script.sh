@@ -55,9 +55,9 @@ grep -q "unknown mode 'bogus'" "$work/err" && grep -q '^usage:' "$work/err" ||
 
 installs() { sed -n 's/^apt-get .*install -y --no-install-recommends //p' "$work/log" | tr ' ' '\n'; }
 all="build-essential cmake ninja-build pkg-config libsdl1.2-compat-dev libsdl1.2-dev libpng-dev
-libgif-dev libgtest-dev libbenchmark-dev xvfb openbox wmctrl xdotool imagemagick faketime
+libgif-dev libx11-dev libgtest-dev libbenchmark-dev xvfb openbox wmctrl xdotool imagemagick faketime
 x11-utils clang libclang-rt-dev libclang-rt-14-dev valgrind desktop-file-utils python3
-console-data shellcheck emscripten chromium"
+console-data shellcheck xscreensaver emscripten chromium"
 
 # An archive like Debian 12's offers both SDL 1.2 packages and the unversioned runtime.
 tr ' ' '\n' <<<"$all" | sed '/^$/d' >"$work/offered"

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -75,6 +76,47 @@ TEST(ColourBands, KeyTextsAgreeWithTheMapsColours) {
             ASSERT_EQ(map.colour(static_cast<float>(value)), colour) << value;
         }
     }
+}
+
+// The maps' quick colour functions give what the bands' own tests give, for every whole number
+// near the bounds and for fractions, the extremes of single precision, the infinities and NaN.
+TEST(ColourBands, QuickColoursAreTheBandsOwn) {
+    const struct {
+        std::span<const ColourBand> bands;
+        int (*colour)(float);
+    } maps[] = {{temperatureBands(), temperatureBandColour}, {altitudeBands(), altitudeBandColour}};
+    const float others[] = {-0.0f,
+                            0.5f,
+                            -0.5f,
+                            99.5f,
+                            99.99999f,
+                            -20.5f,
+                            249.5f,
+                            8999.5f,
+                            1e9f,
+                            -1e9f,
+                            2147483520.0f,
+                            2147483648.0f,
+                            -2147483648.0f,
+                            3.4e38f,
+                            -3.4e38f,
+                            1e-40f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    for (const auto& map : maps) {
+        for (long value = -30000; value <= 30000; ++value) {
+            const auto v = static_cast<float>(value);
+            ASSERT_EQ(map.colour(v), bandColour(map.bands, v)) << value;
+            const float fraction = v + 0.25f;
+            ASSERT_EQ(map.colour(fraction), bandColour(map.bands, fraction)) << fraction;
+        }
+        for (const float v : others) {
+            EXPECT_EQ(map.colour(v), bandColour(map.bands, v)) << v;
+        }
+    }
+    EXPECT_EQ(temperatureBandColour(std::numeric_limits<float>::quiet_NaN()), -1);
+    EXPECT_EQ(altitudeBandColour(std::numeric_limits<float>::infinity()), 15);
 }
 
 // Each band is a box of its colour in the first three cells of its row, its range beside it in

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <string>
 
 namespace {
@@ -117,9 +119,10 @@ TEST(StatisticsPanel, FoldsInACellWithStrictComparisons) {
     EXPECT_EQ(f.state->extremes.lowAltTemperature, 5000);
 }
 
-// Skipping characters the page knows a cell already shows must not change a single pixel or
-// the cursor, at any scale, whichever map runs: compared with a page that forgets what its
-// cells show before every pass and so paints every character afresh.
+// Skipping characters the page knows a cell already shows, and panel rows that stand as they
+// were printed, must not change a single pixel or the cursor, at any scale, whichever map
+// runs: compared with a page that forgets what its cells show before every pass and so prints
+// every row and paints every character afresh.
 TEST(StatisticsPanel, KnownCellsPrintTheSamePageAsFreshOnes) {
     const struct {
         float mapScale;
@@ -135,7 +138,7 @@ TEST(StatisticsPanel, KnownCellsPrintTheSamePageAsFreshOnes) {
         auto remembering = julyMap(c.mapScale, c.mapMode, 1, 1);
         auto printing = julyMap(c.mapScale, c.mapMode, 1, 1);
         for (int pass = 1; pass <= c.passes; ++pass) {
-            printing.console->page.cells.fill(unknownCell);
+            forgetCells(printing.console->page);
             if (pass == c.keyPass) {
                 queueKeys(*remembering.console, c.key);
                 queueKeys(*printing.console, c.key);
@@ -144,6 +147,136 @@ TEST(StatisticsPanel, KnownCellsPrintTheSamePageAsFreshOnes) {
             runDisplayPass(*printing.console, *printing.state);
             ASSERT_TRUE(samePage(remembering.console->page, printing.console->page))
                 << "pass " << pass;
+        }
+    }
+}
+
+// The panel's rows as printPanelRow numbers them, with the values each shows.
+std::array<float, 8> panelValues(const Extremes& e) {
+    return {e.highTemp, e.highTempAltitude,   e.lowTemp, e.lowTempAltitude,
+            e.highAlt,  e.highAltTemperature, e.lowAlt,  e.lowAltTemperature};
+}
+
+uint8_t rowsDue(const ClimateFixture& f) {
+    const std::array<float, 8> values = panelValues(f.state->extremes);
+    uint8_t due = 0;
+    for (int i = 0; i < 8; ++i) {
+        due |= static_cast<uint8_t>(panelRowDue(*f.console, i, values[i]) << i);
+    }
+    return due;
+}
+
+// A panel row is printed only when what it shows can change: its value changed, or something
+// was drawn on its text row from its column on. After one panel, one thing happens; then the
+// rows due are those, and the next panel is the page a panel printed afresh would make.
+TEST(StatisticsPanel, PrintsARowOnlyWhenWhatItShowsCanChange) {
+    const struct {
+        const char* name;
+        float mapScale;
+        void (*between)(ClimateFixture&);
+        uint8_t due; // bit i: panel row i (rows 2, 3, 4, 5, 13, 14, 15, 16)
+    } cases[] = {
+        {"nothing", 1, [](ClimateFixture&) {}, 0},
+        {"size 1: the box of the last column ends before the panel", 1,
+         [](ClimateFixture& f) { drawCellBox(*f.console, *f.state, 100, 3, 9); }, 0},
+        {"size 1: a box beside rows 13 to 16", 1,
+         [](ClimateFixture& f) { drawCellBox(*f.console, *f.state, 99, 50, 9); }, 0},
+        // Pitch 8: column 56 of row 2 covers pixels 453..461 of lines 21..29, text row 2.
+        {"size 2: a box over the start of row 2", 2,
+         [](ClimateFixture& f) { drawCellBox(*f.console, *f.state, 56, 2, 9); }, 0b1},
+        // Pitch 40: column 11 of row 1 covers pixels 445..485 of lines 45..85, text rows 3 to
+        // 6, up to column 61: the start of row 4, but not rows 3 and 5 from column 65.
+        {"size 10: a box over the start of row 4", 10,
+         [](ClimateFixture& f) { drawCellBox(*f.console, *f.state, 11, 1, 9); }, 0b100},
+        // Column 12 of row 1 covers pixels 485..525: row 3 and 5 from column 65 too.
+        {"size 10: a box over rows 3, 4 and 5", 10,
+         [](ClimateFixture& f) { drawCellBox(*f.console, *f.state, 12, 1, 9); }, 0b1110},
+        // Column 15 of row 0 covers pixels 605..639 of lines 5..45: the blank end of rows 2
+        // and 3, painted black on black.
+        {"size 10: a box that paints what was there", 10,
+         [](ClimateFixture& f) { drawCellBox(*f.console, *f.state, 15, 0, 0); }, 0},
+        {"size 10: the same box in colour", 10,
+         [](ClimateFixture& f) { drawCellBox(*f.console, *f.state, 15, 0, 1); }, 0b11},
+        {"a value that changes", 1, [](ClimateFixture& f) { f.state->extremes.lowAlt = -7; },
+         0b1000000},
+        {"two values that change", 1,
+         [](ClimateFixture& f) {
+             f.state->extremes.highTemp = 80;
+             f.state->extremes.highTempAltitude = 30;
+         },
+         0b11},
+        {"a value set to what it was", 1,
+         [](ClimateFixture& f) { f.state->extremes.lowAltTemperature = 60; }, 0},
+        {"a cell that ties every extreme", 1,
+         [](ClimateFixture& f) {
+             f.state->temperatureGrid.cells[9] = f.state->extremes.highTemp;
+             f.state->altitudeGrid.cells[9] = f.state->extremes.highAlt;
+             showAndUpdateExtremes(*f.console, *f.state, 9);
+         },
+         0},
+        {"new colours", 1, [](ClimateFixture& f) { f.console->page.foregroundColour = 14; }, 0xFF},
+        {"the page forgotten", 1, [](ClimateFixture& f) { forgetCells(f.console->page); }, 0xFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClimateFixture fixtures[] = {climateFixture(c.mapScale), climateFixture(c.mapScale)};
+        for (ClimateFixture& f : fixtures) {
+            startDisplayLoop(*f.console, *f.state);
+            setCell(*f.state, 1, 60, 300);
+            showAndUpdateExtremes(*f.console, *f.state, 1);
+            showAndUpdateExtremes(*f.console, *f.state, 1);
+            EXPECT_EQ(rowsDue(f), 0);
+            c.between(f);
+        }
+        EXPECT_EQ(rowsDue(fixtures[0]), c.due);
+        forgetCells(fixtures[1].console->page);
+        for (ClimateFixture& f : fixtures) {
+            showAndUpdateExtremes(*f.console, *f.state, 1);
+        }
+        EXPECT_TRUE(samePage(fixtures[0].console->page, fixtures[1].console->page));
+        EXPECT_EQ(rowsDue(fixtures[0]), 0);
+    }
+}
+
+// Over a whole run of the reveal at size 1, where no box reaches the panel, a row is due only
+// in the pass after its value changed; at size 2, whose boxes run over the panel, also after a
+// box was drawn there.
+TEST(StatisticsPanel, InARunRowsAreDueWhenTheirValueChangesOrABoxCoversThem) {
+    for (const float mapScale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(mapScale);
+        auto f = julyMap(mapScale, 0, 1, 1);
+        runDisplayPass(*f.console, *f.state);
+        long due = 0, changed = 0;
+        for (int pass = 2; pass <= 3000; ++pass) {
+            const std::array<float, 8> before = panelValues(f.state->extremes);
+            const ScreenPage& page = f.console->page;
+            const auto blocks = page.blockVersions;
+            runDisplayPass(*f.console, *f.state);
+            const std::array<float, 8> after = panelValues(f.state->extremes);
+            // What the boxes drew on the panel's text rows from column 57 on.
+            bool covered = false;
+            for (const int row : {2, 3, 4, 5, 13, 14, 15, 16}) {
+                for (int block = 7; block < blocksPerRow; ++block) {
+                    const int i = (row - 1) * blocksPerRow + block;
+                    covered = covered || blocks[i] != page.blockVersions[i];
+                }
+            }
+            const uint8_t rows = rowsDue(f);
+            due += std::popcount(rows);
+            for (int i = 0; i < 8; ++i) {
+                changed += before[i] != after[i];
+                if (!covered) {
+                    ASSERT_EQ((rows >> i) & 1, before[i] != after[i] ? 1 : 0)
+                        << "row " << i << " pass " << pass;
+                }
+            }
+        }
+        EXPECT_GE(due, changed);
+        if (mapScale == 1) {
+            EXPECT_EQ(due, changed);
+            EXPECT_LT(due, 100) << "of 23992 rows printed before";
+        } else {
+            EXPECT_GT(due, changed);
         }
     }
 }

@@ -215,6 +215,11 @@ TEST(GridIndex, RoundToIndexRoundsHalfToEven) {
         {10000.5, 10000},
         {10001.5, 10002},
         {2147483647.0, 2147483647},
+        {2147483647.4, 2147483647},
+        {2147483647.5, INT32_MIN}, // rounds to 2^31, which does not fit
+        {-2147483647.5, -2147483647 - 1},
+        {-2147483648.5, -2147483647 - 1}, // ties to even: -2^31 itself
+        {-2147483648.6, INT32_MIN},
         {1e12, INT32_MIN},
         {-1e12, INT32_MIN},
         {std::numeric_limits<double>::infinity(), INT32_MIN},

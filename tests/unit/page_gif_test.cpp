@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "snapshot/page_gif.h"
 
+#include "snapshot/page_image.h"
+
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -82,6 +84,74 @@ TEST(PageGif, EachFrameHoldsOnlyTheRectangleThatChanged) {
         EXPECT_EQ(frames[i].width, expected[i].width) << i;
         EXPECT_EQ(frames[i].height, expected[i].height) << i;
         EXPECT_EQ(frames[i].delay, expected[i].delay) << i;
+    }
+}
+
+// The pictures the frames add up to, one after each frame, from the file as giflib reads it.
+std::vector<std::vector<uint8_t>> picturesOf(const std::vector<uint8_t>& bytes) {
+    Reading reading{&bytes};
+    int error = 0;
+    GifFileType* file = DGifOpen(&reading, readFromBuffer, &error);
+    std::vector<std::vector<uint8_t>> pictures;
+    if (file == nullptr || DGifSlurp(file) != GIF_OK) {
+        ADD_FAILURE() << "unreadable";
+        return pictures;
+    }
+    std::vector<uint8_t> canvas(static_cast<size_t>(screenWidth) * screenHeight);
+    for (int i = 0; i < file->ImageCount; ++i) {
+        const SavedImage& image = file->SavedImages[i];
+        const GifImageDesc& place = image.ImageDesc;
+        for (int y = 0; y < place.Height; ++y) {
+            std::memcpy(&canvas[static_cast<size_t>(place.Top + y) * screenWidth + place.Left],
+                        image.RasterBits + static_cast<size_t>(y) * place.Width,
+                        static_cast<size_t>(place.Width));
+        }
+        pictures.push_back(canvas);
+    }
+    DGifCloseFile(file, &error);
+    return pictures;
+}
+
+// Each frame unpacks only the page words that changed; what the frames add up to is every
+// page taken, alike pages merged: changes within a word, on both edges of words, across the
+// whole width, and changes that go back to an earlier picture.
+TEST(PageGif, TheFramesAddUpToEveryPageTaken) {
+    const auto page = std::make_unique<ScreenPage>();
+    GifRecording gif;
+    std::vector<uint8_t> bytes;
+    std::vector<std::vector<uint8_t>> expected{pageIndices(page->shared)};
+    const auto take = [&](bool last) {
+        if (pageIndices(page->shared) != expected.back()) {
+            expected.push_back(pageIndices(page->shared));
+        }
+        if (last) {
+            ASSERT_TRUE(finishGif(gif, page->shared));
+        } else {
+            addGifFrame(gif, page->shared);
+        }
+    };
+    startGif(gif, page->shared, 10, 300, into(bytes));
+    const struct {
+        int x, y;
+        uint8_t colour;
+    } edits[] = {{8, 0, 1},   {15, 0, 2},    {639, 479, 3}, {0, 479, 4},   {8, 0, 0},
+                 {15, 0, 0},  {300, 200, 5}, {301, 200, 5}, {300, 200, 0}, {301, 200, 0},
+                 {100, 7, 9}, {100, 7, 9},   {7, 100, 12},  {632, 100, 13}};
+    for (const auto& edit : edits) {
+        putPagePixel(*page, edit.x, edit.y, edit.colour);
+        take(false);
+    }
+    fillPageRectangle(*page, 0, 10, screenWidth - 1, 20, 6);
+    take(false);
+    fillPageRectangle(*page, 3, 12, 600, 13, 6); // no change at all
+    take(false);
+    fillPageRectangle(*page, 0, 10, screenWidth - 1, 20, 0); // back to the picture before
+    take(true);
+
+    const std::vector<std::vector<uint8_t>> pictures = picturesOf(bytes);
+    ASSERT_EQ(pictures.size(), expected.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_TRUE(pictures[i] == expected[i]) << "frame " << i;
     }
 }
 

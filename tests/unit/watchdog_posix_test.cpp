@@ -158,6 +158,27 @@ TEST_P(StopSignal, OnceShownEndsTheProcessAfterTheGraceIfTheLoopNeverDoes) {
     EXPECT_LT(end.took, 3s);
 }
 
+// A screen saver's daemon ends its hack with SIGTERM: that is no failure, before the window is
+// shown or after the grace alike.
+TEST_P(StopSignal, EndsAScreenSaverWithStatusZero) {
+    const int signal = GetParam().signal;
+    for (const bool shown : {false, true}) {
+        const ChildEnd end = runChild([signal, shown] {
+            Watchdog watchdog;
+            WatchdogSettings quiet = settings(10s, 300ms);
+            quiet.stopSignalsEndCleanly = true;
+            startWatchdog(watchdog, quiet);
+            requireInChild(!shown || markWindowShown(watchdog));
+            sendToProcess(signal);
+            std::this_thread::sleep_for(5s); // the window thread, held up
+            _exit(childCheckFailed);
+        });
+        EXPECT_EQ(end.killedBy, 0) << shown;
+        EXPECT_EQ(end.exitStatus, 0) << shown;
+        EXPECT_EQ(end.standardError, "") << shown;
+    }
+}
+
 TEST_P(StopSignal, IgnoredAtStartStaysIgnored) {
     const int signal = GetParam().signal;
     const int other = signal == SIGTERM ? SIGHUP : SIGTERM;

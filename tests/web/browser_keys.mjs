@@ -37,6 +37,8 @@ await browserTest(async ({ site, browser }) => {
     await page.goto(site.url);
     await page.waitForFunction(() => document.getElementById('canvas').height === 480, null,
         { timeout: 15000 });
+    // The program has the keyboard while its canvas has the focus (a click gives it).
+    await page.locator('#canvas').focus();
     await page.evaluate(() => document.addEventListener('keydown', () => {
         window.presses[window.presses.length - 1].reached = true;
     }));

@@ -81,12 +81,14 @@ await browserTest(async ({ open }) => {
         keypad: true, beside: false, scale: 390 / 640 },
         { name: 'phone sideways', device: { viewport: { width: 844, height: 390 },
             deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-        keypad: true, beside: true, scale: (390 - 24) / 480, slack: 0.02 },
-        // In a window this narrow the controls, with the pace's, go under the line of keys.
+        // The line of keys under the screen takes two lines there.
+        keypad: true, beside: true, scale: (390 - 38) / 480, slack: 0.02 },
+        // In a window this narrow the controls, with the pace's, go under the line of keys,
+        // and the line of keys takes two lines.
         { name: '500x400 window', device: { viewport: { width: 500, height: 400 } },
-            keypad: false, scale: (400 - 52) / 480, slack: 0.01 },
+            keypad: false, scale: (400 - 64) / 480, slack: 0.01 },
         { name: '640x480 window', device: { viewport: { width: 640, height: 480 } },
-            keypad: false, scale: (480 - 52) / 480, slack: 0.01 },
+            keypad: false, scale: (480 - 64) / 480, slack: 0.01 },
     ];
     for (const { name, device, keypad, beside, scale, slack = 0 } of cases) {
         const { page, context } = await open(device);

@@ -75,6 +75,7 @@ const contentTypes = {
     '.wasm': 'application/wasm',
     '.png': 'image/png',
     '.css': 'text/css; charset=utf-8',
+    '.webmanifest': 'application/manifest+json',
 };
 
 // `headers` go with every answer, as a host's own would (a Content-Security-Policy, say).

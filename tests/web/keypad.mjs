@@ -43,8 +43,8 @@ await browserTest(async ({ open }) => {
         // October in hexadecimal, map 0 quoted, outlines 1E0, no marks (-.5); for the size,
         // 123456, a tapped Backspace and a held one, which empties the entry, then +1, whose
         // "+" is refused.
-        await tap(page, 'More keys', '&', 'H', 'A', 'Enter', '"', 'Digits', '0', 'More keys', '"',
-            'Enter', 'Digits', '1', 'E', '0', 'Enter', '-', '.', '5', 'Enter',
+        await tap(page, '&H … more keys', '&', 'H', 'A', 'Enter', '"', '0–9 digits', '0', '&H … more keys', '"',
+            'Enter', '0–9 digits', '1', 'E', '0', 'Enter', '-', '.', '5', 'Enter',
             '1', '2', '3', '4', '5', '6', 'Backspace');
         const answers = '&HA\\r"0"\\r1E0\\r-.5\\r';
         const one = await snapshotPicture('tapped-backspace', ['--questions-only', '--type',
@@ -52,7 +52,7 @@ await browserTest(async ({ open }) => {
         await awaitPicture(page, 10, 'cursor', '@', one).catch((error) =>
             fail(`a tapped Backspace did not take exactly one character: ${error.message}`));
         const held = await hold(page, 'Backspace', 1000);
-        await tap(page, 'More keys', '+', 'Digits', '1');
+        await tap(page, '&H … more keys', '+', '0–9 digits', '1');
         const typed = `${answers}123456\\b\\b\\b\\b\\b\\b+1`;
         const answered = await snapshotPicture('keypad-answers',
             ['--questions-only', '--type', `${typed}\\r`]);
@@ -78,7 +78,7 @@ await browserTest(async ({ open }) => {
         if (still !== null) {
             fail(`after Pause the picture changed: ${still}`);
         }
-        await tap(page, 't');
+        await tap(page, 't temperature');
         const resumed = Date.now();
         while (firstDifference(before, await readCanvas(page)) === null) {
             if (Date.now() - resumed > 5000) {
@@ -91,7 +91,7 @@ await browserTest(async ({ open }) => {
         // "a": every box of the altitude map as a start on it paints it; "t": back.
         const altitude = await snapshotPicture('keypad-altitude', ['--clock-ms', seed,
             '--type', '10\\r1\\r1\\r0\\r1\\r', '--passes', '2']);
-        await tap(page, 'a');
+        await tap(page, 'a altitude');
         const deadline = Date.now() + 10000;
         for (;;) {
             const shot = await saveCanvas(page, 'keypad-after-a');
@@ -104,7 +104,7 @@ await browserTest(async ({ open }) => {
             }
             await pause(200);
         }
-        await tap(page, 't');
+        await tap(page, 't temperature');
         const back = await awaitMap(page, 30, 'centres', 1, [temperature]);
         console.log(`"a": the snapshot's altitude map; "t": the temperature map again ` +
             `(${back.compared})`);

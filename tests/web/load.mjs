@@ -91,11 +91,17 @@ await browserTest(async ({ site, browser, open }) => {
     if ((await page.title()) !== 'Untitled') {
         fail(`the title is '${await page.title()}'`);
     }
+    // Its own files, and what its service worker keeps for offline use of the same folder.
     const files = [...new Set(site.requests.map((r) => r.path))].sort();
     const folder = readFileSync(join(setting('CLIMATE_WEB_DIR'), 'browser-files.txt'), 'utf8')
-        .split('\n').filter(Boolean).map((f) => (f === 'index.html' ? '/' : '/' + f)).sort();
-    if (files.join(' ') !== folder.join(' ')) {
-        fail(`the page asked for: ${files.join(' ')}, not ${folder.join(' ')}`);
+        .split('\n').filter(Boolean).flatMap((f) => (f === 'index.html' ? ['/', '/' + f] : ['/' + f]));
+    const needed = ['/', '/index.js', '/index.css', '/icon.png', '/climate-map.js',
+        '/climate-map.wasm'];
+    const outside = files.filter((f) => !folder.includes(f));
+    const missing = needed.filter((f) => !files.includes(f));
+    if (outside.length > 0 || missing.length > 0) {
+        fail(`the page asked for: ${files.join(' ')}; not in the folder: ${outside.join(' ')}; ` +
+            `not asked for: ${missing.join(' ')}`);
     }
 
     // Every common device pixel ratio in windows from small to large, landscape and upright.

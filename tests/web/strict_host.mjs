@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A host that sends a strict Content-Security-Policy (no inline script, style or handler; only
 // its own files, and WebAssembly): the page works unchanged. The first question appears, the
-// keypad types, the end page's "Start again" starts the program again, and the browser reports
-// no violation and no console error.
+// keypad types, the service worker that keeps the page for offline use runs, the end page's
+// "Start again" starts the program again, and the browser reports no violation and no console
+// error. The host also forbids guessing types (nosniff).
 import { answerQuestions, awaitPicture, browserTest, fail, openPage, press, setting,
     snapshotPicture, startServer } from './harness.mjs';
 
@@ -11,7 +12,7 @@ const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-
 
 await browserTest(async ({ browser }) => {
     const strict = await startServer(setting('CLIMATE_WEB_DIR'),
-        { headers: { 'Content-Security-Policy': policy } });
+        { headers: { 'Content-Security-Policy': policy, 'X-Content-Type-Options': 'nosniff' } });
     const { page, problems, context } = await openPage(browser, strict,
         { viewport: { width: 1000, height: 800 } });
     // Violations are reported as events too, also those the console would not show.
@@ -40,6 +41,18 @@ await browserTest(async ({ browser }) => {
     await awaitPicture(page, 10, 'same', '@', expected, '0', '48').catch((error) =>
         fail(`under the policy the keypad's answer did not arrive: ${error.message}`));
     console.log('under the policy: the keypad types');
+
+    const workerState = () => page.evaluate(async () =>
+        (await navigator.serviceWorker.getRegistration())?.active?.state);
+    let worker = await workerState();
+    for (const deadline = Date.now() + 15000; worker !== 'activated' && Date.now() < deadline;) {
+        await new Promise((done) => setTimeout(done, 200));
+        worker = await workerState();
+    }
+    if (worker !== 'activated') {
+        fail(`under the policy the service worker is ${worker}`);
+    }
+    console.log('under the policy: the service worker runs');
 
     await press(page, 'Control+Pause');
     await page.getByRole('link', { name: 'Start again' }).waitFor({ timeout: 5000 });

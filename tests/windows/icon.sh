@@ -5,10 +5,11 @@
 # the window manager; Windows' taskbar shows the same) holds, pixel for pixel, the 32x32 icon
 # climate-snapshot renders for the installed icons (July at noon, the whole temperature map), as
 # on Linux; and the exe's own icon, which Explorer shows, holds the 16, 32, 48 and 256 pixel
-# icons climate-snapshot renders.
+# icons climate-snapshot renders, as climate-snapshot.exe's does.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
 : "${CLIMATE_MAP_EXE:?climate-map.exe itself}"
+: "${CLIMATE_SNAPSHOT_EXE:?climate-snapshot.exe itself}"
 for tool in xprop wrestool icotool; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -23,22 +24,27 @@ rendered() {
     convert "$E2E_WORK/icon-$1.png" -depth 8 rgb:- | od -An -v -tx1 | tr -d ' \n'
 }
 
-# The exe's icon group: every size, opaque, with the rendered pixels.
-wrestool --extract --type=14 "$CLIMATE_MAP_EXE" >"$E2E_WORK/exe.ico" 2>/dev/null &&
-    [ -s "$E2E_WORK/exe.ico" ] || fail "climate-map.exe has no icon"
-sizes=$(icotool --list "$E2E_WORK/exe.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | xargs)
-[ "$sizes" = "16 32 48 256" ] || fail "the exe's icon has the sizes '$sizes', not 16 32 48 256"
-mkdir "$E2E_WORK/exe-icons"
-icotool --extract --output="$E2E_WORK/exe-icons" "$E2E_WORK/exe.ico"
-for size in $sizes; do
-    file=$(echo "$E2E_WORK"/exe-icons/*_"${size}x${size}x"*.png)
-    [ -f "$file" ] || fail "no ${size}x$size picture extracted from the exe's icon"
-    [ "$(convert "$file" -alpha extract -format '%[fx:minima]' info:)" = 1 ] ||
-        fail "the exe's ${size}x$size icon is not opaque"
-    [ "$(convert "$file" -alpha off -depth 8 rgb:- | od -An -v -tx1 | tr -d ' \n')" = "$(rendered "$size")" ] ||
-        fail "the exe's ${size}x$size icon is not the rendered one"
+# Each exe's icon group (climate-snapshot.exe has the same): every size, opaque, with the
+# rendered pixels.
+for exe in "$CLIMATE_MAP_EXE" "$CLIMATE_SNAPSHOT_EXE"; do
+    name=$(basename "$exe")
+    rm -rf "$E2E_WORK/exe-icons" "$E2E_WORK/exe.ico"
+    wrestool --extract --type=14 "$exe" >"$E2E_WORK/exe.ico" 2>/dev/null &&
+        [ -s "$E2E_WORK/exe.ico" ] || fail "$name has no icon"
+    sizes=$(icotool --list "$E2E_WORK/exe.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | xargs)
+    [ "$sizes" = "16 32 48 256" ] || fail "$name's icon has the sizes '$sizes', not 16 32 48 256"
+    mkdir "$E2E_WORK/exe-icons"
+    icotool --extract --output="$E2E_WORK/exe-icons" "$E2E_WORK/exe.ico"
+    for size in $sizes; do
+        file=$(echo "$E2E_WORK"/exe-icons/*_"${size}x${size}x"*.png)
+        [ -f "$file" ] || fail "no ${size}x$size picture extracted from $name's icon"
+        [ "$(convert "$file" -alpha extract -format '%[fx:minima]' info:)" = 1 ] ||
+            fail "$name's ${size}x$size icon is not opaque"
+        [ "$(convert "$file" -alpha off -depth 8 rgb:- | od -An -v -tx1 | tr -d ' \n')" = "$(rendered "$size")" ] ||
+            fail "$name's ${size}x$size icon is not the rendered one"
+    done
+    echo "$name's icon: $sizes pixels, the rendered ones"
 done
-echo "the exe's icon: $sizes pixels, the rendered ones"
 
 # The window's: _NET_WM_ICON holds one or more pictures, each its width, height and ARGB pixels.
 start_wine_dialogue

@@ -2,15 +2,17 @@
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # What Windows reads from the programs besides their code: a version resource (Properties ->
-# Details) naming the product, the file, the project's version and the copyright; and a
+# Details) naming the product, the file, the version (the project's as four numbers, the build's
+# as text, a development build's naming its commit) and the copyright; and a
 # manifest that declares the Windows versions they are written for, the current common controls
 # for the message boxes, the user's own rights, awareness of each monitor's DPI and UTF-8 as
 # the code page of every narrow interface.
-#   bash tests/windows/resources.sh WINDRES VERSION PROGRAM.exe...
+#   bash tests/windows/resources.sh WINDRES VERSION BUILD_VERSION PROGRAM.exe...
 set -euo pipefail
-windres=${1:?usage: resources.sh WINDRES VERSION PROGRAM.exe...}
-version=${2:?usage: resources.sh WINDRES VERSION PROGRAM.exe...}
-shift 2
+windres=${1:?usage: resources.sh WINDRES VERSION BUILD_VERSION PROGRAM.exe...}
+version=${2:?usage: resources.sh WINDRES VERSION BUILD_VERSION PROGRAM.exe...}
+built=${3:?usage: resources.sh WINDRES VERSION BUILD_VERSION PROGRAM.exe...}
+shift 3
 command -v wrestool >/dev/null || { echo "SKIP: wrestool is not installed (icoutils)"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,8 +27,8 @@ for program in "$@"; do
         fail "$name.exe: windres cannot read its resources"
     grep -q "^ FILEVERSION $commas\$" "$work/$name.rc" ||
         fail "$name.exe: no FILEVERSION $commas: $(grep FILEVERSION "$work/$name.rc")"
-    for value in "ProductName\", \"climate-map" "ProductVersion\", \"$version" \
-        "FileVersion\", \"$version" "OriginalFilename\", \"$name.exe" \
+    for value in "ProductName\", \"climate-map" "ProductVersion\", \"$built\"" \
+        "FileVersion\", \"$built\"" "OriginalFilename\", \"$name.exe" \
         "InternalName\", \"$name" "LegalCopyright\", \"Copyright (C) " "FileDescription\", \"[^\"]"; do
         grep -q "VALUE \"$value" "$work/$name.rc" ||
             fail "$name.exe: the version resource has no '${value//\", \"/ = }'"

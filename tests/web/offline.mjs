@@ -1,0 +1,114 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The page offline after one visit: reloaded with the browser offline it runs, its first
+// question that of climate-snapshot; and a new release's service worker, installed while a
+// page of the old one is open, leaves that page the old files, and at its reload serves the
+// new files alone and leaves no old cache behind.
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { browserTest, fail, setting, startServer, workFolder } from './harness.mjs';
+
+const built = setting('CLIMATE_WEB_DIR');
+const folder = join(workFolder(), 'site');
+mkdirSync(folder, { recursive: true });
+for (const file of readFileSync(join(built, 'browser-files.txt'), 'utf8').split('\n')
+    .filter(Boolean)) {
+    copyFileSync(join(built, file), join(folder, file));
+}
+
+const textFile = join(workFolder(), 'questions.txt');
+execFileSync(setting('CLIMATE_SNAPSHOT'), ['--questions-only', '--text', textFile]);
+const question = readFileSync(textFile, 'utf8').split('\n')[0].trim().replace(/\s+0$/, '');
+
+const firstSaid = (page) => page.waitForFunction(() =>
+    document.querySelector('#spoken p')?.textContent, null, { timeout: 15000 })
+    .then((handle) => handle.jsonValue());
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+// Waits until `check`, run in the page (it may return a promise), holds; through a navigation
+// of the page (the hand-over's reload), which ends a check unanswered.
+async function until(page, check, arg, seconds, otherwise) {
+    const deadline = Date.now() + seconds * 1000;
+    const holds = () => page.evaluate(check, arg).catch((error) => {
+        if (/context was destroyed|navigat/i.test(error.message)) {
+            return false;
+        }
+        throw error;
+    });
+    while (!(await holds())) {
+        if (Date.now() > deadline) {
+            await otherwise();
+        }
+        await new Promise((done) => setTimeout(done, 200));
+    }
+}
+
+await browserTest(async ({ browser }) => {
+    const site = await startServer(folder);
+    const context = await browser.newContext();
+    const problems = [];
+    let page = await context.newPage();
+    page.on('pageerror', (error) => problems.push(error.message));
+    await page.goto(site.url);
+    await until(page, async () => {
+        const ready = await navigator.serviceWorker.ready;
+        const names = await caches.keys();
+        return ready.active !== null && names.length === 1 &&
+            (await (await caches.open(names[0])).match('climate-map.wasm')) !== undefined;
+    }, null, 15, () => fail('one visit did not leave the page\'s files in a cache'));
+    const [first] = await cacheNames(page);
+    const version = readFileSync(join(folder, 'service-worker.js'), 'utf8')
+        .match(/cacheName = '([^']+)'/)[1];
+    if (first !== version) {
+        fail(`the cache is '${first}', not the release's '${version}'`);
+    }
+
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('canvas').height === 480, null,
+        { timeout: 15000 }).catch(() => fail('offline, the page did not start'));
+    const said = await firstSaid(page);
+    if (said !== question) {
+        fail(`offline, the first question is '${said}', not climate-snapshot's '${question}'`);
+    }
+    console.log(`offline after one visit: the page runs and asks '${said}' (cache ${first})`);
+
+    // A new release: another worker, another file.
+    await context.setOffline(false);
+    const next = `${version}-next`;
+    writeFileSync(join(folder, 'service-worker.js'), readFileSync(join(folder,
+        'service-worker.js'), 'utf8').replace(version, next));
+    writeFileSync(join(folder, 'index.css'), readFileSync(join(folder, 'index.css'), 'utf8') +
+        '/* the next release */\n');
+    // A page opened while the old release's worker runs gets the old release whole, while the
+    // new release's worker installs and waits.
+    await page.close();
+    page = await context.newPage();
+    await page.goto(site.url);
+    await until(page, async () => (await navigator.serviceWorker.getRegistration())?.waiting
+        !== null, null, 20, () => fail('the new release\'s worker did not install'));
+    const during = await page.evaluate(async () => (await fetch('index.css')).text());
+    if (during.includes('the next release')) {
+        fail('a page of the old release got a file of the new one');
+    }
+    // Reloaded with no other page open: the new release takes over, its files alone.
+    await page.reload();
+    await until(page, async (name) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === name &&
+            navigator.serviceWorker.controller !== null;
+    }, next, 20, async () =>
+        fail(`the caches are ${(await cacheNames(page)).join(', ')}, not only '${next}'`));
+    // The page now under the new worker: the new file.
+    const css = await page.evaluate(async () => (await fetch('index.css')).text());
+    if (!css.includes('the next release')) {
+        fail('under the new release\'s worker the page still gets the old file');
+    }
+    console.log(`a new release's worker replaced the cache: ${next}`);
+    await context.close();
+    await site.close();
+    if (problems.length > 0) {
+        fail(problems.join('; '));
+    }
+});

@@ -1,0 +1,68 @@
+// SPDX-FileCopyrightText: 2026 The climate-map developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+'use strict';
+// The page offline: its files, all of one release, kept under a cache named after the release
+// and the files' contents. A worker serves only from its own cache, so a page never mixes two
+// releases. A new release's worker waits while a page of the old one is open; when the page is
+// opened or reloaded with no other page of the old release open, the old worker hands over
+// and the page loads again, all of it from the new release, whose worker drops the old cache.
+// The build fills in the name and the files.
+var cacheName = '@CLIMATE_CACHE_NAME@';
+var pageFiles = '@CLIMATE_CACHED_FILES@'.split(' ');
+
+self.addEventListener('install', function (event) {
+  event.waitUntil(caches.open(cacheName).then(function (cache) {
+    // All or nothing: a release's files, fetched past the HTTP cache.
+    return cache.addAll(pageFiles.map(function (file) {
+      return new Request(file, { cache: 'reload' });
+    }));
+  }));
+});
+
+self.addEventListener('activate', function (event) {
+  event.waitUntil(caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (name) {
+      return name !== cacheName && name.indexOf('climate-map-') === 0;
+    }).map(function (name) { return caches.delete(name); }));
+  }).then(function () { return self.clients.claim(); }));
+});
+
+self.addEventListener('message', function (event) {
+  if (event.data === 'take over') {
+    self.skipWaiting();
+  }
+});
+
+// A page opened while the next release waits, and no other page of this one is open: the
+// next release takes over, and the page is loaded again under it.
+function handOver(event) {
+  var next = self.registration.waiting;
+  if (event.request.mode !== 'navigate' || !next) {
+    return null;
+  }
+  return self.clients.matchAll().then(function (open) {
+    if (open.length > 1) {
+      return null;
+    }
+    next.postMessage('take over');
+    return new Response('', { headers: { Refresh: '0' } });
+  });
+}
+
+self.addEventListener('fetch', function (event) {
+  if (event.request.method !== 'GET') {
+    return;
+  }
+  event.respondWith(Promise.resolve(handOver(event)).then(function (handedOver) {
+    return handedOver || served(event);
+  }));
+});
+
+// From this release's cache; what it does not hold, from the network.
+function served(event) {
+  return caches.open(cacheName).then(function (cache) {
+    return cache.match(event.request, { ignoreSearch: true }).then(function (kept) {
+      return kept || fetch(event.request);
+    });
+  });
+}
