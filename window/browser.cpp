@@ -50,11 +50,15 @@ struct LandShown {
     bool complete = false;
 };
 
+// The session and the frames' turns of it. The browser may still run a frame asked for before
+// the logic ended (one already due when the request is taken back), so the record is the
+// frames' own: the frame that finds the run over frees it, and touches nothing else.
 struct Frames {
-    Session& session;
+    Session session;
     long request = 0;
     LandShown land;
     ScreenSpeech speech;
+    bool over = false;
 };
 
 // Tells the page the land's code whenever another key has been read at the questions.
@@ -127,15 +131,19 @@ void tellScreen(Frames& frames) {
 
 // A turn of the window a frame, as the desktop loop takes one a pass.
 EM_BOOL runFrame(double, void* data) {
-    Frames& frames = *static_cast<Frames*>(data);
-    Window& window = frames.session.window;
+    auto* frames = static_cast<Frames*>(data);
+    if (frames->over) {
+        std::unique_ptr<Frames>{frames}.reset();
+        return EM_FALSE;
+    }
+    Window& window = frames->session.window;
     // The user may leave full screen with the browser's own keys.
     window.video.fullScreen = pageIsFullScreen();
-    tellScreen(frames);
-    takeTurn(frames.session);
-    showLand(frames.land, frames.session.console.land);
-    frames.request = emscripten_request_animation_frame(runFrame, &frames);
-    return EM_FALSE; // each frame asks for the next itself, so the last one can be taken back
+    tellScreen(*frames);
+    takeTurn(frames->session);
+    showLand(frames->land, frames->session.console.land);
+    frames->request = emscripten_request_animation_frame(runFrame, frames);
+    return EM_FALSE; // each frame asks for the next itself
 }
 
 // The operating system's clock; the sleeps give the browser its turns, which the page ends
@@ -170,16 +178,17 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         return reportStartFailure();
     }
-    const auto session = std::make_unique<Session>();
+    auto frames = std::make_unique<Frames>();
+    Session& session = frames->session;
     Platform platform = browserPlatform();
     WindowWait logicWait = [sleep = platform.sleepMilliseconds] { sleep(10); };
-    if (!openSession(*session, std::move(platform), std::move(logicWait))) {
+    if (!openSession(session, std::move(platform), std::move(logicWait))) {
         const int status = reportStartFailure();
-        closeSession(*session);
+        closeSession(session);
         return status;
     }
 
-    Console& console = session->console;
+    Console& console = session.console;
     if (pagePrefersReducedMotion()) {
         for (size_t step = 0; step < paceSteps.size() &&
                               paceStepsPerSecond(console.pace) != reducedMotionStepsPerSecond;
@@ -194,10 +203,9 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         sayOnPage(title + "\n" + text + "\nY or Enter: Yes. N or Esc: No.");
         return ask(title, text);
     };
-    Frames frames{*session, 0, {}, {}};
     // An accepted answer is told at once: the last one's row is cleared before the next frame.
-    console.platform.numberAccepted = [&frames] { tellScreen(frames); };
-    frames.request = emscripten_request_animation_frame(runFrame, &frames);
+    console.platform.numberAccepted = [told = frames.get()] { tellScreen(*told); };
+    frames->request = emscripten_request_animation_frame(runFrame, frames.get());
     showPagePalette(console.page.shared.palette);
     Replay replay;
     prepareReplay(console, replay);
@@ -207,8 +215,10 @@ int runWindowProgram(const std::function<void(Console&)>& logic) {
         alignClock(console);
     }
     const int status = runLogic(console.control, [&] { logic(console); });
-    emscripten_cancel_animation_frame(frames.request);
-    closeSession(*session);
+    closeSession(session);
     showProgramEnded();
+    // The frame asked for last frees the record (a hidden page runs it when shown again).
+    frames->over = true;
+    static_cast<void>(frames.release());
     return status;
 }
