@@ -33,11 +33,14 @@ W=$E2E_WORK
 period=10
 samples=${SOAK_SAMPLES:-$W/samples.tsv}
 
-# The maps of the pinned clock, marks off at full size: a sweep paints the altitude map whole,
-# and a whole reveal the temperature map, whatever was on the screen before.
-pinned_ms=$(clock_ms "$TRIAL_START")
-snapshot "$W/altitude.png" --clock-ms "$pinned_ms" --type '7\r1\r0\r0\r1\r' --passes 2
-snapshot "$W/temperature.png" --clock-ms "$pinned_ms" --type '7\r0\r0\r0\r1\r' --passes 10100
+# The maps of the pinned clock (or of a slow start's later reading), marks off at full size: a
+# sweep paints the altitude map whole, and a whole reveal the temperature map, whatever was on
+# the screen before.
+map_snapshots() {
+    snapshot "$W/altitude.png" --clock-ms "$1" --type '7\r1\r0\r0\r1\r' --passes 2
+    snapshot "$W/temperature.png" --clock-ms "$1" --type '7\r0\r0\r0\r1\r' --passes 10100
+}
+prepare_seeds "$TRIAL_START" map_snapshots
 
 # shows_map KIND: the map region (the inner pixels of every box) is climate-snapshot's KIND map.
 shows_map() { shot "$W/window.png" && picture cells "$W/window.png" "$W/$1.png" >/dev/null 2>&1; }
@@ -45,9 +48,9 @@ shows_map() { shot "$W/window.png" && picture cells "$W/window.png" "$W/$1.png" 
 start_altitude_map() {
     start_dialogue --clock "$TRIAL_START"
     answer_questions 7 1 0 0 1
-    retry 10 shows_map altitude || return 2 # not this clock's map: too slow a start
+    within 10 shows_map altitude || adopt_seed shows_map altitude
 }
-pinned_attempts start_altitude_map
+start_altitude_map
 
 hz=$(getconf CLK_TCK)
 status_field() { awk -v field="$1:" '$1 == field {print $2}' "/proc/$APP_PID/status"; }

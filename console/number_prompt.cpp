@@ -78,6 +78,7 @@ std::optional<uint8_t> waitForCharacter(Console& console) {
             return std::nullopt;
         }
         if (key.size() == 1) {
+            noteQuestionKey(console.land, static_cast<uint8_t>(key[0]));
             invertCell(page, row, column);
             return static_cast<uint8_t>(key[0]);
         }

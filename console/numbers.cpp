@@ -17,11 +17,18 @@ void seedRandom(Console& console, double value) {
     const uint32_t key = (high ^ (high >> 16)) & 0xFFFF;
     uint32_t& state = console.numbers.randomState;
     state = key * 256 + (state & 0xFF);
+    noteSeedReading(console.land, static_cast<float>(value));
 }
 
 void setClockBase(Console& console, uint32_t ticks, uint32_t millisecondsSinceMidnight) {
     console.numbers.clockBaseTicks = ticks;
     console.numbers.clockBaseMs = millisecondsSinceMidnight;
+    console.numbers.clockHeld = false;
+}
+
+void holdClock(Console& console, uint32_t millisecondsSinceMidnight) {
+    console.numbers.clockBaseMs = millisecondsSinceMidnight;
+    console.numbers.clockHeld = true;
 }
 
 void alignClock(Console& console) {
@@ -45,7 +52,9 @@ float clockSeconds(Console& console) {
     if (pendingError(console) != 0) {
         return 0.0f;
     }
-    const uint32_t elapsed = console.services.tickMilliseconds() - console.numbers.clockBaseTicks;
+    const uint32_t elapsed = console.numbers.clockHeld ? 0
+                                                       : console.services.tickMilliseconds() -
+                                                             console.numbers.clockBaseTicks;
     const uint32_t ms = (elapsed + console.numbers.clockBaseMs) % 86400000u;
     const double seconds = ms / 1000.0;
     const double ticks = std::nearbyint(seconds * 18.2);

@@ -43,6 +43,9 @@ inline uint32_t scaledRandom(uint32_t bits, uint32_t n) {
 
 // Fixes the clock base: the given tick count falls on `millisecondsSinceMidnight`.
 void setClockBase(Console& console, uint32_t ticks, uint32_t millisecondsSinceMidnight);
+// The clock stands at `millisecondsSinceMidnight` from now on: a land replayed from its code
+// seeds from the reading the code names, however long its start takes.
+void holdClock(Console& console, uint32_t millisecondsSinceMidnight);
 // Waits for the wall clock's next second and fixes the clock base to its start.
 void alignClock(Console& console);
 // The same, sleeping with `sleep` between readings: a front end takes its window's turns there.

@@ -9,18 +9,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 snapshot=${1:-$here/../build/climate-snapshot}
 out=${2:-$here}
 
+# Each land is named by its land code (docs/land-code.md): the clock at noon and the answers.
 # The five questions answered: July, temperature map, outlines and marks on, size 1.
-"$snapshot" --clock-ms 43200000 --questions-only --type '7\r0\r1\r1\r1\r' --png "$out/dialogue.png"
+"$snapshot" --land v1-120000000-7_0_1_1_1_ --questions-only --png "$out/dialogue.png"
 # The same answers after a whole reveal of the temperature map.
-"$snapshot" --clock-ms 43200000 --type '7\r0\r1\r1\r1\r' --passes 10000 --png "$out/temperature-map.png"
+"$snapshot" --land v1-120000000-7_0_1_1_1_ --passes 10000 --png "$out/temperature-map.png"
 # The altitude map of the same land after its first sweep.
-"$snapshot" --clock-ms 43200000 --type '7\r1\r0\r0\r1\r' --passes 1 --png "$out/altitude-map.png"
+"$snapshot" --land v1-120000000-7_1_0_0_1_ --passes 1 --png "$out/altitude-map.png"
 # January at size 2: the boxes grow and run over the panel.
-"$snapshot" --clock-ms 43200000 --type '1\r0\r1\r0\r2\r' --passes 10000 --png "$out/january-size-2.png"
+"$snapshot" --land v1-120000000-1_0_1_0_2_ --passes 10000 --png "$out/january-size-2.png"
 # The animations at the top: the reveal of that temperature map, marks and outlines on, a frame
 # every 200 cells; the altitude sweep of the same land, a frame every 100 cells (one row).
-"$snapshot" --clock-ms 43200000 --type '7\r0\r1\r1\r1\r' --passes 10000 --frame-cells 200 \
+"$snapshot" --land v1-120000000-7_0_1_1_1_ --passes 10000 --frame-cells 200 \
     --gif "$out/temperature-reveal.gif"
-"$snapshot" --clock-ms 43200000 --type '7\r1\r0\r0\r1\r' --passes 1 --gif "$out/altitude-sweep.gif"
+"$snapshot" --land v1-120000000-7_1_0_0_1_ --passes 1 --gif "$out/altitude-sweep.gif"
 # The colour key, from the bands the maps use.
 "$snapshot" --clock-ms 43200000 --passes 0 --legend "$out/colour-key.png"

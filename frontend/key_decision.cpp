@@ -4,9 +4,9 @@
 
 #include "error_box.h"
 
-// The order is the rule: what is the window's and the pace always acts; an open box takes
-// every other key as a possible answer; a modifier alone does nothing; then a pause swallows
-// the key that ends it, before the key could mean anything else.
+// The order is the rule: what is the window's (stop, full screen, the picture) and the pace
+// always act; an open box takes every other key as a possible answer; a modifier alone does
+// nothing; then a pause swallows the key that ends it, before the key could mean anything else.
 KeyEffect decideKey(const KeyEvent& event, bool boxShown, bool suspended) {
     const KeyEffect meaning = translateKey(event);
     if (std::holds_alternative<WindowKey>(meaning) || std::holds_alternative<PaceKey>(meaning)) {

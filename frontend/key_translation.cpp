@@ -236,11 +236,15 @@ KeyEffect translateKey(const KeyEvent& event) {
             return WindowKey::toggleFullScreen;
         }
         break;
+    case KeyName::f10:
     case KeyName::f11:
     case KeyName::f12:
-        // The machine's pace, in place of the Ctrl codes (with Shift too, as Ctrl wins there);
-        // with Alt they keep their codes.
+        // The picture and the machine's pace, in place of the Ctrl codes (with Shift too, as
+        // Ctrl wins there); with Alt they keep their codes.
         if (event.ctrl && !alt) {
+            if (event.name == KeyName::f10) {
+                return WindowKey::savePicture;
+            }
             return event.name == KeyName::f11 ? PaceKey::slower : PaceKey::quicker;
         }
         break;

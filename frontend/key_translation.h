@@ -95,6 +95,8 @@ struct ProgramKey {
 enum class WindowKey : uint8_t {
     stop,             // Ctrl+Break, Ctrl+Scroll Lock: as closing the window
     toggleFullScreen, // Alt+Enter
+    savePicture,      // Ctrl+F10: the screen as it stands, saved as a picture; nothing else
+                      // changes
     answerYes,        // the error box's Yes
     answerNo,         // the error box's No
 };

@@ -11,12 +11,23 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 // The local time of a point in time, or nothing when the system cannot tell it.
 std::optional<std::tm> localTime(std::time_t when);
 
 // Blocks while `state` still holds `seen`; may return early, so callers look again.
 void waitForChange(const std::atomic<int>& state, int seen);
+
+// The folder for the user's pictures: what `xdg-user-dir PICTURES` names, else the home folder,
+// on Unix; the Pictures known folder on Windows. Empty when the system names none. UTF-8.
+std::string picturesFolder();
+// The folder and a file name in it, joined as the system joins them.
+std::string pathInFolder(const std::string& folder, const std::string& name);
+// Writes the bytes as the whole file at `path` (UTF-8), replacing it; a write that fails removes
+// what it wrote. Empty on success, else why it failed.
+std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Sets an environment variable unless the user has set it already.
 void setEnvironmentDefault(const char* name, const char* value);

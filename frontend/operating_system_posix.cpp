@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <system_error>
 
 std::optional<std::tm> localTime(std::time_t when) {
     std::tm local{};
@@ -25,6 +27,50 @@ std::optional<std::tm> localTime(std::time_t when) {
 
 void waitForChange(const std::atomic<int>& state, int seen) {
     state.wait(seen, std::memory_order_acquire);
+}
+
+std::string picturesFolder() {
+    // xdg-user-dir itself falls back to the home folder when no pictures folder is set.
+    std::string folder;
+    if (std::FILE* named = popen("xdg-user-dir PICTURES 2>/dev/null", "r")) {
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, named) != nullptr) {
+            folder += buffer;
+        }
+        if (pclose(named) != 0) {
+            folder.clear();
+        }
+    }
+    while (!folder.empty() && folder.back() == '\n') {
+        folder.pop_back();
+    }
+    struct stat status {};
+    if (!folder.empty() && stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        return folder;
+    }
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the environment is set only before SDL starts
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? home : "";
+}
+
+std::string pathInFolder(const std::string& folder, const std::string& name) {
+    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return std::error_code(errno, std::generic_category()).message();
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) {
+        return {};
+    }
+    error = written ? errno : error;
+    std::remove(path.c_str());
+    return std::error_code(error != 0 ? error : EIO, std::generic_category()).message();
 }
 
 void setEnvironmentDefault(const char* name, const char* value) {

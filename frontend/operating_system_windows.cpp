@@ -5,13 +5,16 @@
 #include <conio.h>
 #include <fcntl.h>
 #include <io.h>
+#include <shlobj.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -28,6 +31,62 @@ void waitForChange(const std::atomic<int>&, int) {
     // notify does not lock, so a wake-up between the check and the wait is lost for good.
     // The window answers within a pass of its loop; a millisecond's poll is plenty.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+namespace {
+
+std::wstring wide(const std::string& text) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                        length);
+    return result;
+}
+
+std::string narrow(const wchar_t* text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) {
+        return {};
+    }
+    std::string result(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), length, nullptr, nullptr);
+    result.pop_back(); // the terminating zero
+    return result;
+}
+
+} // namespace
+
+std::string picturesFolder() {
+    PWSTR folder = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DEFAULT, nullptr, &folder))) {
+        path = narrow(folder);
+    }
+    CoTaskMemFree(folder);
+    return path;
+}
+
+std::string pathInFolder(const std::string& folder, const std::string& name) {
+    const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+    return separated ? folder + name : folder + "\\" + name;
+}
+
+std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::wstring name = wide(path);
+    std::FILE* file = _wfopen(name.c_str(), L"wb");
+    if (file == nullptr) {
+        return std::error_code(errno, std::generic_category()).message();
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) {
+        return {};
+    }
+    error = written ? errno : error;
+    _wremove(name.c_str());
+    return std::error_code(error != 0 ? error : EIO, std::generic_category()).message();
 }
 
 void setEnvironmentDefault(const char* name, const char* value) {

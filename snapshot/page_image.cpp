@@ -82,7 +82,8 @@ void appendToBuffer(png_structp png, png_bytep data, png_size_t length) {
 }
 } // namespace
 
-std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgb) {
+std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgb,
+                               const std::vector<PngText>& texts) {
     // Allocated before setjmp: a longjmp out of libpng must not skip a destructor.
     std::vector<uint8_t> encoded;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -91,6 +92,15 @@ std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>
         png_set_write_fn(png, &encoded, appendToBuffer, nullptr);
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // libpng keeps its own copy of each text.
+        for (const PngText& text : texts) {
+            png_text chunk{};
+            chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+            chunk.key = const_cast<char*>(text.keyword.c_str());
+            chunk.text = const_cast<char*>(text.text.c_str());
+            chunk.text_length = text.text.size();
+            png_set_text(png, info, &chunk, 1);
+        }
         png_write_info(png, info);
         for (int y = 0; y < height; ++y) {
             png_write_row(png, rgb.data() + static_cast<size_t>(y) * width * 3);

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The screen page as an image file: the headless reader of the page, a peer of the window's
-// page conversion. The snapshot tool writes its pictures with it.
+// page conversion. The snapshot tool writes its pictures with it, and the desktop window the
+// pictures it saves.
 
 #include "console/screen_page.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The page's colour indices, one byte a pixel, row by row.
@@ -20,5 +22,12 @@ std::vector<uint8_t> iconRgb(const SharedPage& page, int size);
 // The same area scaled by nearest pixel (each pixel takes the colour at its centre), so that a
 // large icon keeps the map's sharp cells and only the palette's colours.
 std::vector<uint8_t> pixelIconRgb(const SharedPage& page, int size);
-// An RGB image as PNG file contents; empty if the encoder fails.
-std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgb);
+// A PNG text chunk: a keyword (1 to 79 Latin-1 characters) and its text.
+struct PngText {
+    std::string keyword;
+    std::string text;
+};
+// An RGB image as PNG file contents, with the texts in tEXt chunks before the pixels; empty if
+// the encoder fails.
+std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgb,
+                               const std::vector<PngText>& texts = {});

@@ -3,6 +3,7 @@
 // climate-snapshot: runs the program's logic headless, with a clock that stands still and
 // scripted keys, and writes the screen page and the grids it ends with.
 
+#include "frontend/land_code.h"
 #include "frontend/operating_system.h"
 #include "frontend/screen_text.h"
 #include "frontend/system_clock.h"
@@ -34,6 +35,10 @@ const char* const usageText =
     "                      for the whole run; default: the current time of day\n"
     "  --type KEYS         keystrokes for the five questions (default: five Enters); keys left\n"
     "                      after the fifth answer wait in the key queue for the display loop\n"
+    "  --land CODE         the clock reading and the keys of a land code (docs/land-code.md),\n"
+    "                      in place of --clock-ms and --type\n"
+    "  --show-land         print the land code of the run on standard output; without an\n"
+    "                      output file, nothing is run\n"
     "  --questions-only    stop after the fifth answer\n"
     "  --passes N          display-loop passes to run (default 10000)\n"
     "  --key P:KEYS        KEYS go into the key queue just before pass P (1..--passes);\n"
@@ -63,6 +68,10 @@ const char* const usageText =
 struct Options {
     uint32_t clockMs = 0;
     std::string typed = "\r\r\r\r\r";
+    bool clockGiven = false;
+    bool typeGiven = false;
+    std::optional<std::string> land;
+    bool showLand = false;
     bool questionsOnly = false;
     long passes = 10000;
     std::map<long, std::string> keysBeforePass;
@@ -133,10 +142,11 @@ uint32_t timeOfDayNow() {
 }
 
 // The options that take no value, and those that take one.
-const char* const plainOptions[] = {"-h", "--help", "--version", "--questions-only"};
-const char* const valueOptions[] = {
-    "--clock-ms", "--type", "--passes",      "--key",      "--page",   "--png",  "--grids",
-    "--icon",     "--gif",  "--frame-cells", "--frame-ms", "--legend", "--text", "--pixel-icon"};
+const char* const plainOptions[] = {"-h", "--help", "--version", "--questions-only", "--show-land"};
+const char* const valueOptions[] = {"--clock-ms", "--type", "--land",        "--passes",
+                                    "--key",      "--page", "--png",         "--grids",
+                                    "--icon",     "--gif",  "--frame-cells", "--frame-ms",
+                                    "--legend",   "--text", "--pixel-icon"};
 
 bool isAmong(const std::string& text, const auto& names) {
     return std::any_of(std::begin(names), std::end(names),
@@ -160,6 +170,10 @@ Options parseOptions(int argc, char** argv) {
             options.questionsOnly = true;
             continue;
         }
+        if (option == "--show-land") {
+            options.showLand = true;
+            continue;
+        }
         if (!isAmong(option, valueOptions)) {
             throw UsageError{"unknown option '" + option + "'"};
         }
@@ -178,8 +192,12 @@ Options parseOptions(int argc, char** argv) {
         const std::string value = argv[++i];
         if (option == "--clock-ms") {
             options.clockMs = static_cast<uint32_t>(parseWhole(option, value, 0, 86399999));
+            options.clockGiven = true;
         } else if (option == "--type") {
             options.typed = decodeKeys(option, value);
+            options.typeGiven = true;
+        } else if (option == "--land") {
+            options.land = value;
         } else if (option == "--passes") {
             options.passes = parseWhole(option, value, 0, 1000000000);
         } else if (option == "--key") {
@@ -227,6 +245,24 @@ Options parseOptions(int argc, char** argv) {
             options.gridsFile = value;
         }
     }
+    if (options.land) {
+        if (options.clockGiven || options.typeGiven) {
+            throw UsageError{"--land '" + *options.land +
+                             "' names the clock and the keys itself: " +
+                             (options.clockGiven ? "--clock-ms" : "--type") + " cannot go with it"};
+        }
+        const LandDecoding decoded = decodeLand(*options.land);
+        if (!decoded.ok) {
+            throw UsageError{"--land: " + decoded.error};
+        }
+        const int answers = answersIn(decoded.run.keys);
+        if (answers < 5) {
+            throw UsageError{"--land '" + *options.land + "' answers " + std::to_string(answers) +
+                             " of the five questions: its land is not made yet"};
+        }
+        options.clockMs = firstMillisecondOfTick(decoded.run.clockTick);
+        options.typed = decoded.run.keys;
+    }
     if (options.gifFile.empty() && (options.frameCells != 0 || options.frameMs != 0)) {
         throw UsageError{options.frameCells != 0
                              ? "--frame-cells '" + std::to_string(options.frameCells) +
@@ -243,9 +279,10 @@ Options parseOptions(int argc, char** argv) {
                          ":...' is past the last pass, " + std::to_string(options.passes) +
                          " (--passes)"};
     }
-    if (options.pageFile.empty() && options.pngFile.empty() && options.gridsFile.empty() &&
-        options.icons.empty() && options.pixelIcons.empty() && options.textFile.empty() &&
-        options.gifFile.empty() && options.legendFile.empty()) {
+    // --show-land alone prints the code and runs nothing.
+    if (!options.showLand && options.pageFile.empty() && options.pngFile.empty() &&
+        options.gridsFile.empty() && options.icons.empty() && options.pixelIcons.empty() &&
+        options.textFile.empty() && options.gifFile.empty() && options.legendFile.empty()) {
         throw UsageError{"nothing to write: give --png, --page, --grids, --icon, --pixel-icon, "
                          "--text, --gif or --legend"};
     }
@@ -256,6 +293,36 @@ Options parseOptions(int argc, char** argv) {
     options.frameCells = options.frameCells != 0 ? options.frameCells : 100;
     options.frameMs = options.frameMs != 0 ? options.frameMs : 100;
     return options;
+}
+
+// Prints the run's land code; false when the run's keys are more than a code holds.
+bool showLand(const Options& options) {
+    const std::string code = encodeLand({clockTickAt(options.clockMs), options.typed});
+    const LandDecoding decoded = decodeLand(code);
+    if (!decoded.ok) {
+        std::fprintf(stderr, "climate-snapshot: --show-land: %s\n", decoded.error.c_str());
+        return false;
+    }
+    std::printf("%s\n", code.c_str());
+    std::fflush(stdout);
+    // Keys the display loop reads are the running map's, not the land's.
+    size_t end = 0;
+    for (int answers = 0; end < options.typed.size() && answers < 5; ++end) {
+        answers += options.typed[end] == '\r' ? 1 : 0;
+    }
+    if (answersIn(options.typed) == 5 && end < options.typed.size()) {
+        std::fprintf(stderr,
+                     "climate-snapshot: --show-land: the %zu keys after the fifth answer go to "
+                     "the running map and are not part of the land code\n",
+                     options.typed.size() - end);
+    }
+    return true;
+}
+
+bool writesOutputs(const Options& options) {
+    return !options.pageFile.empty() || !options.pngFile.empty() || !options.gridsFile.empty() ||
+           !options.icons.empty() || !options.pixelIcons.empty() || !options.textFile.empty() ||
+           !options.gifFile.empty() || !options.legendFile.empty();
 }
 
 std::vector<uint8_t> gridLines(const ClimateState& state) {
@@ -429,6 +496,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "climate-snapshot: %s\nTry 'climate-snapshot --help'.\n",
                      error.message.c_str());
         return 2;
+    }
+    if (options.showLand) {
+        if (!showLand(options)) {
+            return 2;
+        }
+        if (!writesOutputs(options)) {
+            return 0;
+        }
     }
     std::vector<StagedFile> staged;
     if (!stageOutputs(options, staged)) {

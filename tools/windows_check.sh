@@ -46,8 +46,18 @@ cmake --preset windows -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build --preset windows -j "$jobs"
 step_done "Windows build"
 
-ctest --preset windows -j "$jobs"
+# The one run a test makes again is one that Wine itself failed to start (cmake/wine-run.sh);
+# how often that happened is part of the summary.
+crashes=$build/wine.crashes
+crashes_before=$( (cat "$crashes" 2>/dev/null || true) | wc -l)
+wine_failures() {
+    local made=$(($( (cat "$crashes" 2>/dev/null || true) | wc -l) - crashes_before))
+    echo "Wine itself failed to start a program $made time(s) in this run, each made again once"
+    [ "$made" -eq 0 ] || echo "  (listed in $crashes)"
+}
+ctest --preset windows -j "$jobs" || { wine_failures; exit 1; }
 step_done "tests under Wine"
+wine_failures
 
 version=$(bash tools/version.sh)
 name=climate-map-$version-windows-x64

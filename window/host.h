@@ -70,6 +70,12 @@ void releaseHostChannel(Window& window);
 // stays "Untitled".
 void showPace(int stepsPerSecond);
 
+// --- Ctrl+F10: the page as it stands, saved as a picture named by its land code. The desktop
+// writes climate-map-CODE.png into the pictures folder and prints its path on standard output
+// (a failure is said on standard error); the page offers it as a download. Only while the
+// page may be read (refreshMayRun).
+void savePicture(Window& window);
+
 // --- A start that failed: its line on standard error, and wherever else the system shows it.
 // Returns the status the process ends with.
 int reportStartFailure(const StartFailure& failure);

@@ -43,6 +43,10 @@ std::optional<KeyName> systemKeyName(SDLKey) {
     return std::nullopt; // the layer gives Super the values of Meta, and has no world keys
 }
 
+void savePicture(Window&) {
+    savePagePicture(); // the page's own Save picture
+}
+
 void showPace(int stepsPerSecond) {
     showPagePace(paceText(stepsPerSecond));
 }

@@ -35,6 +35,9 @@ void carryOut(Window& window, WindowKey key) {
     case WindowKey::toggleFullScreen:
         toggleFullScreen(window.video);
         break;
+    case WindowKey::savePicture:
+        window.pictureWanted = true;
+        break;
     case WindowKey::answerYes:
         answerBox(window, true);
         break;
@@ -104,7 +107,8 @@ void refreshWindow(Window& window) {
 }
 
 void handleWindowEvents(Window& window) {
-    window.requests.refreshMayRun();
+    // True: the logic cannot replace the page before this window's next look.
+    const bool pageReadable = window.requests.refreshMayRun();
     serveRequests(window);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -151,6 +155,10 @@ void handleWindowEvents(Window& window) {
     }
     for (int due = dueRepeats(window.keyboard); due > 0; --due) {
         handleKey(window, window.keyboard.repeatKey);
+    }
+    if (window.pictureWanted && pageReadable) {
+        window.pictureWanted = false;
+        savePicture(window);
     }
 }
 

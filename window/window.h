@@ -33,6 +33,8 @@ struct Window {
     // Where the system asks the question instead (Windows: its own box, on the logic's thread).
     HostChannelPointer host = openHostChannel();
     bool closed = false;
+    // Ctrl+F10 was pressed: the picture is saved once the page may be read.
+    bool pictureWanted = false;
     WindowInput input = WindowInput::keys;
     // Where the mouse rests, for a screen saver that a moved mouse ends; until the tick
     // `mouseSettles` the window is still taking its place, and the mouse seems to move with it.

@@ -54,9 +54,11 @@ e2e_cleanup() {
     if [ "$status" -ne 0 ] && [ -z "${E2E_KEEP:-}" ]; then
         echo "--- program stderr:"
         cat "$E2E_WORK/stderr" 2>/dev/null || true
-        local keep
-        keep="${TMPDIR:-/tmp}/climate-e2e-failed-$(basename "$0" .sh)"
-        rm -rf "$keep" && cp -r "$E2E_WORK" "$keep" && echo "--- screenshots kept in $keep"
+        # The test's own folder (CTest names one under the build tree for each test), so that
+        # failures of tests run side by side stay apart.
+        local keep=${CLIMATE_FAILED:-${TMPDIR:-/tmp}/climate-e2e-failed-$(basename "$0" .sh)-$$}
+        rm -rf "$keep" && mkdir -p "$(dirname "$keep")" && cp -r "$E2E_WORK" "$keep" &&
+            echo "--- screenshots and logs kept in $keep"
     fi
     rm -rf "$E2E_WORK"
     exit "$status"
@@ -94,8 +96,8 @@ now_ms() {
 # close polling costs little on a loaded machine.
 nap() { read -r -t "$1" _ <>"$E2E_WORK/nap" || true; }
 
-# retry SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds or the time is up.
-retry() {
+# within SECONDS COMMAND...: waits until COMMAND succeeds (asked every 0.1 s) or the time is up.
+within() {
     local deadline
     deadline=$(($(now_ms) + $1 * 1000))
     shift
@@ -189,48 +191,53 @@ own_end() {
 
 # A virtual screen of 1280x1024 on a display number the server picks, with openbox on it.
 start_x() {
-    local attempt
-    for attempt in 1 2 3; do
-        if start_x_once; then
-            x_started
-            return 0
-        fi
-        echo "retry (X server): the X server or its window manager did not come up" \
-            "(attempt $attempt): $X_TROUBLE; again" >&2
-        stop_x
-    done
-    fail "no X server with a window manager: $(cat "$E2E_WORK/xvfb.log" "$E2E_WORK/openbox.log")"
+    start_x_once || fail "no X server with a window manager: $X_TROUBLE:" \
+        "$(cat "$E2E_WORK/xvfb.log" "$E2E_WORK/openbox.log" 2>/dev/null)"
+    x_started
 }
 
 x_started() { :; } # what a front end sets up once the display is there
 
-# One try: Xvfb on a display it picks, then openbox on it; false when either does not come up
-# (under a heavy load either can fail to start), with X_TROUBLE saying what went wrong.
+# Xvfb on a free display from 100 up, then openbox on it; false when either does not come up, with
+# X_TROUBLE saying what went wrong.
 start_x_once() {
-    local display="$E2E_WORK/display" deadline
+    local display="$E2E_WORK/display" deadline lock number=99
     rm -f "$display"
     X_TROUBLE=""
-    own_start xvfb --keep 3 --stderr "$E2E_WORK/xvfb.log" -- \
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display"
+    # A server that picks its own display (-displayfd) races any other doing so at the same
+    # moment: the loser of a number replaces the winner's socket file on its way to the next
+    # one, and the winner's display then answers only some clients (seen under load, with other
+    # users' servers on the low numbers). The tests' servers take numbers from 100 up that no
+    # server holds, one test at a time, the lock held until the server answers.
+    exec {lock}>"${TMPDIR:-/tmp}/climate-e2e-display.lock"
+    flock "$lock"
+    while display_taken $((++number)); do :; done
+    echo "$number" >"$display"
+    # (The server must not hold the lock.) Without -noreset the server starts over when its
+    # last client leaves, and refuses connections meanwhile: the window manager, starting just
+    # after the probe that found the display answering, then failed to open it.
+    own_start xvfb --stderr "$E2E_WORK/xvfb.log" -- \
+        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset {lock}>&-
     E2E_SERVICES+=(xvfb)
     deadline=$(($(now_ms) + 20000))
-    until [ -s "$display" ]; do
+    until display_answers ":$number"; do
         own_running xvfb || X_TROUBLE="Xvfb ended, $(own_end_text xvfb): $(tail -c 300 "$E2E_WORK/xvfb.log")"
-        [ "$(now_ms)" -lt "$deadline" ] || X_TROUBLE="Xvfb named no display within 20 s"
-        [ -z "$X_TROUBLE" ] || return 1
+        [ "$(now_ms)" -lt "$deadline" ] || X_TROUBLE="Xvfb's display :$number did not answer within 20 s"
+        [ -z "$X_TROUBLE" ] || { exec {lock}>&-; return 1; }
         nap 0.05
     done
-    DISPLAY=":$(head -n1 "$display")"
+    exec {lock}>&-
+    DISPLAY=":$number"
     export DISPLAY
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-    # Seen with ten servers starting at once: a display named that no client could open.
-    if ! retry 5 display_answers; then
-        X_TROUBLE="Xvfb named display $DISPLAY, which does not answer"
-        return 1
-    fi
     start_window_manager
 }
-display_answers() { xwininfo -root >/dev/null 2>&1; }
+# display_taken N: a server holds display N, or its lock or socket is left.
+display_taken() {
+    [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ] ||
+        grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix
+}
+display_answers() { xwininfo -display "$1" -root >/dev/null 2>&1; }
 
 # openbox on $DISPLAY; false when it does not map windows within 20 s. It answers wmctrl before
 # it maps windows, and a window asked to be mapped meanwhile can stay unmapped for good (the
@@ -267,7 +274,7 @@ start_window_manager() {
         probe_mapped "$E2E_WORK/probe-$n.log" || unmapped+=" $n"
         own_end "probe$n"
     done
-    [ -z "$unmapped" ] || echo "retry (window manager): of $probes probe windows, not mapped" \
+    [ -z "$unmapped" ] || echo "window manager: of $probes probe windows, not mapped" \
         "when ${mapped:+probe $mapped was}${mapped:-the wait ended}:$unmapped" >&2
     [ -n "$mapped" ] || X_TROUBLE="openbox mapped none of $probes probe windows within 20 s"
     [ -n "$mapped" ]
@@ -365,49 +372,35 @@ launch_program() {
 }
 
 # start_program [launch_program arguments]: launch_program, then waits for the program's window
-# (sets WID; a window manager busy elsewhere can take many seconds to map it).
+# (sets WID; a window manager busy elsewhere can take many seconds to map it). The one start made
+# again is one that Wine itself failed (cmake/wine-run.sh says what that is), once, noted in
+# the build's Wine crash list, which tools/windows_check.sh counts.
 start_program() {
-    local attempt closed="" argument previous=""
-    for argument in "$@"; do
-        [ "$previous" != --closed ] || closed=$argument
-        previous=$argument
-    done
-    for attempt in 1 2 3; do
+    local made
+    for made in first again; do
         launch_program "$@"
         WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1) || true
         [ -z "$WID" ] || return 0
-        root_shot "$E2E_WORK/no-window-$attempt.png" || true
-        if program_gone; then
-            if [ "$(program_end_text)" = "exit status 100" ] && { [[ " $closed " = *" 2 "* ]] ||
-                grep -q '^Unable to init SDL: the window system did not show' "$E2E_WORK/stderr"; }; then
-                # The program's own deadline for a window that is never shown ended it (its
-                # line is on standard error, unless it was started without one).
-                echo "retry (program start): the window was never shown: status 100," \
-                    "$(cat "$E2E_WORK/stderr") (attempt $attempt; managed:" \
-                    "$(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
-            elif [ -n "$E2E_UNDER_WINE" ] && [ ! -s "$E2E_WORK/stderr" ]; then
-                # Wine's own start failed: a SIGSEGV in its loader (dl_iterate_phdr) or status 1,
-                # both without a word. Every early end of the program's own says why on standard
-                # error, and a fault of its Windows code is a Windows exception, not a signal.
-                echo "retry (program start): Wine failed starting the program:" \
-                    "$(program_end_text) (attempt $attempt); starting again" >&2
-                # Its core is Wine's, not one of the program's to be found at the end.
-                mkdir -p "$E2E_WORK/wine-crash-$attempt"
-                mv "$E2E_WORK"/run/core* "$E2E_WORK/wine-crash-$attempt/" 2>/dev/null || true
-            else
-                fail "the program ended without showing its window: $(program_end_text)"
-            fi
-            own_end app
-            APP_PID=""
-            continue
+        root_shot "$E2E_WORK/no-window-$made.png" || true
+        program_gone || fail "no window titled Untitled appeared within 30 s (managed:" \
+            "$(wmctrl -l 2>&1 | head -c 300))"
+        # Wine's own start failed: a SIGSEGV in its loader (dl_iterate_phdr) or status 1, both
+        # without a word. Every early end of the program's own says why on standard error, and
+        # a fault of its Windows code is a Windows exception, not a signal.
+        if [ "$made" = again ] || [ -z "$E2E_UNDER_WINE" ] || [ -s "$E2E_WORK/stderr" ] ||
+            ! [[ "$(program_end_text)" =~ ^(exit\ status\ 1$|ended\ by\ signal\ 11\ ) ]]; then
+            fail "the program ended without showing its window: $(program_end_text):" \
+                "$(head -c 300 "$E2E_WORK/stderr")"
         fi
-        # Seen before the window manager was proven to map windows: the program waited inside
-        # SDL for a map that never came; a new start was mapped at once.
-        echo "retry (program start): no window titled Untitled appeared within 30 s (attempt" \
-            "$attempt; managed: $(wmctrl -l 2>&1 | head -c 300)); starting again" >&2
-        end_program_now
+        echo "Wine failed starting the program: $(program_end_text); made again" >&2
+        echo "$(date -u +%FT%TZ) Wine ended with $(program_end_text) starting the window" \
+            "($(basename "$0") $*); made again" >>"${CLIMATE_WINE_TEMPLATE:?}.crashes"
+        # Its core is Wine's, not one of the program's to be found at the end.
+        mkdir -p "$E2E_WORK/wine-crash"
+        mv "$E2E_WORK"/run/core* "$E2E_WORK/wine-crash/" 2>/dev/null || true
+        own_end app
+        APP_PID=""
     done
-    fail "no window titled Untitled appeared"
 }
 
 program_running() { own_running app; }
@@ -433,7 +426,7 @@ end_program_at_exit() {
 # program stuck before its event loop never sees the request), showing where its threads were.
 end_program_now() {
     own_signal app TERM || true
-    if ! retry 5 program_gone; then
+    if ! within 5 program_gone; then
         echo "--- the program did not end when asked; where its threads were:" >&2
         # Held by the test, the id is the program's until it is released.
         if command -v gdb >/dev/null; then
@@ -450,21 +443,18 @@ end_program_now() {
 # the first question and gives the window the focus.
 start_dialogue() {
     start_program "$@"
-    retry 10 window_has_size 640x480 || fail "window is $(window_size), not 640x480"
+    within 10 window_has_size 640x480 || fail "window is $(window_size), not 640x480"
     focus_window
 }
 
+# focus_window: the window raised by the window manager, and given the input focus by the X
+# server itself, which does not depend on how busy the window manager is.
 focus_window() {
-    local attempt
-    for attempt in 1 2 3 4 5; do
-        if timeout 5 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 ||
-            timeout 5 xdotool windowfocus --sync "$WID" >/dev/null 2>&1; then
-            [ "$(xdotool getwindowfocus)" = "$WID" ] && return 0
-        fi
-        sleep 0.2
-    done
-    fail "cannot give the window the focus"
+    timeout 5 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
+    timeout 5 xdotool windowfocus --sync "$WID" >/dev/null 2>&1 || true
+    within 10 window_focused || fail "cannot give the window the focus"
 }
+window_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ]; }
 
 # Keys go to the focused window as typed keys; events sent to a window directly are ignored.
 press() { xdotool key --delay 40 "$@"; }
@@ -595,7 +585,7 @@ picture_moving() {
     shot "$E2E_WORK/moving1.png" || return 1
     nap 0.1
     shot "$E2E_WORK/moving2.png" || return 1
-    ! picture same "$E2E_WORK/moving1.png" "$E2E_WORK/moving2.png" 2>/dev/null
+    picture differ "$E2E_WORK/moving1.png" "$E2E_WORK/moving2.png" 2>/dev/null
 }
 
 # paused_shot FILE: suspends the logic with Pause and takes the picture it leaves; the next key
@@ -603,6 +593,7 @@ picture_moving() {
 paused_shot() {
     press Pause
     still_shot "$1" || fail "the picture does not stand still after Pause"
+    picture drawn "$1" || fail "after Pause the window shows nothing"
 }
 resume() { press x; } # the key that ends a pause never reaches the program
 
@@ -616,41 +607,58 @@ snapshot() {
     "$CLIMATE_SNAPSHOT" "$@" --png "$file" || fail "climate-snapshot $* failed"
 }
 
-# late_snapshots HH:MM:SS FILE OPTION...: the snapshots of a start too slow for that pin, in
-# FILE-late-N.png (FILE without .png), for each reading the engine names for such a start.
-late_snapshots() {
-    local clocks clock n=0 file=${2%.png}
-    clocks=$(engine late-clock-ms "$1") || exit 1
-    shift 2
-    for clock in $clocks; do
-        n=$((n + 1))
-        snapshot "$file-late-$n.png" --clock-ms "$clock" "$@"
+# --- A slow start's land -------------------------------------------------------------------------
+# How long the program takes to start is no part of what is tested: a start slower than the pin
+# allows draws the land of a later reading (engine.py seed-readings). A test makes the pictures
+# that depend on the seed for each of those readings, and where its first map is not of the
+# pin's own, finds the reading whose pictures it fits.
+
+# prepare_seeds HH:MM:SS FUNCTION: FUNCTION MS makes the test's pictures that depend on the seed
+# for the reading MS in $W; made in $W/seed-MS for every reading a start then may take its seed
+# from, the pin's own copied to $W.
+prepare_seeds() {
+    local ms folder=$W
+    SEED_READINGS=$(engine seed-readings "$1") || exit 1
+    for ms in $SEED_READINGS; do
+        mkdir -p "$folder/seed-$ms"
+        W=$folder/seed-$ms "$2" "$ms"
     done
+    use_seed "${SEED_READINGS%%$'\n'*}"
 }
+
+# use_seed MS: the pictures of the reading MS in $W; SEED_MS is MS.
+use_seed() {
+    # shellcheck disable=SC2034 # the tests' checks read it
+    SEED_MS=$1
+    if compgen -G "$W/seed-$1/*" >/dev/null; then cp "$W/seed-$1/"* "$W/"; fi
+}
+
+# adopt_seed CHECK...: the map failed CHECK with the pictures of the reading in use; for 10 s,
+# each reading's in turn until CHECK (run with MAP_WAIT=0: one look each) passes, whose pictures
+# are kept and which is said. Fails when none fits.
+adopt_seed() {
+    local deadline=$((SECONDS + 10)) ms first=${SEED_READINGS%%$'\n'*}
+    while [ "$SECONDS" -le "$deadline" ]; do
+        for ms in $SEED_READINGS; do
+            use_seed "$ms"
+            if MAP_WAIT=0 "$@" >/dev/null 2>&1; then
+                echo "the land of the seed of a start $((ms - first)) ms slower than the pin"
+                return 0
+            fi
+        done
+    done
+    fail "'$*' holds for the land of none of the readings from the pin to" \
+        "$((${SEED_READINGS##*$'\n'} - first)) ms later"
+}
+# shellcheck disable=SC2034 # the tests' checks read it
+MAP_WAIT=5 # how long a check of a map waits for it to show
 
 # --- The maps ------------------------------------------------------------------------------------
-
-# pinned_attempts COMMAND...: runs COMMAND, one run of the program with a pinned clock, again
-# (for as many runs as the engine gives a pinned clock) while it returns 2, the status of a run
-# whose first map is not that of the pinned clock (the program started too slowly for it);
-# closes the program of such a run, which must end cleanly all the same.
-pinned_attempts() {
-    local attempt attempts status
-    attempts=$(engine attempts)
-    for ((attempt = 1; attempt <= attempts; attempt++)); do
-        status=0
-        "$@" || status=$?
-        [ "$status" -eq 2 ] || return "$status"
-        echo "attempt $attempt of '$*': the first map is not that of the pinned clock"
-        [ -z "$APP_PID" ] || close_program "closing after a late clock"
-    done
-    fail "'$*' missed the pinned clock's map $attempts times"
-}
 
 # expect_revealed_map NAME HH:MM:SS KEYS SCALE SECONDS: once the program started at that pinned
 # time has been given KEYS (the five answers), the window shows within SECONDS (as the engine's
 # map step waits) every box centre of climate-snapshot's full reveal for the same clock and
-# keys, and at scale 1 its panel. Status 2 when the map is that of a late start.
+# keys, and at scale 1 its panel (or that of a slow start's later reading, which it says).
 expect_revealed_map() {
     run_steps --clock "$2" --typed "$3" "map temperature $5"
 }
@@ -701,7 +709,7 @@ SCREEN_SIZE=1280x1024
 run_scenario() { serve_engine run "$FRONT_END" "$E2E_WORK/scenario" "$@"; }
 
 # run_steps [--clock HH:MM:SS] [--typed KEYS] STEP...: the engine's STEPs on the program started
-# already; status 2 when a map is that of a late start.
+# already.
 run_steps() { serve_engine steps "$FRONT_END" "$E2E_WORK/scenario" "$@"; }
 
 serve_engine() {
@@ -739,7 +747,7 @@ driver_start() {
     [ "$1" = - ] || options+=(--clock "$1")
     [ "$2" = map ] || options+=(--program "${CLIMATE_ERROR_DEMO:?path of climate-error-demo}")
     start_program "${options[@]}"
-    retry 10 window_has_size "$3" || fail "window is $(window_size), not $3"
+    within 10 window_has_size "$3" || fail "window is $(window_size), not $3"
     focus_window
     window_settled
 }

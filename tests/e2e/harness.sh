@@ -13,7 +13,7 @@ W=$E2E_WORK
 
 own_ended() { ! own_running "$1"; }
 # ended NAME: waits up to 10 s for NAME to end.
-ended() { retry 10 own_ended "$1" || fail "$1 did not end"; }
+ended() { within 10 own_ended "$1" || fail "$1 did not end"; }
 
 while IFS='|' read -r command expected; do
     own_start case -- sh -c "$command"
@@ -62,7 +62,7 @@ family() {
     own_start "$1" -- sh -c "$2"' sleep 300 & echo $! >>"$0"; sleep 300 & echo $! >>"$0"; wait' \
         "$W/$1"
     two_lines() { [ "$(wc -l <"$W/$1" 2>/dev/null)" = 2 ]; }
-    retry 5 two_lines "$1" || fail "$1 did not start its sleeps"
+    within 5 two_lines "$1" || fail "$1 did not start its sleeps"
 }
 # gone PID...: none of them is a sleep of this test any longer.
 gone() {
@@ -77,7 +77,7 @@ family stubborn "trap '' TERM;" # the sleeps inherit the ignored TERM: KILL ends
 own_end plain
 own_end stubborn
 mapfile -t sleeps < <(cat "$W/plain" "$W/stubborn")
-retry 5 gone "${sleeps[@]}" || fail "processes left behind outlived their keeper: ${sleeps[*]}"
+within 5 gone "${sleeps[@]}" || fail "processes left behind outlived their keeper: ${sleeps[*]}"
 echo "left behind: ended with their keeper, TERM ignored or not"
 
 # inner_test SCRIPT: a test of its own that runs SCRIPT after sourcing this library, in
@@ -86,18 +86,18 @@ printf '%s\n' 'source "$E2E_LIB"' 'eval "$INNER_SCRIPT"' >"$W/inner.sh"
 inner_test() {
     mkdir -p "$W/inner"
     : >"$W/inner.out"
-    own_start inner --stdout "$W/inner.out" --stderr "$W/inner.out" -- env TMPDIR="$W/inner" \
+    own_start inner --stdout "$W/inner.out" --stderr "$W/inner.out" -- env -u CLIMATE_FAILED TMPDIR="$W/inner" \
         E2E_LIB="$E2E_HERE/e2e_lib.sh" INNER_SCRIPT="$1" bash "$W/inner.sh"
 }
 expect_said() { grep -qF -- "$1" "$W/inner.out" || fail "$2 did not say '$1': $(cat "$W/inner.out")"; }
 
 # A test whose shell is killed takes its processes with it.
 inner_test 'own_start sleeper -- sleep 300; echo "sleeper ${OWN_PID[sleeper]}"; sleep 300'
-retry 10 grep -q '^sleeper ' "$W/inner.out" || fail "the inner test did not start its sleep"
+within 10 grep -q '^sleeper ' "$W/inner.out" || fail "the inner test did not start its sleep"
 sleeper=$(awk '/^sleeper / {print $2}' "$W/inner.out")
 own_signal inner KILL
 ended inner
-retry 5 gone "$sleeper" || fail "a process of a killed test outlived it"
+within 5 gone "$sleeper" || fail "a process of a killed test outlived it"
 own_end inner
 echo "a test killed: its processes end with it"
 
@@ -106,11 +106,11 @@ printf '#!/bin/sh\nkill -TERM $$\n' >"$W/killed.sh"
 chmod +x "$W/ends.sh" "$W/killed.sh"
 for case in "ends.sh|exit status 0" "killed.sh|ended by signal 15 (TERM)"; do
     IFS='|' read -r script said <<<"$case"
-    inner_test "launch_program --program $W/$script; retry 5 program_gone; expect_running 'in its first second'"
+    inner_test "launch_program --program $W/$script; within 5 program_gone; expect_running 'in its first second'"
     ended inner
     expect_said "FAIL: the program ended in its first second: $said" "a program ending on its own"
     own_end inner
-    inner_test "launch_program --program $W/$script; retry 5 program_gone; exit 0"
+    inner_test "launch_program --program $W/$script; within 5 program_gone; exit 0"
     ended inner
     expect_said "--- the program had ended on its own: $said" "a test ending after its program"
     own_end inner
@@ -118,11 +118,11 @@ done
 echo "a program ending on its own: the test says how"
 
 # A display without a window manager maps the probe itself, without a frame.
-own_start bare --keep 3 --stderr "$W/bare.log" -- Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$W/bare"
-retry 20 test -s "$W/bare" || fail "no bare X server"
+own_start bare --keep 3 --stderr "$W/bare.log" -- Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$W/bare"
+within 20 test -s "$W/bare" || fail "no bare X server"
 own_start probe --stdout "$W/bare-probe.log" -- env DISPLAY=":$(head -n1 "$W/bare")" \
     xev -name climate-probe -geometry 40x40 -event structure
-retry 10 grep -q MapNotify "$W/bare-probe.log" || fail "the bare server did not map the probe"
+within 10 grep -q MapNotify "$W/bare-probe.log" || fail "the bare server did not map the probe"
 ! probe_mapped "$W/bare-probe.log" || fail "a display without a window manager passed the probe"
 own_end probe
 own_end bare

@@ -35,6 +35,6 @@ start_dialogue
 answer_questions 7 0 1 1
 type_text "1"
 snapshot "$E2E_WORK/expected.png" --questions-only --type '7\r0\r1\r1\r1\r'
-retry 10 shows_typed "$E2E_WORK/expected.png" || fail "the installed program does not show what the installed snapshot tool draws"
+within 10 shows_typed "$E2E_WORK/expected.png" || fail "the installed program does not show what the installed snapshot tool draws"
 close_program
 echo "PASS"

@@ -40,5 +40,5 @@ sleep 1.5
 press Return
 snapshot "$E2E_WORK/expected.png" --questions-only --type "${ones}\\r123456\\b\\r0\\r0\\r1\\r"
 tapped() { shot "$E2E_WORK/tapped.png" && picture same "$E2E_WORK/tapped.png" "$E2E_WORK/expected.png" 0 32; }
-retry 10 tapped || fail "a tapped Backspace did not remove exactly one character"
+within 10 tapped || fail "a tapped Backspace did not remove exactly one character"
 echo "PASS"

@@ -64,7 +64,7 @@ close_within() {
 
 # slow_reveal_run START_COMMAND: the temperature map (July, size 1) started by START_COMMAND
 # (start_dialogue or a variant) with the clock pinned, at the slowest pace and then at full
-# speed again, closed at full speed. Status 2 for a start too late for its pinned clock.
+# speed again, closed at full speed.
 slow_reveal_run() {
     local start=10:20:02 typed='7\r0\r0\r0\r1\r' name=temperature
     "$1" --clock "$start"
@@ -108,7 +108,7 @@ slow_reveal_run() {
         fail "the pace keys ended the pause"
     resume
 
-    expect_revealed_map "$name" "$start" "$typed" 1 20 || return
+    expect_revealed_map "$name" "$start" "$typed" 1 20
     close_program "closing at full speed after the slowest pace"
 }
 

@@ -20,7 +20,7 @@ SECONDS_TRIED=30 # seconds of clock readings tried for a land
 start_parent() {
     ! own_running parent || own_end parent
     own_start parent --stdout "$E2E_WORK/parent" -- "$SAVER_PARENT" "$1" "$2"
-    retry 10 test -s "$E2E_WORK/parent" || fail "the test's parent window did not open"
+    within 10 test -s "$E2E_WORK/parent" || fail "the test's parent window did not open"
     PARENT=$(head -n1 "$E2E_WORK/parent")
 }
 
@@ -101,7 +101,7 @@ land_snapshots "$first" "$SECONDS_TRIED" temperature
 echo "--- in the daemon's window: 1280x1000, the map at scale 2 from 0,20"
 start_parent 1280 1000
 start_saver XSCREENSAVER_WINDOW="$PARENT" -- "${ANSWERS[@]}" --pace full --hold 600
-retry 30 parent_shows_land 2 0 20 || fail "the daemon's window never showed a whole map of the pinned start"
+within 30 parent_shows_land 2 0 20 || fail "the daemon's window never showed a whole map of the pinned start"
 echo "the map of $(basename "$LAND")"
 # Held, the whole picture stands: the page as climate-snapshot's, scaled, on black.
 placed "$LAND" 1280 1000 2 0 20 "$E2E_WORK/expected.png"
@@ -115,11 +115,11 @@ end_by_term
 echo "--- --hold 1 at a fast pace: new land from the clock, in an 800x600 window at scale 1"
 start_parent 800 600
 start_saver XSCREENSAVER_WINDOW="$PARENT" -- "${ANSWERS[@]}" --pace 10000 --hold 1
-retry 30 parent_shows_land 1 80 60 || fail "no whole map of the pinned start"
+within 30 parent_shows_land 1 80 60 || fail "no whole map of the pinned start"
 earlier=$LAND
 echo "first the map of $(basename "$earlier")"
 later_land() { parent_shows_land 1 80 60 && [ "$LAND" != "$earlier" ]; }
-retry 60 later_land || fail "no new land followed the first map's hold"
+within 60 later_land || fail "no new land followed the first map's hold"
 [[ "$(basename "$LAND")" > "$(basename "$earlier")" ]] ||
     fail "the new land, $(basename "$LAND"), is not of a later clock than $(basename "$earlier")"
 echo "then the map of $(basename "$LAND")"
@@ -139,7 +139,7 @@ shrunk_land() {
     done
     return 1
 }
-retry 30 shrunk_land || fail "the preview never showed a whole map shrunk"
+within 30 shrunk_land || fail "the preview never showed a whole map shrunk"
 echo "the map of $(basename "$LAND"), shrunk"
 end_by_term
 own_end parent
@@ -147,7 +147,7 @@ own_end parent
 echo "--- --root: on the root window, 1280x1024, at scale 2 from 0,32"
 start_saver -- "${ANSWERS[@]}" --pace full --hold 600 --root
 root_shows_land() { root_shot "$E2E_WORK/root.png" && shows_land "$E2E_WORK/root.png" 2 0 32; }
-retry 30 root_shows_land || fail "the root window never showed a whole map"
+within 30 root_shows_land || fail "the root window never showed a whole map"
 echo "the map of $(basename "$LAND")"
 end_by_term
 

@@ -32,7 +32,7 @@ own_start daemon --stdout "$E2E_WORK/daemon.out" --stderr "$E2E_WORK/daemon.log"
     setpriv --reuid=65534 --regid=65534 --clear-groups \
     env -i HOME="$home" DISPLAY="$DISPLAY" TZ=UTC PATH=/usr/bin:/bin xscreensaver -no-splash
 daemon_answers() { as_user xscreensaver-command -time >/dev/null 2>&1; }
-retry 20 daemon_answers || fail "the daemon does not answer: $(tail -c 300 "$E2E_WORK/daemon.log")"
+within 20 daemon_answers || fail "the daemon does not answer: $(tail -c 300 "$E2E_WORK/daemon.log")"
 
 # The lands of the seconds from the blanking on, read on the second and a tick late.
 first=$(($(date -u +%s) % 86400))
@@ -55,7 +55,7 @@ screen_shows_land() {
     place=$(picture centres "$E2E_WORK/unscaled.png" 1 "${LANDS[@]}" 2>/dev/null) || return 1
     LAND=${LANDS[place - 1]}
 }
-retry 30 screen_shows_land ||
+within 30 screen_shows_land ||
     fail "the blanked screen never showed a whole map: $(tail -c 500 "$E2E_WORK/daemon.log")"
 echo "the blanked screen shows the map of $(basename "$LAND")"
 
@@ -74,7 +74,7 @@ done
 [ -n "$hack" ] || fail "no climate-map-saver among the daemon's processes"
 as_user xscreensaver-command -deactivate >/dev/null || fail "the daemon does not unblank"
 hack_gone() { [ ! -e "/proc/$hack" ] || [ "$(awk '{print $3}' "/proc/$hack/stat")" = Z ]; }
-retry 5 hack_gone || fail "the hack still runs 5 s after the daemon unblanked"
+within 5 hack_gone || fail "the hack still runs 5 s after the daemon unblanked"
 ! grep -i 'climate-map-saver' "$E2E_WORK/daemon.log" ||
     fail "the daemon had something to say about the hack"
 echo "PASS"

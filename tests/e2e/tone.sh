@@ -14,7 +14,7 @@ type_text "2"
 press Return
 snapshot "$E2E_WORK/expected.png" --questions-only --type '1\a2\r0\r0\r0\r1\r'
 row_matches() { shot "$E2E_WORK/window.png" && picture same "$E2E_WORK/window.png" "$E2E_WORK/expected.png" 0 16; }
-retry 10 row_matches || fail "the bell changed the entry"
+within 10 row_matches || fail "the bell changed the entry"
 close_program
 python3 - "$E2E_WORK/sound.raw" <<'PY' || fail "no tone of 783.99 Hz for 0.2 s"
 import struct, sys

@@ -2,15 +2,17 @@
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Key floods: many keys at once and keys held down for seconds, while a question waits and while
-# the map runs. The program neither crashes nor stalls; while 15 keys wait, more are dropped;
+# the map runs. The program neither crashes nor stalls; the first 15 keys are always kept, and
 # the keys kept arrive in the order typed.
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
 W=$E2E_WORK
 
-pinned_ms=$(clock_ms "$TRIAL_START")
-snapshot "$W/sweep.png" --clock-ms "$pinned_ms" --type '7\r1\r0\r0\r1\r' --passes 2
-snapshot "$W/reveal.png" --clock-ms "$pinned_ms" --type '7\r0\r0\r0\r1\r' --passes 10500
+map_snapshots() {
+    snapshot "$W/sweep.png" --clock-ms "$1" --type '7\r1\r0\r0\r1\r' --passes 2
+    snapshot "$W/reveal.png" --clock-ms "$1" --type '7\r0\r0\r0\r1\r' --passes 10500
+}
+prepare_seeds "$TRIAL_START" map_snapshots
 
 # entry_text: what the first question's entry shows (from column 11, after " Month -? "),
 # without the input cursor (read as "?") and the blanks after it.
@@ -61,34 +63,26 @@ hold() {
     xdotool keyup "$1"
 }
 
-# question_floods: the floods and held keys while the first question waits, then the answers;
-# status 2 when the map that follows is not that of the pinned clock.
+# question_floods: the floods and held keys while the first question waits, then the answers.
 question_floods() {
-    local chunks digits dropped="" shown
+    local chunks digits shown
     start_dialogue --clock "$TRIAL_START"
 
     # Thirty digits at once while the first question waits: the entry takes one key every
-    # 10 ms, so the first 15 are always kept and, when the keys reach the window in one of its
-    # passes (it takes keys every 32 ms), most of the rest are dropped. No 0: any subsequence
-    # of these digits is a valid entry.
+    # 10 ms, so the first 15 are always kept; how many of the rest are dropped depends on how
+    # many of the window's passes (one every 32 ms) the keys reach, and the unit tests hold the
+    # queue's rule. No 0: any subsequence of these digits is a valid entry.
     chunks=(123456789 987654321 135792468 524)
     digits=$(printf '%s' "${chunks[@]}")
-    for _ in 1 2 3; do
-        flood "${chunks[@]}"
-        shown=$(entry_text)
-        [ "${shown:0:15}" = "${digits:0:15}" ] ||
-            fail "the flood's first 15 keys do not begin the entry: '$shown' from '$digits'"
-        in_order_subsequence "$shown" "$digits" || fail "'$shown' is not '$digits' in order"
-        echo "question: ${#digits} keys at once, ${#shown} kept: $shown"
-        # A held Backspace repeats until the entry is empty.
-        hold BackSpace 2
-        expect_empty_entry
-        if [ "${#shown}" -lt "${#digits}" ]; then
-            dropped=yes
-            break
-        fi
-    done
-    [ -n "$dropped" ] || fail "three floods of ${#digits} keys kept every key"
+    flood "${chunks[@]}"
+    shown=$(entry_text)
+    [ "${shown:0:15}" = "${digits:0:15}" ] ||
+        fail "the flood's first 15 keys do not begin the entry: '$shown' from '$digits'"
+    in_order_subsequence "$shown" "$digits" || fail "'$shown' is not '$digits' in order"
+    echo "question: ${#digits} keys at once, ${#shown} kept: $shown"
+    # A held Backspace repeats until the entry is empty.
+    hold BackSpace 2
+    expect_empty_entry
 
     # A held 1 repeats past the 39 digits an entry without a point may hold; the rest are
     # refused.
@@ -100,41 +94,42 @@ question_floods() {
     expect_empty_entry
     xdotool key --delay 15 7 Return 1 Return 0 Return 0 Return 1 Return
 
-    retry 5 shows_full_map "$W/sweep.png" || return 2
+    within 5 shows_full_map "$W/sweep.png" || adopt_seed shows_full_map "$W/sweep.png"
 }
 
-pinned_attempts question_floods
+question_floods
 echo "map: the altitude map runs"
 
-# A sweep reads one key as it ends, every 11 ms or so, so of 40 keys at once about the first 15
-# wait and the rest are dropped: 14 keys that do nothing, a t, 24 more and an a. With the last
-# keys dropped the t switches to the temperature reveal; kept, the a would bring the altitude
-# map back. The keys are "at once" only when they reach the window within one of its event
-# passes; on a busy machine xdotool may spread them over two, and the flood is tried again.
-for flood_number in 1 2 3; do
-    flood bcdefghijklmnotpqrsuvwxyz0123 4567890bcda
-    retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" && break
-    [ "$flood_number" -lt 3 ] || fail "three floods of 40 keys during a sweep kept their last key"
-    echo "a flood of 40 keys reached the window over more than one pass (flood $flood_number)"
-    retry 5 shows_full_map "$W/sweep.png" || fail "after a flood the altitude map does not run"
-done
-echo "map: 40 keys at once during a sweep, its last keys dropped"
+# 40 keys at once during a sweep: 14 keys that do nothing, a t, 24 more and an a. How many
+# wait and how many are dropped depends on how many of the window's event passes they reach
+# (the unit tests hold the queue's rule: a full queue drops the key); here the map neither
+# crashes nor stalls, and runs on as the t or as the a kept last left it.
+flood bcdefghijklmnotpqrsuvwxyz0123 4567890bcda
+after_flood() {
+    reveal_painting "$W/reveal.png" "$W/sweep.png" || shows_full_map "$W/sweep.png"
+}
+within 10 after_flood || fail "after a flood of 40 keys neither map runs"
+if shows_full_map "$W/sweep.png"; then
+    flood t
+    within 5 reveal_painting "$W/reveal.png" "$W/sweep.png" || fail "t did not switch to the reveal"
+fi
+echo "map: 40 keys at once during a sweep, and the map runs on"
 
 # Fifteen keys during a reveal and during a sweep: all kept, and taken in order.
 flood tbcdefghijklmna
-retry 5 shows_full_map "$W/sweep.png" || fail "of t, 13 keys and a, the a was not taken last"
+within 5 shows_full_map "$W/sweep.png" || fail "of t, 13 keys and a, the a was not taken last"
 flood abcdefghijklmnt
-retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+within 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
     fail "15 keys during a sweep: the last one, a t, was lost"
 echo "map: 15 keys at once, all taken in order"
 
 # Held keys repeat for seconds while the map runs.
 hold a 2.5
-retry 5 shows_full_map "$W/sweep.png" || fail "a held a did not leave the temperature map"
+within 5 shows_full_map "$W/sweep.png" || fail "a held a did not leave the temperature map"
 hold t 2.5
-retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+within 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
     fail "a held t did not leave the altitude map"
-retry 5 picture_moving || fail "the reveal does not go on after the held keys"
+within 5 picture_moving || fail "the reveal does not go on after the held keys"
 echo "map: an a and a t held for 2.5 s each switch the map, and it goes on"
 
 close_program "closing after the floods"

@@ -9,7 +9,7 @@
 source "$(dirname "$0")/e2e_lib.sh"
 start_x
 W=$E2E_WORK
-pinned_ms=$(clock_ms "$TRIAL_START")
+prepare_seeds "$TRIAL_START" : # each check makes its picture for the reading in use, SEED_MS
 
 # A case: for each question the keys for xdotool (one "key NAME..." or "type TEXT" a step) and
 # the characters they give, as climate-snapshot's --type reads them; then the plain answers.
@@ -28,15 +28,15 @@ send() { # STEP: "key NAME..." or "type TEXT"
 }
 
 # run_case NAME MAP_CHECK: types the case, compares the rows, then checks the map. A map of
-# another seed means the clock was read late; a wrong value fails every time.
+# another seed is a slow start's, whose reading is found; a wrong value fails every time.
 run_case() {
     local typed="" i
     for i in 0 1 2 3 4; do typed+="${CHARS[i]}\\r"; done
     snapshot "$W/rows.png" --questions-only --type "$typed"
-    pinned_attempts case_run "$@"
+    case_run "$@"
 }
 
-# case_run NAME MAP_CHECK: one run of the case; status 2 when the map is not that of $CLEAN.
+# case_run NAME MAP_CHECK: one run of the case.
 case_run() {
     local name=$1 check=$2 i
     start_dialogue --clock "$TRIAL_START"
@@ -49,13 +49,12 @@ case_run() {
         shot "$W/window.png" &&
             picture cursor "$W/window.png" "$W/rows.png" >/dev/null 2>"$W/rows.diff"
     }
-    retry 10 rows_match ||
+    within 10 rows_match ||
         fail "$name: the rows differ from climate-snapshot's for the same keys: $(cat "$W/rows.diff")"
     xdotool key Return
-    if ! "$check"; then
-        echo "$name: the map is not that of $CLEAN"
-        return 2
-    fi
+    A_PRESSED=""
+    use_seed "${SEED_READINGS%%$'\n'*}"
+    "$check" || adopt_seed "$check"
     echo "$name: the rows as climate-snapshot's; the map that of $CLEAN"
     close_program "$name"
 }
@@ -64,7 +63,7 @@ case_run() {
 # high-ground marks) as climate-snapshot's, and once all are shown the panel too. A reveal
 # takes about 10 ms, but many seconds when the machine is busy.
 reveal_matches() {
-    snapshot "$W/expected.png" --clock-ms "$pinned_ms" --type "$CLEAN" --passes 10500
+    snapshot "$W/expected.png" --clock-ms "$SEED_MS" --type "$CLEAN" --passes 10500
     same_map() {
         local shown
         shot "$W/map.png" &&
@@ -77,7 +76,7 @@ reveal_matches() {
             [ "$shown" -ge 100 ]
         fi
     }
-    retry 5 same_map || { cat "$W/map.diff"; return 1; }
+    within "$MAP_WAIT" same_map || { cat "$W/map.diff"; return 1; }
 }
 
 # Letters and punctuation, a quote, hexadecimal.
@@ -106,17 +105,20 @@ run_case "control keys" reveal_matches
 # Huge and tiny exponents, an unfinished one, a refused D. The map answer 1E-4 is neither map:
 # nothing is drawn until "a"; the size 4E3 is clamped to 10.
 sweep_after_a() {
-    still_shot "$W/empty.png" || fail "the screen does not stand still after the answers"
-    [ "$(picture count 0,0,0 "$W/empty.png")" -eq $((640 * 480)) ] ||
-        fail "something is drawn with the map answer 1E-4"
-    snapshot "$W/expected.png" --clock-ms "$pinned_ms" --type "$CLEAN" --key 1:a --passes 3
-    xdotool key a
+    if [ -z "$A_PRESSED" ]; then
+        still_shot "$W/empty.png" || fail "the screen does not stand still after the answers"
+        [ "$(picture count 0,0,0 "$W/empty.png")" -eq $((640 * 480)) ] ||
+            fail "something is drawn with the map answer 1E-4"
+        xdotool key a
+        A_PRESSED=yes
+    fi
+    snapshot "$W/expected.png" --clock-ms "$SEED_MS" --type "$CLEAN" --key 1:a --passes 3
     same_sweep() {
         shot "$W/map.png" &&
             picture cells "$W/map.png" "$W/expected.png" 40 + region "$W/map.png" \
                 "$W/expected.png" 456 0 640 432 >/dev/null 2>"$W/map.diff"
     }
-    retry 5 same_sweep || { cat "$W/map.diff"; return 1; }
+    within "$MAP_WAIT" same_sweep || { cat "$W/map.diff"; return 1; }
 }
 KEYS=() CHARS=()
 question "type 12E-" '12E-'   # 12

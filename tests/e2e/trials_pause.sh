@@ -26,10 +26,12 @@ keys_sweep=(x t T 5 t a T t Return t A T space t T)
 # Full maps, the grids, and the page after the five answers.
 typed_reveal='7\r0\r0\r0\r1\r'
 typed_sweep='7\r1\r0\r0\r1\r'
-pinned_ms=$(clock_ms "$TRIAL_START")
 # By 10500 passes the panel holds its final extremes.
-snapshot "$W/reveal.png" --clock-ms "$pinned_ms" --type "$typed_reveal" --passes 10500
-snapshot "$W/sweep.png" --clock-ms "$pinned_ms" --type "$typed_sweep" --passes 2 --grids "$W/grids"
+map_snapshots() {
+    snapshot "$W/reveal.png" --clock-ms "$1" --type "$typed_reveal" --passes 10500
+    snapshot "$W/sweep.png" --clock-ms "$1" --type "$typed_sweep" --passes 2 --grids "$W/grids"
+}
+prepare_seeds "$TRIAL_START" map_snapshots
 snapshot "$W/questions_reveal.png" --questions-only --type "$typed_reveal"
 snapshot "$W/questions_sweep.png" --questions-only --type "$typed_sweep"
 
@@ -40,11 +42,14 @@ field() { # TEXT FROM LENGTH
     echo $((${BASH_REMATCH[1]// /}))
 }
 
+# map_fits MODE FILE: the boxes shown are the colours of the map of the reading in use.
+map_fits() { picture boxes "$2" "$W/$1.png" >/dev/null 2>&1; }
+
 # check_map MODE FILE: the checks of one suspension; prints the status line's number and the
-# boxes shown. Status 2 when the map does not fit the pinned seed at all.
+# boxes shown. Status 1 when the map does not fit the reading in use at all.
 check_map() {
     local mode=$1 file=$2 line boxes read count painted prefix
-    read=$(picture text "$file" 28 1 40 + boxes "$file" "$W/$mode.png") || return 2
+    read=$(picture text "$file" 28 1 40 + boxes "$file" "$W/$mode.png") || return 1
     line=$(head -n1 <<<"$read")
     boxes=$(tail -n1 <<<"$read")
     if [ "$mode" = reveal ]; then
@@ -89,7 +94,7 @@ share_processor() {
 end_companion() { own_end companion; }
 
 # run_mode MODE [shared]: one program, a pause as the dialogue ends and $cycles pauses in the
-# map. Returns 2 when the first map does not fit the pinned seed (the clock was read late).
+# map. The first map shown finds the reading of the land, which a slow start makes a later one.
 run_mode() {
     local mode=$1 shared=${2:-} map=0 i key suspend report="" previous=-1 seen count painted
     local resume_keys=("${keys_reveal[@]}")
@@ -98,8 +103,9 @@ run_mode() {
         resume_keys=("${keys_sweep[@]}")
     fi
     start_program --clock "$TRIAL_START"
+    use_seed "${SEED_READINGS%%$'\n'*}"
     [ -z "$shared" ] || share_processor
-    retry 10 window_has_size 640x480 || fail "window is $(window_size)"
+    within 10 window_has_size 640x480 || fail "window is $(window_size)"
     focus_window
     xdotool key --delay 15 7 Return "$map" Return 0 Return 0 Return 1
     xdotool key --delay 0 Return Pause
@@ -107,7 +113,8 @@ run_mode() {
     if picture same "$W/paused.png" "$W/questions_$mode.png" 2>/dev/null; then
         report+=" dialogue"
     else
-        seen=$(check_map "$mode" "$W/paused.png") || { end_companion; return 2; }
+        map_fits "$mode" "$W/paused.png" || adopt_seed map_fits "$mode" "$W/paused.png"
+        seen=$(check_map "$mode" "$W/paused.png") || fail "the first pause: $seen"
         read -r count painted <<<"$seen"
         report+=" $count/$painted"
     fi
@@ -116,16 +123,16 @@ run_mode() {
         suspend=Pause
         [ $((i % 5)) -eq 4 ] && suspend=ctrl+Num_Lock
         xdotool key "$key"
-        retry 5 picture_moving || fail "the logic did not go on after the key $key"
+        within 5 picture_moving || fail "the logic did not go on after the key $key"
         nap_ms $((RANDOM % 151))
         xdotool key "$suspend"
         still_shot "$W/paused.png" || fail "the picture did not stand still after $suspend"
+        # The very first map finds the reading of the land; after that a map of another is a
+        # fault.
+        if [ "$report" = " dialogue" ] && [ "$i" -eq 0 ] && ! map_fits "$mode" "$W/paused.png"; then
+            adopt_seed map_fits "$mode" "$W/paused.png"
+        fi
         if ! seen=$(check_map "$mode" "$W/paused.png"); then
-            # The very first map may come from another seed; after that it is a fault.
-            if [ "$report" = " dialogue" ] && [ "$i" -eq 0 ]; then
-                end_companion
-                return 2
-            fi
             cp "$W/paused.png" "$W/wrong.png"
             fail "after resuming with $key: $(picture boxes "$W/paused.png" "$W/$mode.png" 2>&1)"
         fi
@@ -142,13 +149,13 @@ run_mode() {
 
     # The same key typed while the map runs does switch it: the check above can see a switch.
     xdotool key x
-    retry 5 picture_moving || fail "the logic did not go on"
+    within 5 picture_moving || fail "the logic did not go on"
     if [ "$mode" = reveal ]; then
         xdotool key a
-        retry 5 shows_full_map "$W/sweep.png" || fail "a typed a did not switch to the altitude map"
+        within 5 shows_full_map "$W/sweep.png" || fail "a typed a did not switch to the altitude map"
     else
         xdotool key t
-        retry 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
+        within 5 reveal_painting "$W/reveal.png" "$W/sweep.png" ||
             fail "a typed t did not switch to the temperature map"
     fi
     echo "$mode: a key typed while it runs switches the map"
@@ -158,7 +165,7 @@ run_mode() {
     return 0
 }
 
-pinned_attempts run_mode reveal
-pinned_attempts run_mode reveal shared
-pinned_attempts run_mode sweep
+run_mode reveal
+run_mode reveal shared
+run_mode sweep
 echo "PASS"

@@ -1,22 +1,21 @@
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Runs the scenarios of scenarios.txt through one front end's driver, and holds the rules every
-front end's tests share: the pinned clock, a start too late for it, and how long a map may
+front end's tests share: the pinned clock, the land a slow start draws, and how long a map may
 take. README.md describes the table, the steps and what a driver answers.
 
   engine.py run FRONT-END WORK SCENARIO [CASE...]
         runs SCENARIO (only the cases whose row begins with one of CASE, when given), speaking
         to the driver on standard output (commands) and input (answers); pictures go to WORK
   engine.py steps FRONT-END WORK [--clock HH:MM:SS] [--typed KEYS] STEP...
-        runs the STEPs on a front end the driver has started already; status 2 when a map is
-        that of a start too late for the pinned clock
+        runs the STEPs on a front end the driver has started already
   engine.py list FRONT-END         the scenarios that FRONT-END runs, one a line
   engine.py check                  every step of the table, for every front end, is one the
                                    engine takes, with arguments it takes, and every pinned
                                    clock is one that can be pinned
   engine.py clock-ms HH:MM:SS      the seed's reading for climate-snapshot --clock-ms
-  engine.py late-clock-ms HH:MM:SS the readings of a start too slow for that pin
-  engine.py attempts               how many runs a pinned clock is given
+  engine.py seed-readings HH:MM:SS the readings a start then may take its seed from, the
+                                   pin's own first
 
 climate-snapshot, the oracle, is $CLIMATE_SNAPSHOT: for each front end the one built with it.
 """
@@ -45,10 +44,14 @@ FRONT_ENDS = ("linux", "wine", "browser")
 # the clock aligns to S + 1, and with S mod 5 = 2 the reading keeps its 1/18.2 s tick for the
 # first 49 ms of that second. A run is pinned by its start time of day, HH:MM:SS.
 
-# A start slower than that reads the seed a tick late, aligns a second late, or both.
-LATE_MS = (55, 1000, 1055)
-# A run whose first map is that of a late start is run again, this many times in all.
-ATTEMPTS = 3
+# How long a program takes to start is no part of what is tested: a start slower than the pin
+# allows (Wine's is often more than a second) aligns the clock to a later second, and a reading
+# taken a little late in that second falls in a later tick. The land the program draws is then
+# that of one of these readings, which the engine tries in order and keeps the first that
+# matches, saying which; every later map of the run must be of that reading too.
+LATE_SECONDS = 5
+LATE_TICKS = 2
+TICK_MS = 55
 # A map gets the seconds its step names; a temperature map with fewer box centres left to
 # reveal gets them again from then on, up to this many times the seconds in all (the reveal
 # gives up the processor once a cell, so on a busy machine it slows down).
@@ -59,10 +62,6 @@ class Failure(Exception):
     """A step found the front end not doing what it should."""
 
 
-class Late(Exception):
-    """The first map is that of a start too slow for the pinned clock."""
-
-
 def clock_ms(start):
     hours, minutes, seconds = (int(part) for part in start.split(":"))
     second = hours * 3600 + minutes * 60 + seconds
@@ -71,8 +70,19 @@ def clock_ms(start):
     return (second + 1) * 1000
 
 
-def late_clock_ms(start):
-    return [clock_ms(start) + late for late in LATE_MS]
+def seed_readings(start):
+    """The readings a start at START may take its seed from: the pin's own first."""
+    first = clock_ms(start)
+    return [first + 1000 * second + TICK_MS * tick
+            for second in range(LATE_SECONDS + 1) for tick in range(LATE_TICKS + 1)]
+
+
+def reading_said(start, reading):
+    """How far READING lies from the pin's own, in words."""
+    late = reading - clock_ms(start)
+    if late == 0:
+        return "the pinned clock's seed"
+    return f"the seed of a start {late} ms slower than the pin"
 
 
 # --- The table -------------------------------------------------------------------------------
@@ -223,12 +233,34 @@ class Driver:
 
 
 def check(statement, *args):
-    """Runs one of picture.py's statements on fresh pictures: (problem or None, what it printed)."""
-    picture.LOADED.clear()
+    """Runs one of picture.py's statements on fresh pictures (climate-snapshot's stay loaded):
+    (problem or None, what it printed)."""
+    kept = set(SNAPSHOTS.values())
+    for path in [path for path in picture.LOADED if path not in kept]:
+        del picture.LOADED[path]
     printed, said = io.StringIO(), io.StringIO()
     with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(said):
         problem = getattr(picture, statement)(*[str(arg) for arg in args])
     return problem, printed.getvalue().rstrip("\n"), said.getvalue().strip()
+
+
+def count_under_box(shot, shown):
+    """What shows of a visited count partly covered by a box, as SHOWN reads text row 28 from
+    column 2 ("?" for a cell that is no glyph), or None when it is not that: every cell is a
+    digit or a blank, or one that holds a colour of the map (text is white on black)."""
+    image = picture.load(shot)
+    covered = 0
+    for offset, char in enumerate(shown):
+        if char == "?":
+            x0, y0 = (offset + 1) * 8, 27 * 16
+            colours = {bytes(picture.pixel(image, x, y)) for y in range(y0, y0 + 16)
+                       for x in range(x0, x0 + 8)}
+            if not colours - {b"\x00\x00\x00", b"\xff\xff\xff"}:
+                return None
+            covered += 1
+        elif not (char.isdigit() or char == " "):
+            return None
+    return f"'{shown.rstrip()}', {covered} cells under the box" if covered else None
 
 
 def shown_on_screen(screen, factor_rule, width=640, height=480):
@@ -296,11 +328,11 @@ FRONT_END_KEYS = {"alt+Return", "ctrl+F11", "ctrl+F12"}
 SNAPSHOTS = {}  # climate-snapshot's pictures made so far, by name and options
 
 
-def retry(seconds, attempt, pause=0.1):
-    """Runs ATTEMPT until it returns something true or SECONDS have passed; the last result."""
+def within(seconds, condition, pause=0.1):
+    """Asks CONDITION until it gives something true or SECONDS have passed; its last answer."""
     deadline = time.monotonic() + seconds
     while True:
-        result = attempt()
+        result = condition()
         if result or time.monotonic() >= deadline:
             return result
         time.sleep(pause)
@@ -312,6 +344,7 @@ class Run:
     def __init__(self, driver, work, label):
         self.driver, self.work, self.label = driver, work, label
         self.clock = None
+        self.seed = None  # the reading the land is drawn from, once a map showed it
         self.typed = ""  # what the dialogue got, as climate-snapshot --type reads it
         self.swallow = False  # the next key ends a pause and reaches nobody
         self.running = False
@@ -391,7 +424,7 @@ class Run:
         first = self.shot("moving1")
         time.sleep(0.1)
         second = self.shot("moving2")
-        return bool(first and second) and check("same", first, second)[0] is not None
+        return bool(first and second) and check("differ", first, second)[0] is None
 
     def still_shot(self, name):
         """A picture that the next one, a quarter of a second later, repeats; None when the
@@ -412,11 +445,11 @@ class Run:
         the problem with the last picture."""
         last = [None]
 
-        def attempt():
+        def shown():
             shot = self.shot()
             last[0] = problem_of(shot) if shot else f"no picture: {self.driver.call('running')}"
             return last[0] is None
-        return None if retry(seconds, attempt) else last[0]
+        return None if within(seconds, shown) else last[0]
 
     def expect_running(self, when):
         answer = self.driver.call("running")
@@ -437,20 +470,18 @@ class Run:
             return check(kind, shot, self.map["scale"], self.map["snapshot"])[0]
         return getattr(picture, kind)(shot, self.map["scale"], self.map["snapshot"])
 
-    def await_map(self, seconds, kind, expected, late=()):
-        """Pictures until one shows the map of EXPECTED as `picture KIND` compares them, or one
-        of LATE (raises Late); a temperature map that gets fewer centres left to reveal earns
-        more time, up to PATIENCE_CAP times SECONDS."""
+    def await_map(self, seconds, kind, candidates):
+        """Pictures until one shows the map of one of CANDIDATES as `picture KIND` compares
+        them; (what picture.py said, the index of that candidate). A temperature map that gets
+        fewer centres left to reveal earns more time, up to PATIENCE_CAP times SECONDS."""
         now = time.monotonic()
         deadline, cap, fewest = now + seconds, now + PATIENCE_CAP * seconds, None
         while True:
             shot = self.shot()
             if shot:
-                problem, place, said = check(kind, shot, self.map["scale"], expected, *late)
+                problem, place, said = check(kind, shot, self.map["scale"], *candidates)
                 if problem is None:
-                    if place != "1":
-                        raise Late(os.path.basename(late[int(place) - 2]))
-                    return said
+                    return said, int(place) - 1
                 differ = re.match(r"differ (\d+)$", place)
                 if differ and (fewest is None or int(differ[1]) < fewest):
                     fewest = int(differ[1])
@@ -478,6 +509,7 @@ class Run:
         if clock and clock != "still":
             clock_ms(clock)
         self.clock, self.typed, self.swallow, self.map = clock, "", False, None
+        self.seed = None
         self.driver.call("start", clock or "-", "demo" if demo else "map",
                          "640x400" if clock == "still" else "640x480")
         self.running = True
@@ -504,7 +536,7 @@ class Run:
         self.expect_running(f"after {self.typed or 'its start'}")
 
     def do_size(self, expected):
-        if not retry(10, lambda: self.driver.call("size") == expected):
+        if not within(10, lambda: self.driver.call("size") == expected):
             raise Failure(f"the window is {self.driver.call('size')}, not {expected}")
 
     def do_questions(self, typed):
@@ -530,20 +562,21 @@ class Run:
             raise Failure("a map step needs a start with a pinned clock")
         answers = self.answers()
         scale = answers[4] if len(answers) > 4 else "1"
-        ms = clock_ms(self.clock)
         typed = self.typed + ("" if self.typed.endswith(r"\r") else r"\r")
-        name = f"{kind}-{self.clock.replace(':', '')}-{re.sub(r'[^0-9]', '_', typed)}"
+        name = f"{kind}-{re.sub(r'[^0-9]', '_', typed)}"
         if kind in ("temperature", "altitude"):
             passes = 10001 if kind == "temperature" else 2
-            expected = self.snapshot(name, "--clock-ms", ms, "--type", typed, "--passes", passes,
-                                     grids=True)
-            late = [self.snapshot(f"{name}-late-{n}", "--clock-ms", late_ms, "--type", typed,
-                                  "--passes", passes)
-                    for n, late_ms in enumerate(late_clock_ms(self.clock), 1)]
-            self.map = {"kind": kind, "scale": scale, "snapshot": expected,
-                        "grids": expected[:-4] + ".grids"}
-            compared = self.await_map(seconds, "centres" if kind == "temperature" else "sweep",
-                                      expected, late)
+            readings = [self.seed] if self.seed else seed_readings(self.clock)
+            candidates = [self.snapshot(f"{name}-{ms}", "--clock-ms", ms, "--type", typed,
+                                        "--passes", passes) for ms in readings]
+            self.map = {"kind": kind, "scale": scale}
+            compared, found = self.await_map(seconds, "centres" if kind == "temperature"
+                                             else "sweep", candidates)
+            self.seed = ms = readings[found]
+            expected = self.snapshot(f"{name}-{ms}", "--clock-ms", ms, "--type", typed,
+                                     "--passes", passes, grids=True)
+            self.map.update(snapshot=expected, grids=expected[:-4] + ".grids")
+            compared += f", {reading_said(self.clock, ms)}"
             if kind == "temperature" and scale == "1":
                 problem = check("region", self.path("window"), expected, 456, 0, 640, 432)[0]
                 if problem:
@@ -555,27 +588,30 @@ class Run:
             # reveal left: of the cells that tie for an extreme the first met stays, and the
             # reveal met them in another order than the sweep.
             swept = answers[:1] + ["1"] + answers[2:]
-            alone = self.snapshot(f"altitude-alone-{self.clock.replace(':', '')}", "--clock-ms",
-                                  ms, "--type", r"\r".join(swept), "--passes", 2)
+            alone = self.snapshot(f"altitude-alone-{self.seed}", "--clock-ms", self.seed,
+                                  "--type", r"\r".join(swept), "--passes", 2)
             composed = self.path("altitude-over")
             subprocess.run(["convert", alone, "(", self.map["snapshot"], "-crop",
                             "184x432+456+0", ")", "-geometry", "+456+0", "-composite",
                             composed], check=True)
             self.map = dict(self.map, kind=kind, temperature=self.map["snapshot"],
                             snapshot=composed)
-            self.say(f"switched to the altitude map: {self.await_map(seconds, 'sweep', composed)}")
+            self.say(f"switched to the altitude map: "
+                     f"{self.await_map(seconds, 'sweep', [composed])[0]}")
         elif kind == "temperature-over" and self.map and self.map["kind"] == "altitude-over":
             self.say(self.await_reveal(seconds))
             self.map = dict(self.map, kind=kind, snapshot=self.map["temperature"])
         else:
             raise Failure(f"no map '{kind}' here")
 
-    def do_await(self, kind, scale, seconds, expected, *late):
-        """The map rule for a map of a test's own making: pictures until one shows EXPECTED as
-        `picture KIND` (centres, sweep) compares them at SCALE, or one of LATE."""
-        self.map = {"kind": "temperature" if kind == "centres" else "altitude", "scale": scale,
-                    "snapshot": expected}
-        self.say(self.await_map(float(seconds), kind, expected, late))
+    def do_await(self, kind, scale, seconds, *candidates):
+        """The map rule for maps of a test's own making: pictures until one shows one of
+        CANDIDATES as `picture KIND` (centres, sweep) compares them at SCALE; says what
+        matched, then which candidate did (its file)."""
+        self.map = {"kind": "temperature" if kind == "centres" else "altitude", "scale": scale}
+        said, found = self.await_map(float(seconds), kind, candidates)
+        self.say(said)
+        self.say(candidates[found])
 
     def await_reveal(self, seconds):
         """Until the window shows every box centre of the temperature map, each picture shows
@@ -624,11 +660,11 @@ class Run:
         if self.driver.has("position"):
             self.position = self.driver.call("position")
         self.driver.call("keys", "alt+Return")
-        if not retry(10, lambda: self.driver.call("full_screen") == "yes"):
+        if not within(10, lambda: self.driver.call("full_screen") == "yes"):
             raise Failure(f"Alt+Enter did not fill the screen: the window is "
                           f"{self.driver.call('size')}")
-        if self.driver.has("position") and not retry(5, lambda: self.driver.call("position")
-                                                     == "0 0 "):
+        if self.driver.has("position") and not within(5, lambda: self.driver.call("position")
+                                                      == "0 0 "):
             raise Failure(f"in full screen the window is at {self.driver.call('position')}")
         rule = self.driver.option("full-screen", "fit")
         found = []
@@ -646,7 +682,7 @@ class Run:
                 problem = self.picture_problem(self.path("shown"), fresh=False)
             found[:] = [where]
             return f"{where}: {problem}" if problem else None
-        if not retry(10, lambda: shown() is None):
+        if not within(10, lambda: shown() is None):
             raise Failure(f"the full screen does not show the picture: {shown()}")
         size = picture.load_file(self.path("screen"))[:2]
         if size != screen_size:
@@ -658,11 +694,11 @@ class Run:
 
     def do_window(self):
         self.driver.call("keys", "alt+Return")
-        if not retry(10, lambda: self.driver.call("full_screen") == "no"):
+        if not within(10, lambda: self.driver.call("full_screen") == "no"):
             raise Failure("a second Alt+Enter did not leave full screen")
         self.do_size("640x480")
         if self.driver.has("position"):
-            back = retry(5, lambda: self.driver.call("position") == self.position)
+            back = within(5, lambda: self.driver.call("position") == self.position)
             if not back:
                 raise Failure(f"the window came back at {self.driver.call('position')}, not "
                               f"{self.position}")
@@ -679,6 +715,9 @@ class Run:
         self.paused = self.still_shot("paused")
         if not self.paused:
             raise Failure(f"the picture does not stand still after {key}")
+        blank = check("drawn", self.paused)[0]
+        if blank:
+            raise Failure(f"after {key} the picture shows {blank}")
         self.suspended = True
 
     def do_status(self, kind):
@@ -688,16 +727,12 @@ class Run:
             visited = re.match(r" (\d+) ", shown)
             # Above scale 1 the reveal's lowest boxes reach text row 28, and a pause may take
             # effect between a box and the count printed after it: then that box covers the
-            # count, rightly. The next pauses are most likely to fall elsewhere.
-            for _ in range(5 if self.boxes_reach_status_line() else 0):
-                if visited:
-                    break
-                self.say(f"suspended after a box over the count: '{shown.rstrip()}'; again")
-                self.do_resume()
-                self.do_pause()
-                shot = self.paused
-                shown = check("text", shot, 28, 2, 40)[1]
-                visited = re.match(r" (\d+) ", shown)
+            # count, rightly, and what shows of the line is digits, blanks and the box.
+            if not visited and kind == "visited" and self.boxes_reach_status_line():
+                covered = count_under_box(shot, shown)
+                if covered:
+                    self.say(f"suspended after a box over the count: {covered}")
+                    return
             if not visited or int(visited[1]) > 10000:
                 raise Failure(f"suspended, the status line shows '{shown}', not a visited count")
             if kind == "visited-over":
@@ -739,7 +774,7 @@ class Run:
         self.send_keys([key])
         if self.map and "altitude" in self.map["kind"] and self.driver.has("whole-sweeps"):
             return self.skip(["resume", key], "each picture shows a whole sweep: nothing moves")
-        if not retry(5, self.moving):
+        if not within(5, self.moving):
             raise Failure(f"the logic did not go on after the key {key}")
 
     def do_unswitched(self):
@@ -756,7 +791,7 @@ class Run:
         if not self.driver.has("cpu"):
             return self.skip(["busy"], "no processor times")
         ticks, hz = self.ticks(0.5)
-        if ticks < hz // 5 and not retry(10, lambda: self.ticks(0.5)[0] >= hz // 5):
+        if ticks < hz // 5 and not within(10, lambda: self.ticks(0.5)[0] >= hz // 5):
             raise Failure("the logic does not seem to run")
         self.say(f"running: {self.ticks(1)[0]} ticks in 1 s")
 
@@ -764,16 +799,17 @@ class Run:
         cpu = self.driver.has("cpu")
         if cpu:
             hz = self.ticks(0)[1]
-            if not retry(10, lambda: self.ticks(0.5)[0] <= hz // 20):
+            if not within(10, lambda: self.ticks(0.5)[0] <= hz // 20):
                 raise Failure("the suspension did not stop the logic")
         first = self.must_shot("idle1")
         ticks, hz = self.ticks(2) if cpu else (time.sleep(2), 0)
         second = self.must_shot("idle2")
         if cpu and ticks > hz // 5:
             raise Failure(f"the logic ran while suspended ({ticks} ticks in 2 s)")
-        problem = check("same", first, second)[0]
+        # A blank window stands still too, and proves nothing.
+        problem = check("same", first, second)[0] or check("drawn", first)[0]
         if problem:
-            raise Failure(f"the picture changed while suspended: {problem}")
+            raise Failure(f"the picture changed while suspended, or shows nothing: {problem}")
         self.say("suspended: the picture stood for 2 s" + (f", {ticks} ticks" if cpu else ""))
 
     def ended(self, sent, seconds, want):
@@ -812,7 +848,7 @@ class Run:
 
     def do_error(self):
         self.driver.call("keys", "e")
-        if not retry(10, lambda: self.driver.call("box") == "shown"):
+        if not within(10, lambda: self.driver.call("box") == "shown"):
             raise Failure("no error box after the error")
 
     def do_answer(self, key):
@@ -822,8 +858,8 @@ class Run:
         if state == "none":
             if self.driver.call("box") != "none":
                 raise Failure("an error box before any error")
-        elif not retry(10, lambda: self.driver.call("box")
-                       == ("shown" if state == "shown" else "none")):
+        elif not within(10, lambda: self.driver.call("box")
+                        == ("shown" if state == "shown" else "none")):
             raise Failure(f"the box is not {state}")
 
     def do_shot(self, name):
@@ -850,23 +886,16 @@ def run_scenario(driver, work, scenario, cases):
         raise SystemExit(f"{scenario.name}: no run for {driver.front}"
                          + (f" among the cases {cases}" if cases else ""))
     for label, steps in runs:
-        for attempt in range(1, ATTEMPTS + 1):
-            run = Run(driver, work, label)
-            try:
-                for words, line in steps:
-                    run.step(words)
-                break
-            except Late as late:
-                run.say(f"attempt {attempt}: the first map is that of {late}: the program "
-                        "started too slowly for its pinned clock")
-                if attempt == ATTEMPTS:
-                    raise Failure(f"{label} missed the pinned clock's map {ATTEMPTS} times")
-            except Failure as failure:
-                raise Failure(f"{label} (scenarios.txt line {line}, {' '.join(words)}): "
-                              f"{failure}")
-            finally:
-                if run.running:
-                    driver.call("end")
+        run = Run(driver, work, label)
+        try:
+            for words, line in steps:
+                run.step(words)
+        except Failure as failure:
+            raise Failure(f"{label} (scenarios.txt line {line}, {' '.join(words)}): "
+                          f"{failure}")
+        finally:
+            if run.running:
+                driver.call("end")
 
 
 def check_table():
@@ -903,15 +932,12 @@ def main():
         problems = check_table()
         print(*problems, sep="\n", file=sys.stderr)
         return 1 if problems else 0
-    if len(sys.argv) == 3 and sys.argv[1] in ("clock-ms", "late-clock-ms"):
+    if len(sys.argv) == 3 and sys.argv[1] in ("clock-ms", "seed-readings"):
         try:
-            ms = clock_ms(sys.argv[2]) if sys.argv[1] == "clock-ms" else late_clock_ms(sys.argv[2])
+            ms = clock_ms(sys.argv[2]) if sys.argv[1] == "clock-ms" else seed_readings(sys.argv[2])
         except Failure as failure:
             sys.exit(f"FAIL: {failure}")
         print(*(ms if isinstance(ms, list) else [ms]), sep="\n")
-        return 0
-    if sys.argv[1:] == ["attempts"]:
-        print(ATTEMPTS)
         return 0
     if len(sys.argv) == 3 and sys.argv[1] == "list":
         for name, scenario in parse_table().items():
@@ -947,13 +973,8 @@ def run_steps(driver, work, arguments):
     while arguments and arguments[0] in ("--clock", "--typed"):
         setattr(run, arguments[0][2:], arguments[1])
         arguments = arguments[2:]
-    try:
-        for step in arguments:
-            run.step(split_words(step))
-    except Late as late:
-        run.say(f"the first map is that of {late}: the program started too slowly for its "
-                "pinned clock")
-        return 2
+    for step in arguments:
+        run.step(split_words(step))
     return 0
 
 

@@ -4,6 +4,8 @@
 
   picture.py same A B [Y0 Y1]       A and B are of one size and hold the same pixels; with
                                      Y0 Y1, of one width and the same in rows Y0..Y1-1
+  picture.py drawn A                A is not all of one colour
+  picture.py differ A B             A and B are of one size and differ in some pixel
   picture.py cursor WINDOW SNAPSHOT  they differ in exactly one 8x16 character cell, which the
                                      window shows inverted (the waiting input cursor)
   picture.py scaled WINDOW SCREEN    SCREEN shows WINDOW scaled by whole pixels, centred, on black
@@ -102,6 +104,18 @@ def same(a, b, y0=None, y1=None):
             return (f"first difference at {x},{y}: {tuple(pixel(ia, x, y))} and "
                     f"{tuple(pixel(ib, x, y))}")
     return None
+
+
+def drawn(a):
+    data = load(a)[2]
+    return f"nothing but {tuple(data[:3])}" if data == data[:3] * (len(data) // 3) else None
+
+
+def differ(a, b):
+    ia, ib = load(a), load(b)
+    if ia[:2] != ib[:2]:
+        return f"sizes differ: {ia[:2]} and {ib[:2]}"
+    return "the same pixels" if ia[2] == ib[2] else None
 
 
 def cursor(window, snap):
@@ -414,9 +428,9 @@ def cells(window, snap, pitch="4", partial=None):
 
 
 def main():
-    commands = {"same": same, "cursor": cursor, "scaled": scaled, "colours": colours,
-                "count": count, "region": region, "text": text, "boxes": boxes,
-                "mixed": mixed, "cells": cells, "sweep": sweep,
+    commands = {"same": same, "differ": differ, "drawn": drawn, "cursor": cursor,
+                "scaled": scaled, "colours": colours, "count": count, "region": region,
+                "text": text, "boxes": boxes, "mixed": mixed, "cells": cells, "sweep": sweep,
                 "centres": centres, "between": between}
     statements, statement = [], []
     for word in sys.argv[1:] + ["+"]:

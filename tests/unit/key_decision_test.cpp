@@ -39,6 +39,7 @@ const KeyEffect stop = WindowKey::stop;
 const KeyEffect fullScreen = WindowKey::toggleFullScreen;
 const KeyEffect answerYes = WindowKey::answerYes;
 const KeyEffect answerNo = WindowKey::answerNo;
+const KeyEffect savePicture = WindowKey::savePicture;
 const KeyEffect slower = PaceKey::slower;
 const KeyEffect quicker = PaceKey::quicker;
 
@@ -59,6 +60,7 @@ TEST(DecideKey, FollowsTheWindowsRulesInOrder) {
     const KeyEvent altF13 = alt(key(KeyName::other)); // no code: nothing to store
     const KeyEvent ctrlF11 = ctrl(key(KeyName::f11));
     const KeyEvent ctrlF12 = ctrl(key(KeyName::f12));
+    const KeyEvent ctrlF10 = ctrl(key(KeyName::f10));
     const struct {
         const char* what;
         KeyEvent event;
@@ -98,6 +100,10 @@ TEST(DecideKey, FollowsTheWindowsRulesInOrder) {
         {"Ctrl+F12 does not end a pause", ctrlF12, false, true, quicker},
         {"Ctrl+F12 with the box up while paused", ctrlF12, true, true, quicker},
         {"Ctrl+Alt+F11 is a key like any other", alt(ctrlF11), false, false, store},
+        {"Ctrl+F10 saves the picture", ctrlF10, false, false, savePicture},
+        {"Ctrl+F10 saves it with the box up", ctrlF10, true, false, savePicture},
+        {"Ctrl+F10 does not end a pause", ctrlF10, false, true, savePicture},
+        {"Ctrl+Alt+F10 is a key like any other", alt(ctrlF10), false, false, store},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,6 +206,18 @@ TEST(DispatchKey, DoesWhatConcernsTheConsoleAndLeavesTheWindowItsOwn) {
          false,
          stop,
          {false, false, false, 0, {}}},
+        {"Ctrl+F10 is the window's picture, never a key for the logic",
+         ctrl(key(KeyName::f10)),
+         false,
+         false,
+         savePicture,
+         {false, false, false, 0, {}}},
+        {"Ctrl+F10 while paused leaves the pause",
+         ctrl(key(KeyName::f10)),
+         false,
+         true,
+         savePicture,
+         {true, true, false, 0, {}}},
         {"Alt+Enter is the window's full screen",
          alt(enter),
          false,

@@ -51,6 +51,7 @@ const KeyEffect suspend = ProgramKey{ProgramKey::suspend};
 const KeyEffect fullScreen = WindowKey::toggleFullScreen;
 const KeyEffect slower = PaceKey::slower;
 const KeyEffect quicker = PaceKey::quicker;
+const KeyEffect picture = WindowKey::savePicture;
 
 // What the window system reports for each press (the 1.2 layer gives the plain letter with Ctrl
 // and the layout's character with Shift, Caps Lock and AltGr), and what the queue must get.
@@ -137,7 +138,10 @@ const Case cases[] = {
     {"Shift+F11 keeps its code", withShift(named(KeyName::f11)), store, 0, 135},
     {"Alt+F12 keeps its code", withAlt(named(KeyName::f12)), store, 0, 140},
     {"Ctrl+Alt+F11 keeps the Alt code", withAlt(withCtrl(named(KeyName::f11))), store, 0, 139},
-    {"Ctrl+F10 keeps its code", withCtrl(named(KeyName::f10)), store, 0, 103},
+    {"Ctrl+F10", withCtrl(named(KeyName::f10)), picture, 0, 0},
+    {"Ctrl+Shift+F10", withShift(withCtrl(named(KeyName::f10))), picture, 0, 0},
+    {"Alt+F10 keeps its code", withAlt(named(KeyName::f10)), store, 0, 113},
+    {"Ctrl+Alt+F10 keeps the Alt code", withAlt(withCtrl(named(KeyName::f10))), store, 0, 113},
 };
 
 TEST(KeyTranslation, GivesBiosCodesAndWindowActions) {

@@ -8,11 +8,13 @@
 // Settings come from the environment, which the CTest hook fills in:
 //   CLIMATE_WEB_DIR   the browser build's folder (index.html, climate-map.js, climate-map.wasm)
 //   CLIMATE_SNAPSHOT  the native climate-snapshot, the oracle
-//   CLIMATE_WORK      where a test leaves its pictures (default: a fresh temporary folder)
+//   CLIMATE_FAILED    where a failed test keeps its pictures and the pages' logs (CTest names
+//                     one under the build tree for each test)
 //   CHROMIUM          the browser to drive (default: chromium, chromium-browser or
 //                     google-chrome, the first found on PATH)
 import { execFile, execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync }
+    from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, extname, join, resolve, sep } from 'node:path';
@@ -37,14 +39,29 @@ export function setting(name) {
 }
 
 let work = null;
-// The folder for this run's pictures: CLIMATE_WORK, or a fresh one under the system's temporary
-// folder.
+// The folder for this run's pictures, a fresh one under the system's temporary folder.
 export function workFolder() {
     if (!work) {
-        work = process.env.CLIMATE_WORK || mkdtempSync(join(tmpdir(), 'climate-web-'));
-        mkdirSync(work, { recursive: true });
+        work = mkdtempSync(join(tmpdir(), 'climate-web-'));
     }
     return work;
+}
+
+// After a failure the pictures and what the pages said go to the test's own folder, so that
+// failures of tests run side by side stay apart; the work folder goes in any case.
+function keepWork(failure, pages) {
+    const folder = workFolder();
+    if (failure) {
+        const log = pages.map(({ messages, problems }, n) => [`--- page ${n + 1}`, ...messages,
+            ...problems.map((p) => `problem: ${p}`)].join('\n')).join('\n');
+        writeFileSync(join(folder, 'pages.log'), `${failure}\n${log}\n`);
+        const kept = process.env.CLIMATE_FAILED || `${folder}-failed`;
+        rmSync(kept, { recursive: true, force: true });
+        mkdirSync(dirname(kept), { recursive: true });
+        cpSync(folder, kept, { recursive: true });
+        console.log(`pictures and logs kept in ${kept}`);
+    }
+    rmSync(folder, { recursive: true, force: true });
 }
 
 // --- The static server ----------------------------------------------------------------------
@@ -291,42 +308,30 @@ export function clockMs(start) {
     return engineRule('clock-ms', start)[0];
 }
 
-// The readings of a start too slow for that pin.
-export function lateClockMs(start) {
-    return engineRule('late-clock-ms', start);
+// The readings a start at HH:MM:SS may take its seed from, the pin's own first: a slow start
+// draws the land of a later one (tests/scenarios/engine.py).
+export function seedReadings(start) {
+    return engineRule('seed-readings', start);
 }
 
-// The snapshots of a start too slow for the pin, NAME-late-N.png.
-export async function lateSnapshots(start, name, args) {
+// climate-snapshot's pictures for each of those readings, NAME-MS.png, in their order.
+export async function seedSnapshots(start, name, args) {
     const files = [];
-    for (const [n, ms] of lateClockMs(start).entries()) {
-        files.push(await snapshotPicture(`${name}-late-${n + 1}`, ['--clock-ms', ms, ...args]));
+    for (const ms of seedReadings(start)) {
+        files.push(await snapshotPicture(`${name}-${ms}`, ['--clock-ms', ms, ...args]));
     }
     return files;
 }
 
-// awaitMap: canvas shots until one shows the map of EXPECTED as `picture KIND` compares them
-// (resolves status 0 with what was found), or the map of one of LATE: the program started too
-// slowly for its pinned clock (resolves status 2); rejects when the engine's map rule gives up.
-export async function awaitMap(page, seconds, kind, scale, expected, late = []) {
+// awaitMap: canvas shots until one shows the map of one of CANDIDATES as `picture KIND`
+// compares them; resolves with what was found and the index of the candidate that matched,
+// or rejects when the engine's map rule gives up.
+export async function awaitMap(page, seconds, kind, scale, candidates) {
     const said = [];
-    const status = await runSteps({ page, problems: [], messages: [] },
-        [['await', kind, scale, seconds, expected, ...late].join(' ')], { said });
-    return { status, compared: said.join('; ') };
-}
-
-// pinnedAttempts: runs `attempt` (one run of the program with a pinned clock) again, for as
-// many runs as the engine gives a pinned clock, while it resolves 2: its first map was not
-// that of the pinned clock.
-export async function pinnedAttempts(name, attempt) {
-    const attempts = engineRule('attempts')[0];
-    for (let n = 1; n <= attempts; ++n) {
-        if ((await attempt()) !== 2) {
-            return;
-        }
-        console.log(`attempt ${n} of ${name}: the first map is not that of the pinned clock`);
-    }
-    throw new Error(`${name} missed the pinned clock's map ${attempts} times`);
+    await runSteps({ page, problems: [], messages: [] },
+        [['await', kind, scale, seconds, ...candidates].join(' ')], { said });
+    const index = candidates.indexOf(said.pop());
+    return { compared: said.join('; '), index };
 }
 
 // Opens the program with the clock pinned to HH:MM:SS UTC (or running from now without
@@ -430,7 +435,9 @@ export async function browserTest(body) {
     await site.close();
     if (failure) {
         console.log(`FAIL: ${failure}`);
-        console.log(`pictures in ${workFolder()}`);
+    }
+    keepWork(failure, pages);
+    if (failure) {
         process.exit(1);
     }
     console.log('PASS');
@@ -613,9 +620,8 @@ export async function runScenario(open, name, cases = []) {
     await serveEngine(browserDriver(open, {}), ['run', 'browser', workFolder(), name, ...cases]);
 }
 
-// runSteps(opened, STEPS, { clock, typed, said }): the engine's STEPS on a page opened already;
-// resolves with 0, or 2 when a map is that of a start too late for the pinned clock. With
-// `said`, what the engine says goes there instead of the output.
+// runSteps(opened, STEPS, { clock, typed, said }): the engine's STEPS on a page opened already.
+// With `said`, what the engine says goes there instead of the output.
 export async function runSteps(opened, steps, { clock, typed, said } = {}) {
     const state = { opened, said };
     const options = [...(clock ? ['--clock', clock] : []), ...(typed ? ['--typed', typed] : [])];

@@ -5,8 +5,8 @@
 // which a hidden page's browser holds back: the test holds them back for good, so the running
 // map stands still and the page posts itself no message. Shown again, the map goes on at once
 // (only the page can end the held turn), at the pace it had, and is still the snapshot's map.
-import { answerQuestions, awaitMap, browserTest, clockMs, fail, firstDifference, lateSnapshots,
-    pinnedAttempts, readCanvas, snapshotPicture } from './harness.mjs';
+import { answerQuestions, awaitMap, browserTest, fail, firstDifference, readCanvas,
+    seedSnapshots } from './harness.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -64,17 +64,14 @@ async function reports(messages, from, count, seconds) {
 
 await browserTest(async ({ open }) => {
     const start = '17:45:52';
-    await pinnedAttempts('the hidden page', async () => {
+    {
         const { page, context } = await open({ clock: start });
         await answerQuestions(page, 4, 0, 1, 1, 1);
         const args = ['--type', '4\\r0\\r1\\r1\\r1\\r', '--passes', '10001'];
-        const expected = await snapshotPicture('hidden', ['--clock-ms', clockMs(start), ...args]);
-        const late = await lateSnapshots(start, 'hidden', args);
-        const first = await awaitMap(page, 30, 'centres', 1, expected, late);
-        if (first.status !== 0) {
-            await context.close();
-            return first.status;
-        }
+        const candidates = await seedSnapshots(start, 'hidden', args);
+        const first = await awaitMap(page, 30, 'centres', 1, candidates);
+        const expected = candidates[first.index];
+        console.log(`the map: ${first.compared}`);
 
         const { heldTimers: before } = await setHidden(page, true);
         await pause(500);
@@ -98,11 +95,10 @@ await browserTest(async ({ open }) => {
             await pause(20);
         }
         console.log(`shown: the map went on after ${Date.now() - shown} ms`);
-        const again = await awaitMap(page, 30, 'centres', 1, expected);
+        const again = await awaitMap(page, 30, 'centres', 1, [expected]);
         console.log(`and is the snapshot's map (${again.compared})`);
         await context.close();
-        return 0;
-    });
+    }
 
     // The pace: the pass counter's reports before, and after a hidden while.
     const { page, messages } = await open({ path: 'pass-rate/' });

@@ -3,8 +3,8 @@
 // On a phone (390x844, touch), the on-screen keypad types what the keys type: the five answers,
 // tapped with the characters of both its pages, Backspace tapped and held (the program's repeat),
 // and the map keys. The map equals climate-snapshot's for the pinned clock and those answers.
-import { awaitMap, awaitPicture, browserTest, clockMs, fail, firstDifference, lateSnapshots,
-    picture, pinnedAttempts, readCanvas, saveCanvas, snapshotPicture } from './harness.mjs';
+import { awaitMap, awaitPicture, browserTest, fail, firstDifference, picture, readCanvas,
+    saveCanvas, seedReadings, seedSnapshots, snapshotPicture } from './harness.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
@@ -35,7 +35,7 @@ async function hold(page, name, ms) {
 
 await browserTest(async ({ open }) => {
     const start = '10:31:47';
-    await pinnedAttempts('the keypad', async () => {
+    {
         const { page, context } = await open({ clock: start, ...phone });
         if (!(await page.locator('#keypad').isVisible())) {
             fail('a phone shows no keypad');
@@ -63,14 +63,10 @@ await browserTest(async ({ open }) => {
 
         await tap(page, 'Enter');
         const args = ['--type', `${typed}\\r`, '--passes', '10001'];
-        const temperature = await snapshotPicture('keypad-temperature',
-            ['--clock-ms', clockMs(start), ...args]);
-        const late = await lateSnapshots(start, 'keypad-temperature', args);
-        const first = await awaitMap(page, 30, 'centres', 1, temperature, late);
-        if (first.status !== 0) {
-            await context.close();
-            return first.status;
-        }
+        const candidates = await seedSnapshots(start, 'keypad-temperature', args);
+        const first = await awaitMap(page, 30, 'centres', 1, candidates);
+        const temperature = candidates[first.index];
+        const seed = seedReadings(start)[first.index];
         console.log(`the temperature map of the keypad's answers: ${first.compared}`);
 
         // Pause holds the picture; the next key only resumes.
@@ -93,7 +89,7 @@ await browserTest(async ({ open }) => {
         console.log('Pause held the picture; "t" resumed');
 
         // "a": every box of the altitude map as a start on it paints it; "t": back.
-        const altitude = await snapshotPicture('keypad-altitude', ['--clock-ms', clockMs(start),
+        const altitude = await snapshotPicture('keypad-altitude', ['--clock-ms', seed,
             '--type', '10\\r1\\r1\\r0\\r1\\r', '--passes', '2']);
         await tap(page, 'a altitude');
         const deadline = Date.now() + 10000;
@@ -109,7 +105,7 @@ await browserTest(async ({ open }) => {
             await pause(200);
         }
         await tap(page, 't temperature');
-        const back = await awaitMap(page, 30, 'centres', 1, temperature);
+        const back = await awaitMap(page, 30, 'centres', 1, [temperature]);
         console.log(`"a": the snapshot's altitude map; "t": the temperature map again ` +
             `(${back.compared})`);
 
@@ -126,6 +122,5 @@ await browserTest(async ({ open }) => {
             { timeout: 5000 }).catch(() => fail('"Full screen" again did not leave it'));
         console.log('"Full screen": in and out, the keypad kept');
         await context.close();
-        return 0;
-    });
+    }
 });

@@ -7,8 +7,8 @@
 // climate-snapshot's. The pace shows as text beside the buttons, and neither lies over the
 // canvas; on a phone they sit over the keypad. The altitude map at a slow pace is painted row
 // by row.
-import { answerQuestions, awaitMap, browserTest, clockMs, fail, lateSnapshots, picture,
-    pinnedAttempts, press, saveCanvas, snapshotPicture } from './harness.mjs';
+import { answerQuestions, awaitMap, browserTest, fail, picture, press, saveCanvas,
+    seedSnapshots } from './harness.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -81,7 +81,7 @@ async function besideTheCanvas(page) {
 async function slowReveal(open, name, slower, quicker, check) {
     const start = '10:20:02';
     const typed = '7\\r0\\r0\\r0\\r1\\r';
-    await pinnedAttempts(name, async () => {
+    {
         const { page, context } = await open({ clock: start });
         await slower(page, 7);
         await check(page, 'slowest');
@@ -111,16 +111,12 @@ async function slowReveal(open, name, slower, quicker, check) {
 
         await quicker(page, 7);
         await check(page, 'full');
-        const expected = await snapshotPicture('temperature',
-            ['--clock-ms', clockMs(start), '--type', typed, '--passes', '10001']);
-        const late = await lateSnapshots(start, 'temperature', ['--type', typed, '--passes', '10001']);
-        const { status, compared } = await awaitMap(page, 30, 'centres', 1, expected, late);
-        if (status === 0) {
-            console.log(`back at full speed: ${compared}`);
-        }
+        const candidates = await seedSnapshots(start, 'temperature',
+            ['--type', typed, '--passes', '10001']);
+        const { compared } = await awaitMap(page, 30, 'centres', 1, candidates);
+        console.log(`${name}, back at full speed: ${compared}`);
         await context.close();
-        return status;
-    });
+    }
 }
 
 // The pace the page shows beside its buttons, whichever way it was set.
@@ -168,12 +164,11 @@ await browserTest(async ({ open }) => {
 
     const sweepStart = '10:40:07';
     const sweepTyped = '7\\r1\\r0\\r0\\r1\\r';
-    await pinnedAttempts('the slow sweep', async () => {
+    {
         const { page, context } = await open({ clock: sweepStart });
-        const args = ['--type', sweepTyped, '--passes', '1'];
-        const expected = await snapshotPicture('altitude',
-            ['--clock-ms', clockMs(sweepStart), ...args]);
-        const late = await lateSnapshots(sweepStart, 'altitude', args);
+        const candidates = await seedSnapshots(sweepStart, 'altitude',
+            ['--type', sweepTyped, '--passes', '1']);
+        let expected = null; // the candidate of the land shown, once a shot has shown it
         await slower(page, 4); // 300 steps a second
         await answerQuestions(page, 7, 1, 0, 0, 1);
         let before = await firstBox(page, 'first-box');
@@ -181,18 +176,20 @@ await browserTest(async ({ open }) => {
         for (let n = 1; n <= 3; ++n) {
             await pause(1000);
             const { at, shot } = await shoot(page, `sweep-${n}`);
-            const found = await boxes(shot, expected).catch(async (error) => {
-                for (const other of late) {
-                    if (await boxes(shot, other).then(() => true, () => false)) {
-                        return null;
-                    }
+            // The shots find the land among the candidates (the first rows may be alike in
+            // several); once one alone fits, the later shots keep to it.
+            const fitting = [];
+            for (const candidate of expected ? [expected] : candidates) {
+                const counted = await boxes(shot, candidate).catch(() => null);
+                if (counted !== null) {
+                    fitting.push({ candidate, counted });
                 }
-                throw error;
-            });
-            if (found === null) {
-                await context.close();
-                return 2;
             }
+            if (fitting.length === 0) {
+                fail(`sweep shot ${n}: its boxes are the colours of no candidate's land`);
+            }
+            expected = fitting.length === 1 ? fitting[0].candidate : null;
+            const found = fitting[0].counted;
             console.log(`sweep at 300 steps a second, shot ${n}: ${found.painted} boxes, the ` +
                 `first ${found.prefix} of them without a gap`);
             if (found.prefix !== found.painted) {
@@ -207,6 +204,5 @@ await browserTest(async ({ open }) => {
             last = found.painted;
         }
         await context.close();
-        return 0;
-    });
+    }
 });

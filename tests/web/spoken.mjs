@@ -7,8 +7,8 @@
 // report's box with its words and keys.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { answerQuestions, browserTest, clockMs, fail, lateClockMs, pinnedAttempts, press,
-    setting, workFolder } from './harness.mjs';
+import { answerQuestions, browserTest, fail, press, seedReadings, setting, workFolder }
+    from './harness.mjs';
 import { execFileSync } from 'node:child_process';
 
 const start = '12:00:02';
@@ -34,11 +34,12 @@ const panelRows = [2, 3, 4, 5, 13, 14, 15, 16];
 
 await browserTest(async ({ open }) => {
     const asked = snapshotText('questions', ['--questions-only', '--type', typed]);
-    const expectedPanels = [clockMs(start), ...lateClockMs(start)].map((ms, n) =>
+    // The panel of each reading a slow start may take its seed from, the pin's own first.
+    const expectedPanels = seedReadings(start).map((ms, n) =>
         snapshotText(`map-${n}`, ['--clock-ms', ms, '--type', typed, '--passes', '2']));
     const panelOf = (run) => panelRows.map((row) => run.rows[row - 1]).join(' | ');
 
-    await pinnedAttempts('the spoken screen', async () => {
+    {
         const { page, context } = await open({ clock: start });
         await page.waitForFunction(() => document.querySelector('#spoken p') !== null, null,
             { timeout: 10000 }).catch(() => fail('nothing in the live region after load'));
@@ -83,9 +84,10 @@ await browserTest(async ({ open }) => {
             fail(`no report of the panel as climate-snapshot has it (${panelOf(expectedPanels[0])}): ` +
                 (await heard(page)).at(-1).join(' | '));
         }
+        const expected = expectedPanels[match];
         if (match > 0) {
-            await context.close();
-            return 2;
+            console.log(`the land of a start ${seedReadings(start)[match] - seedReadings(start)[0]} ` +
+                'ms slower than the pin');
         }
 
         // Pause: the screen is told at once, as it stands.
@@ -94,19 +96,18 @@ await browserTest(async ({ open }) => {
         await page.waitForFunction((n) => window.allSaid.length > n, count, { timeout: 3000 })
             .catch(() => fail('a pause told nothing'));
         const told = (await page.evaluate(() => window.allSaid.at(-1))).split('\n');
-        if (told.slice(0, 8).join(' | ') !== panelOf(expectedPanels[0])) {
+        if (told.slice(0, 8).join(' | ') !== panelOf(expected)) {
             fail(`the pause told ${told.join(' | ')}`);
         }
         const [cell, temperature, altitude] = told[8].split(/\s+/).map(Number);
-        const grid = expectedPanels[0].grids[cell];
+        const grid = expected.grids[cell];
         if (told.length !== 9 || Number(grid[1]) !== altitude || Number(grid[2]) !== temperature) {
             fail(`the status line said '${told[8]}', the grids hold cell ${cell} at altitude ` +
                 `${grid?.[1]} and temperature ${grid?.[2]}`);
         }
         console.log(`at the pause: ${told.join(' | ')}`);
         await context.close();
-        return 0;
-    });
+    }
 
     // The error report's box, drawn by the page's window over the screen, is told as well.
     const demo = await open({ path: 'error-demo/' });

@@ -36,15 +36,14 @@ console=$(timeout 10 xdotool search --sync --onlyvisible --name 'cmd\.exe' | hea
 
 # Ctrl+C in the console: the command prompt ends, the program does not notice.
 no_prompt() { [ "$(wine_processes "$prompt")" -eq 0 ]; }
-# A key sent before Wine's console has really taken the focus is lost (seen on a busy machine):
-# Ctrl+C is sent again, at most three times.
-ctrl_c_in_console() {
-    timeout 5 xdotool windowactivate --sync "$console" >/dev/null 2>&1 || fail "cannot focus the console"
-    xdotool key ctrl+c
-    retry 5 no_prompt
-}
-ctrl_c_in_console || ctrl_c_in_console || ctrl_c_in_console ||
-    fail "Ctrl+C did not reach the console's command prompt"
+# A key sent before the X server gives Wine's console the keyboard goes elsewhere (seen on a
+# busy machine, where the window manager's activation lags): Ctrl+C once the console holds the
+# input focus.
+console_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$console" ]; }
+timeout 5 xdotool windowactivate --sync "$console" >/dev/null 2>&1 || fail "cannot focus the console"
+within 10 console_focused || fail "the console never took the input focus"
+xdotool key ctrl+c
+within 10 no_prompt || fail "Ctrl+C did not reach the console's command prompt"
 nap 1
 [ "$(wine_processes "$program")" -eq 1 ] || fail "Ctrl+C in the console ended the program"
 echo "Ctrl+C in the console: the command prompt ended, the program runs on"
@@ -54,14 +53,14 @@ focus_window
 answer_questions 7 0 0 0
 type_text "1"
 snapshot "$E2E_WORK/expected.png" --questions-only --type '7\r0\r0\r0\r1\r'
-retry 10 shows_typed "$E2E_WORK/expected.png" || fail "after Ctrl+C in the console the program does not take its answers"
+within 10 shows_typed "$E2E_WORK/expected.png" || fail "after Ctrl+C in the console the program does not take its answers"
 echo "after it: the answers as climate-snapshot draws them"
 
 close_window
 program_ended() { [ "$(wine_processes "$program")" -eq 0 ]; }
-retry 10 program_ended || fail "closing the window did not end the program"
+within 10 program_ended || fail "closing the window did not end the program"
 no_start() { [ "$(wine_processes "$waiting_start")" -eq 0 ]; }
-retry 10 no_start || fail "the console's start did not return after the close"
+within 10 no_start || fail "the console's start did not return after the close"
 [ ! -s "$E2E_WORK/stderr" ] || fail "stderr $(head -c 300 "$E2E_WORK/stderr")"
 echo "closing the window: the program ended and the console's start returned"
 echo "PASS"

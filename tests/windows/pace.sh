@@ -19,5 +19,5 @@ answer_questions 7 0 0 0 1
 first_box_shot "$E2E_WORK/first-slowest.png" >/dev/null
 close_program "closing at the slowest pace while the map runs"
 
-pinned_attempts slow_reveal_run start_wine_dialogue
+slow_reveal_run start_wine_dialogue
 echo "PASS"

@@ -30,6 +30,6 @@ loaded=$(grep -o '/[^ ]*SDL\.dll$' "/proc/$APP_PID/maps" | sort -u)
 answer_questions 7 0 1 1
 type_text 1
 snapshot "$E2E_WORK/expected.png" --questions-only --type '7\r0\r1\r1\r1\r'
-retry 10 shows_typed "$E2E_WORK/expected.png" || fail "with the replaced SDL.dll the window does not show the typed answers"
+within 10 shows_typed "$E2E_WORK/expected.png" || fail "with the replaced SDL.dll the window does not show the typed answers"
 close_program "closing with the replaced SDL.dll"
 echo "PASS: another build of SDL.dll, loaded from the program's folder; status 0"

@@ -87,7 +87,7 @@ screen_shows_land() {
     place=$(picture sweep "$E2E_WORK/unscaled.png" 1 "${LANDS[@]}" 2>/dev/null) || return 1
     LAND=${LANDS[place - 1]}
 }
-retry 60 screen_shows_land || fail "/s never filled the screen with the map of the kept settings"
+within 60 screen_shows_land || fail "/s never filled the screen with the map of the kept settings"
 echo "the map of $(basename "$LAND") at scale 2 on the whole screen"
 # Only the picture: a key ends it.
 convert -size 1280x1024 xc:black \( "$LAND" -sample 200% \) -geometry +0+32 -composite \
@@ -114,12 +114,12 @@ step=40
 wiggled() {
     ! own_running app || { step=$((-step)) && xdotool mousemove_relative -- "$step" "$step" && false; }
 }
-retry 10 wiggled || true
+within 10 wiggled || true
 ended_cleanly "a moved mouse during /s" 10
 
 echo "--- /p: into a 320x240 preview window, the map shrunk to half"
 own_start preview --stdout "$E2E_WORK/preview" -- "$PREVIEW_PARENT" 320 240
-retry 20 test -s "$E2E_WORK/preview" || fail "the test's preview window did not open"
+within 20 test -s "$E2E_WORK/preview" || fail "the test's preview window did not open"
 handle=$(head -n1 "$E2E_WORK/preview" | tr -d '\r')
 preview=$(window_named Preview) || fail "no preview window on the display"
 run_saver --clock "$START" /p "$handle"
@@ -133,7 +133,7 @@ preview_shows_land() {
     done
     return 1
 }
-retry 60 preview_shows_land || fail "the preview never showed the map shrunk"
+within 60 preview_shows_land || fail "the preview never showed the map shrunk"
 echo "the map of $(basename "$LAND"), shrunk into the preview"
 # The settings close their preview: the saver goes with it.
 own_end preview

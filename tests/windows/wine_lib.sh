@@ -14,14 +14,14 @@ if [ -n "${WINE_DISPLAYS:-}" ]; then
         for ((number = first; number <= last; number++)); do
             [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ] || continue
             own_start xvfb --stderr "$E2E_WORK/xvfb.log" -- \
-                Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp
+                Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset
             E2E_SERVICES+=(xvfb)
             DISPLAY=":$number"
             export DISPLAY
             unset WAYLAND_DISPLAY SDL_VIDEODRIVER
             # Another server may have taken the number meanwhile (its lock file names it, and
             # this one gives up): start_x tries again.
-            retry 20 xdpyinfo_ok && [ "$(tr -d ' ' <"/tmp/.X$number-lock")" = "${OWN_PID[xvfb]}" ] &&
+            within 20 xdpyinfo_ok && [ "$(tr -d ' ' <"/tmp/.X$number-lock")" = "${OWN_PID[xvfb]}" ] &&
                 start_window_manager
             return
         done
