@@ -35,7 +35,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 import picture  # noqa: E402  (beside this file)
 
 TABLE = os.path.join(HERE, "scenarios.txt")
-FRONT_ENDS = ("linux", "wine", "browser")
+FRONT_ENDS = ("desktop", "linux", "wine", "browser")
 
 # --- The rules -----------------------------------------------------------------------------------
 # The seed is the clock's first reading, taken as soon as the clock has aligned to the start of
@@ -105,6 +105,12 @@ def split_words(text):
     return list(lexer)
 
 
+def takes(fronts, front):
+    """Whether FRONT takes what FRONTS name: the desktop's run in one process takes all that the
+    Linux window takes, and what is the desktop's alone."""
+    return front in fronts or (front == "desktop" and "linux" in fronts)
+
+
 def front_filter(words, line):
     """A leading [FRONT-END ...] and the words after it."""
     if not words or not words[0].startswith("["):
@@ -164,7 +170,7 @@ def substitute(words, values):
 def runs_of(scenario, front, cases=()):
     """The scenario for one front end as runs: each a label and its steps, from a start on."""
     def kept(fronts):
-        return fronts is None or front in fronts
+        return fronts is None or takes(fronts, front)
     steps = [(words, line) for fronts, words, line in scenario.steps if kept(fronts)]
     if scenario.columns is None:
         flat = [(scenario.name, steps)]
@@ -903,7 +909,7 @@ def check_table():
     do not take, variables no column names, clocks that cannot be pinned."""
     problems = []
     for scenario in parse_table().values():
-        for front in sorted(scenario.fronts):
+        for front in (front for front in FRONT_ENDS if takes(scenario.fronts, front)):
             try:
                 runs = runs_of(scenario, front)
             except KeyError as unknown:
@@ -941,7 +947,7 @@ def main():
         return 0
     if len(sys.argv) == 3 and sys.argv[1] == "list":
         for name, scenario in parse_table().items():
-            if sys.argv[2] in scenario.fronts:
+            if takes(scenario.fronts, sys.argv[2]):
                 print(name)
         return 0
     if len(sys.argv) >= 5 and sys.argv[1] in ("run", "steps"):
@@ -953,7 +959,7 @@ def main():
             if sys.argv[1] == "run":
                 scenarios = parse_table()
                 name = sys.argv[4]
-                if name not in scenarios or front not in scenarios[name].fronts:
+                if name not in scenarios or not takes(scenarios[name].fronts, front):
                     raise Failure(f"no scenario '{name}' for {front}")
                 run_scenario(driver, work, scenarios[name], sys.argv[5:])
                 status = 0

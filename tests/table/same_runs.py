@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The in-process runner reads the scenario table as the engine does: the same runs of the
-same steps, for every scenario the Linux window runs.
+same steps, for every scenario the desktop runs in one process (all the Linux window runs, and
+what is the desktop's alone).
 
     same_runs.py CLIMATE-TABLE-TESTS
 """
@@ -21,9 +22,9 @@ def main():
                             text=True).stdout.splitlines()
     expected = []
     for name, scenario in engine.parse_table().items():
-        if "linux" not in scenario.fronts:
+        if not engine.takes(scenario.fronts, "desktop"):
             continue
-        for label, steps in engine.runs_of(scenario, "linux"):
+        for label, steps in engine.runs_of(scenario, "desktop"):
             for words, line in steps:
                 expected.append("\t".join([name, label, str(line), *words]))
     if listed == expected:

@@ -27,7 +27,7 @@
 namespace {
 
 // The desktop's view of the table: its steps and rows.
-const std::string frontEnd = "linux";
+const std::string frontEnd = desktop;
 
 constexpr int64_t second = 1000000;
 constexpr int64_t millisecond = 1000;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::set<std::string> allFrontEnds = {"linux", "wine", "browser"};
+const std::set<std::string> allFrontEnds = {"desktop", "linux", "wine", "browser"};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -68,8 +68,16 @@ bool frontFilter(const std::vector<std::string>& words, Scenario::Filtered& out)
     return !out.frontEnds.empty();
 }
 
+} // namespace
+
+bool takes(const std::set<std::string>& frontEnds, const std::string& frontEnd) {
+    return frontEnds.count(frontEnd) != 0 || (frontEnd == desktop && frontEnds.count("linux") != 0);
+}
+
+namespace {
+
 bool kept(const Scenario::Filtered& filtered, const std::string& frontEnd) {
-    return filtered.frontEnds.empty() || filtered.frontEnds.count(frontEnd) != 0;
+    return filtered.frontEnds.empty() || takes(filtered.frontEnds, frontEnd);
 }
 
 std::string substitute(const std::string& word, const std::map<std::string, std::string>& values) {

@@ -42,6 +42,12 @@ struct ScenarioTable {
     std::string problem;            // why the table could not be read; empty when it could
 };
 
+// The desktop's run in one process: the window's session, which takes every step and row the
+// Linux window takes, and those marked for the desktop alone.
+inline const std::string desktop = "desktop";
+// Whether `frontEnd` takes what `frontEnds` name.
+bool takes(const std::set<std::string>& frontEnds, const std::string& frontEnd);
+
 ScenarioTable readScenarioTable(const std::string& path);
 // The runs that `frontEnd` makes of the scenario, with each row's values in place of $COLUMN.
 std::vector<ScenarioRunSteps> runsOf(const Scenario& scenario, const std::string& frontEnd);

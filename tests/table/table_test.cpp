@@ -70,10 +70,10 @@ int main(int argc, char** argv) {
     if (listRuns) {
         for (const std::string& name : table.order) {
             const Scenario& scenario = table.scenarios.at(name);
-            if (scenario.frontEnds.count("linux") == 0) {
+            if (!takes(scenario.frontEnds, desktop)) {
                 continue;
             }
-            for (const ScenarioRunSteps& run : runsOf(scenario, "linux")) {
+            for (const ScenarioRunSteps& run : runsOf(scenario, desktop)) {
                 for (const TableStep& step : run.steps) {
                     std::printf("%s\t%s\t%d", name.c_str(), run.label.c_str(), step.line);
                     for (const std::string& word : step.words) {
@@ -87,14 +87,14 @@ int main(int argc, char** argv) {
     }
     if (names.empty()) {
         for (const std::string& name : table.order) {
-            if (table.scenarios.at(name).frontEnds.count("linux") != 0) {
+            if (takes(table.scenarios.at(name).frontEnds, desktop)) {
                 names.push_back(name);
             }
         }
     }
     for (const std::string& name : names) {
         const auto found = table.scenarios.find(name);
-        if (found == table.scenarios.end() || found->second.frontEnds.count("linux") == 0) {
+        if (found == table.scenarios.end() || !takes(found->second.frontEnds, desktop)) {
             std::fprintf(stderr, "climate-table-tests: no scenario '%s' for the desktop in %s\n",
                          name.c_str(), path.c_str());
             return 2;
