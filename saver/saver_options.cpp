@@ -189,7 +189,8 @@ SaverParse parseSaverOptions(const std::vector<std::string>& arguments, int this
 std::string saverUsage() {
     return "Usage: climate-map-saver [OPTION]...\n"
            "The climate map as a screen saver: it answers the five questions itself, reveals\n"
-           "the map at a watchable pace, holds it, then starts new land from the clock.\n"
+           "the map at a watchable pace, holds it, then starts new land from the clock (with\n"
+           "--land, the code's land again).\n"
            "\n"
            "  --month N             the month, 1 to 12 (default: this month)\n"
            "  --map temperature|altitude\n"
