@@ -141,7 +141,8 @@ own_end preview
 ended_cleanly "the preview window gone" 10
 
 echo "--- /c with a land code, then /s: that land at scale 2, pixel for pixel"
-CODE=v1-093015500-3r7_0_1_0_1_
+# A code as the program writes it: its clock reading at the start of its tick.
+CODE=v1-093015495-3r7_0_1_0_1_
 run_saver /c
 dialog=$(window_named "Climate Map screen saver") || fail "/c opened no settings dialog"
 [ -n "$dialog" ] || fail "/c opened no settings dialog"
