@@ -17,7 +17,7 @@ namespace {
 
 std::unique_ptr<Console> graphicsConsole() {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
+    console->services = stillServices(0);
     setGraphicsScreen(*console);
     return console;
 }
@@ -59,7 +59,7 @@ void typeIntoEntry(benchmark::State& run, int promptColumn, std::string_view typ
     auto console = graphicsConsole();
     setTextCursor(*console, 5, promptColumn);
     size_t next = 0;
-    console->platform.waitForKey = [&] {
+    console->services.waitForKey = [&] {
         char stored = '\r';
         if (next < typed.size()) {
             stored = typed[next++];

@@ -24,12 +24,12 @@ struct Map {
 Map startedMap(const char* mapAnswer) {
     constexpr uint32_t noon = 43200000;
     Map map;
-    map.console->platform = stillPlatform(noon);
+    map.console->services = stillServices(noon);
     setClockBase(*map.console, 0, noon);
     ScriptedKeys answers{std::string("7\r") + mapAnswer + "\r1\r1\r1\r"};
-    typeWhenAsked(*map.console, answers);
+    map.console->services.waitForKey = typeWhenAsked(*map.console, answers);
     prepareRun(*map.console, *map.state);
-    map.console->platform.waitForKey = [] {};
+    map.console->services.waitForKey = [] {};
     startDisplayLoop(*map.console, *map.state);
     return map;
 }

@@ -2,16 +2,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The machine the logic runs on: one record holding the screen page, the key queue, the
-// requests the window makes of the logic, its pace, the number services' state, the notes of
-// what fixes the land and the platform.
+// flags the window's requests and the logic's answers share, the pace's schedule, the number
+// services' state, the notes of what fixes the land and the machine's services that its front
+// end provides.
 // Tests build as many independent consoles as they like.
 
 #include "control.h"
 #include "keys.h"
 #include "land_log.h"
+#include "machine_services.h"
 #include "number_text.h"
 #include "pace.h"
-#include "platform.h"
 #include "screen_page.h"
 
 #include <cstdint>
@@ -30,10 +31,13 @@ struct NumberState {
 struct Console {
     ScreenPage page;
     KeyQueue keys;
-    ControlFlags control;
-    Pace pace;
+    // The flags the window's requests and the logic's answers share; the logic answers through
+    // `answers`, the window asks through a ControlRequests of its own.
+    ControlFlags flags;
+    ControlAnswers answers{flags};
+    PaceSchedule pace; // the logic's schedule; the window sets the pace through its requests
     NumberState numbers;
     NumberTextMemo numberTexts;
     LandLog land;
-    Platform platform;
+    MachineServices services;
 };

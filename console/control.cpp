@@ -2,105 +2,118 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "control.h"
 
-void requestStop(ControlFlags& control) {
-    control.stop.store(true);
-    control.stepEnd.store(true);
+void ControlFlags::resetForReuse() {
+    stop.store(false);
+    suspend.store(false);
+    stepEnd.store(false);
+    pauseRequest.store(false);
+    pauseAcknowledged.store(false);
+    refresher.store(false);
+    finished.store(false);
+    status.store(0);
+    paceStep.store(0);
 }
 
-void stopProgram() {
-    throw LogicStopped{};
+// --- The window's half.
+
+void ControlRequests::requestStop() {
+    flags->stop.store(true);
+    flags->stepEnd.store(true);
 }
 
-void endProgram(ControlFlags& control, int exitStatus) {
-    control.status.store(exitStatus);
-    stopProgram();
+int ControlRequests::logicExitStatus() const {
+    return flags->status.load();
 }
 
-int runLogic(ControlFlags& control, const std::function<void()>& logic) {
-    try {
-        logic();
-    } catch (const LogicStopped&) {
-    }
-    const int status = control.status.load();
-    control.finished.store(true);
-    return status;
-}
-
-int logicExitStatus(const ControlFlags& control) {
-    return control.status.load();
-}
-
-void requestSuspend(ControlFlags& control) {
+void ControlRequests::requestSuspend() {
     // Suspend first: the step end that the second flag brings about must see it.
-    control.suspend.store(true);
-    control.stepEnd.store(true);
+    flags->suspend.store(true);
+    flags->stepEnd.store(true);
 }
 
-void endSuspend(ControlFlags& control) {
-    control.suspend.store(false);
+void ControlRequests::endSuspend() {
+    flags->suspend.store(false);
 }
 
-void waitWhileSuspended(ControlFlags& control, Platform& platform) {
-    while (control.suspend.load() || control.stop.load()) {
-        if (control.stop.load()) {
-            stopProgram();
-        }
-        platform.sleepMilliseconds(10);
-    }
+void ControlRequests::attachRefresher() {
+    flags->refresher.store(true);
 }
 
-void requestStepEnd(ControlFlags& control) {
-    control.stepEnd.store(true);
-}
-
-void lowerStepEnd(ControlFlags& control) {
-    control.stepEnd.store(false);
-}
-
-void replacePage(ControlFlags& control, Platform& platform, const std::function<void()>& replace) {
-    const bool handshake = control.refresher.load();
-    if (handshake) {
-        control.pauseAcknowledged.store(false);
-        control.pauseRequest.store(true);
-        while (!control.pauseAcknowledged.load()) {
-            // A window that is closing may stop acknowledging; the logic ends here then,
-            // before anything of the page has changed.
-            if (control.stop.load()) {
-                control.pauseRequest.store(false);
-                stopProgram();
-            }
-            platform.sleepMilliseconds(0);
-        }
-    }
-    replace();
-    if (handshake) {
-        control.pauseRequest.store(false);
-    }
-}
-
-void attachRefresher(ControlFlags& control) {
-    control.refresher.store(true);
-}
-
-bool refreshMayRun(ControlFlags& control) {
-    if (control.pauseRequest.load()) {
-        control.pauseAcknowledged.store(true);
+bool ControlRequests::refreshMayRun() {
+    if (flags->pauseRequest.load()) {
+        flags->pauseAcknowledged.store(true);
         return false;
     }
     return true;
 }
 
-bool pageReplacementPending(const ControlFlags& control) {
-    return control.pauseRequest.load();
+bool ControlRequests::pageReplacementPending() const {
+    return flags->pauseRequest.load();
 }
 
-void resetControlForReuse(ControlFlags& control) {
-    control.stop.store(false);
-    control.suspend.store(false);
-    control.stepEnd.store(false);
-    control.pauseRequest.store(false);
-    control.pauseAcknowledged.store(false);
-    control.refresher.store(false);
-    control.finished.store(false);
-    control.status.store(0);
+int ControlRequests::paceStep() const {
+    return flags->paceStep.load(std::memory_order_relaxed);
+}
+
+void ControlRequests::setPaceStep(int step) {
+    flags->paceStep.store(step, std::memory_order_relaxed);
+}
+
+// --- The logic's half.
+
+void stopProgram() {
+    throw LogicStopped{};
+}
+
+void ControlAnswers::endProgram(int exitStatus) {
+    flags->status.store(exitStatus);
+    stopProgram();
+}
+
+int ControlAnswers::runLogic(const std::function<void()>& logic) {
+    try {
+        logic();
+    } catch (const LogicStopped&) {
+    }
+    const int exitStatus = flags->status.load();
+    flags->finished.store(true);
+    return exitStatus;
+}
+
+void ControlAnswers::waitWhileSuspended(MachineServices& services) {
+    while (flags->suspend.load() || flags->stop.load()) {
+        if (flags->stop.load()) {
+            stopProgram();
+        }
+        services.sleepMilliseconds(10);
+    }
+}
+
+void ControlAnswers::requestStepEnd() {
+    flags->stepEnd.store(true);
+}
+
+void ControlAnswers::lowerStepEnd() {
+    flags->stepEnd.store(false);
+}
+
+void ControlAnswers::replacePage(MachineServices& services, const std::function<void()>& replace) {
+    const bool handshake = flags->refresher.load();
+    if (handshake) {
+        flags->pauseAcknowledged.store(false);
+        flags->pauseRequest.store(true);
+        while (!flags->pauseAcknowledged.load()) {
+            // A window that is closing may stop acknowledging; the logic ends here then,
+            // before anything of the page has changed.
+            if (flags->stop.load()) {
+                flags->pauseRequest.store(false);
+                stopProgram();
+            }
+            services.sleepMilliseconds(0);
+        }
+    }
+    replace();
+    if (handshake) {
+        flags->pauseRequest.store(false);
+    }
 }

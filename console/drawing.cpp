@@ -45,7 +45,7 @@ void fillBox(Console& console, float x1f, float y1f, float x2f, float y2f, int32
         return;
     }
     // Before the box, so that its marks and outlines follow it at once.
-    waitForPacedStep(console.pace, console.control, console.platform);
+    waitForPacedStep(console.pace, console.answers, console.services);
     // Corners that round to 32-bit integers (every box the maps draw) are clipped in integers;
     // INT32_MIN stands for any other, which takes the general way below.
     int32_t ix1 = roundToIndex(x1f), iy1 = roundToIndex(y1f);

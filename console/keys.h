@@ -15,6 +15,7 @@ constexpr int keyQueueSlots = 16;
 struct KeyPress {
     uint8_t character; // 0 for keys that have only an extended code
     uint8_t scanCode;
+    bool operator==(const KeyPress&) const = default;
 };
 
 struct KeyQueue {

@@ -74,7 +74,7 @@ std::optional<uint8_t> waitForCharacter(Console& console) {
     invertCell(page, row, column);
     for (;;) {
         const Text key = readKey(console);
-        if (stopRequested(console.control)) {
+        if (console.answers.stopRequested()) {
             return std::nullopt;
         }
         if (key.size() == 1) {
@@ -82,7 +82,7 @@ std::optional<uint8_t> waitForCharacter(Console& console) {
             invertCell(page, row, column);
             return static_cast<uint8_t>(key[0]);
         }
-        console.platform.waitForKey();
+        console.services.waitForKey();
     }
 }
 
@@ -109,8 +109,8 @@ float readNumber(Console& console) {
         switch (entryKeyOf(*key)) {
         case EntryKey::enter:
             endLine(console);
-            if (console.platform.numberAccepted) {
-                console.platform.numberAccepted();
+            if (console.services.numberAccepted) {
+                console.services.numberAccepted();
             }
             return entry.value;
         case EntryKey::erase:
@@ -124,8 +124,8 @@ float readNumber(Console& console) {
             }
             break;
         case EntryKey::bell:
-            console.platform.playTone(783.99, 0.2);
-            console.platform.sleepMilliseconds(250);
+            console.services.playTone(783.99, 0.2);
+            console.services.sleepMilliseconds(250);
             break;
         case EntryKey::ignored:
             break;

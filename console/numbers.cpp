@@ -32,15 +32,19 @@ void holdClock(Console& console, uint32_t millisecondsSinceMidnight) {
 }
 
 void alignClock(Console& console) {
-    Platform& platform = console.platform;
-    const int64_t start = platform.wallClockSeconds();
+    alignClock(console, console.services.sleepMilliseconds);
+}
+
+void alignClock(Console& console, const std::function<void(unsigned)>& sleep) {
+    MachineServices& services = console.services;
+    const int64_t start = services.wallClockSeconds();
     int64_t now = start;
     while (now == start) {
-        platform.sleepMilliseconds(1);
-        now = platform.wallClockSeconds();
+        sleep(1);
+        now = services.wallClockSeconds();
     }
-    const uint32_t ticks = platform.tickMilliseconds();
-    const std::optional<int> second = platform.localSecondOfDay(now);
+    const uint32_t ticks = services.tickMilliseconds();
+    const std::optional<int> second = services.localSecondOfDay(now);
     setClockBase(console, ticks, second ? static_cast<uint32_t>(*second) * 1000u : 0u);
 }
 
@@ -49,7 +53,7 @@ float clockSeconds(Console& console) {
         return 0.0f;
     }
     const uint32_t elapsed = console.numbers.clockHeld ? 0
-                                                       : console.platform.tickMilliseconds() -
+                                                       : console.services.tickMilliseconds() -
                                                              console.numbers.clockBaseTicks;
     const uint32_t ms = (elapsed + console.numbers.clockBaseMs) % 86400000u;
     const double seconds = ms / 1000.0;
@@ -66,7 +70,7 @@ void raiseError(Console& console, int32_t code) {
         return;
     }
     console.numbers.pendingError = code;
-    requestStepEnd(console.control);
+    console.answers.requestStepEnd();
 }
 
 const char* errorMessage(int32_t code) {
@@ -81,8 +85,8 @@ const char* errorMessage(int32_t code) {
 }
 
 void endOfStep(Console& console, int position) {
-    lowerStepEnd(console.control);
-    waitWhileSuspended(console.control, console.platform);
+    console.answers.lowerStepEnd();
+    console.answers.waitWhileSuspended(console.services);
     const int32_t code = console.numbers.pendingError;
     if (code == 0) {
         return;
@@ -90,9 +94,9 @@ void endOfStep(Console& console, int position) {
     const std::string title = "Unhandled Error #" + std::to_string(code);
     const std::string text =
         "Line:" + std::to_string(position) + "\n" + errorMessage(code) + "\nContinue?";
-    if (console.platform.askYesNo(title, text)) {
+    if (console.services.askYesNo(title, text)) {
         console.numbers.pendingError = 0;
         return;
     }
-    endProgram(console.control, exitAfterErrorReport);
+    console.answers.endProgram(exitAfterErrorReport);
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
@@ -47,6 +48,8 @@ void setClockBase(Console& console, uint32_t ticks, uint32_t millisecondsSinceMi
 void holdClock(Console& console, uint32_t millisecondsSinceMidnight);
 // Waits for the wall clock's next second and fixes the clock base to its start.
 void alignClock(Console& console);
+// The same, sleeping with `sleep` between readings: a front end takes its window's turns there.
+void alignClock(Console& console, const std::function<void(unsigned)>& sleep);
 // Seconds since local midnight, in ticks of 1/18.2 s.
 float clockSeconds(Console& console);
 
@@ -93,7 +96,7 @@ void endOfStep(Console& console, int position);
 // step (its counter and its test) shares the step end of the last step of its body: nothing
 // that a pause or a stop could be seen to interrupt lies between the two.
 inline void stepEnd(Console& console, int position) {
-    if (stepEndDue(console.control)) [[unlikely]] {
+    if (console.answers.stepEndDue()) [[unlikely]] {
         endOfStep(console, position);
     }
 }

@@ -13,9 +13,9 @@ int stepsPerSecondOf(int step) {
 }
 
 // Only the front end writes the step, so a load and a store make the move.
-int moveStep(Pace& pace, int by) {
-    const int step = std::clamp(pace.step.load(std::memory_order_relaxed) + by, 0, slowestStep);
-    pace.step.store(step, std::memory_order_relaxed);
+int moveStep(ControlRequests& requests, int by) {
+    const int step = std::clamp(requests.paceStep() + by, 0, slowestStep);
+    requests.setPaceStep(step);
     return stepsPerSecondOf(step);
 }
 
@@ -40,16 +40,16 @@ void takeStep(PaceSchedule& schedule) {
 
 } // namespace
 
-int slowPace(Pace& pace) {
-    return moveStep(pace, 1);
+int slowPace(ControlRequests& requests) {
+    return moveStep(requests, 1);
 }
 
-int quickenPace(Pace& pace) {
-    return moveStep(pace, -1);
+int quickenPace(ControlRequests& requests) {
+    return moveStep(requests, -1);
 }
 
-int paceStepsPerSecond(const Pace& pace) {
-    return stepsPerSecondOf(pace.step.load(std::memory_order_relaxed));
+int paceStepsPerSecond(const ControlRequests& requests) {
+    return stepsPerSecondOf(requests.paceStep());
 }
 
 std::string paceText(int stepsPerSecond) {
@@ -67,15 +67,15 @@ std::string paceText(int stepsPerSecond) {
     return grouped + " steps/s";
 }
 
-void waitForSlowStep(Pace& pace, const ControlFlags& control, Platform& platform) {
-    PaceSchedule& schedule = pace.schedule;
+void waitForSlowStep(PaceSchedule& schedule, const ControlAnswers& answers,
+                     MachineServices& services) {
     for (;;) {
         // Read again after every slice: a new pace takes effect within one.
-        const int stepsPerSecond = paceStepsPerSecond(pace);
+        const int stepsPerSecond = stepsPerSecondOf(answers.paceStep());
         if (stepsPerSecond == 0) {
             return;
         }
-        const uint32_t now = platform.tickMilliseconds();
+        const uint32_t now = services.tickMilliseconds();
         if (stepsPerSecond != schedule.stepsPerSecond) {
             restartSchedule(schedule, stepsPerSecond, now);
         }
@@ -89,10 +89,10 @@ void waitForSlowStep(Pace& pace, const ControlFlags& control, Platform& platform
             return;
         }
         // A stop, a pause or an error report must not wait for the step's turn.
-        if (stepEndDue(control)) {
+        if (answers.stepEndDue()) {
             return;
         }
-        platform.sleepMilliseconds(
+        services.sleepMilliseconds(
             std::min(static_cast<unsigned>(due - elapsed), paceSliceMilliseconds));
     }
 }

@@ -8,18 +8,17 @@
 //   front end                                   logic thread
 //   ---------                                   ------------
 //   slowPace / quickenPace ── the pace step ───► waitForPacedStep, before each box: sleeps
-//   (keys, page buttons)       (one atomic)      until the step is due; a step end request
-//                                                (stop, pause, error) or a new pace cuts the
-//                                                wait short
+//   (keys, page buttons)    (control.h's flags)  until the step is due; a step end request
+//   through ControlRequests                      (stop, pause, error) or a new pace cuts the
+//                                                wait short, through ControlAnswers
 //
 // The front end alone writes the step; the logic reads it with one relaxed load per box and
 // keeps its schedule to itself.
 
 #include "control.h"
-#include "platform.h"
+#include "machine_services.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -39,28 +38,23 @@ struct PaceSchedule {
     int64_t steps = 0; // steps taken since startTicks
 };
 
-struct Pace {
-    // Index into paceSteps; written by the front end only.
-    std::atomic<int> step{0};
-    // The logic's own.
-    PaceSchedule schedule;
-};
-
 // --- Front end side. One step slower or quicker, stopping at either end; returns the pace's
 // steps a second afterwards (0 for full speed).
-int slowPace(Pace& pace);
-int quickenPace(Pace& pace);
+int slowPace(ControlRequests& requests);
+int quickenPace(ControlRequests& requests);
 // The pace's steps a second now (0 for full speed).
-int paceStepsPerSecond(const Pace& pace);
+int paceStepsPerSecond(const ControlRequests& requests);
 // The pace as the front end shows it: "full speed" or, for example, "1,000 steps/s".
 std::string paceText(int stepsPerSecond);
 
 // --- Logic side: called before every box. Returns at once at full speed (one relaxed load and
 // a branch); otherwise sleeps until this step is due, in slices of paceSliceMilliseconds, and
 // returns early when the logic's step end is requested.
-void waitForSlowStep(Pace& pace, const ControlFlags& control, Platform& platform);
-inline void waitForPacedStep(Pace& pace, const ControlFlags& control, Platform& platform) {
-    if (pace.step.load(std::memory_order_relaxed) != 0) [[unlikely]] {
-        waitForSlowStep(pace, control, platform);
+void waitForSlowStep(PaceSchedule& schedule, const ControlAnswers& answers,
+                     MachineServices& services);
+inline void waitForPacedStep(PaceSchedule& schedule, const ControlAnswers& answers,
+                             MachineServices& services) {
+    if (answers.paceStep() != 0) [[unlikely]] {
+        waitForSlowStep(schedule, answers, services);
     }
 }

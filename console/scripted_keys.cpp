@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "scripted_keys.h"
 
-void typeWhenAsked(Console& console, ScriptedKeys& script) {
-    console.platform.waitForKey = [&console, &script] {
+std::function<void()> typeWhenAsked(Console& console, ScriptedKeys& script) {
+    return [&console, &script] {
         if (script.next == script.keys.size()) {
             script.ranOut = true;
-            requestStop(console.control);
+            ControlRequests(console.flags).requestStop();
             return;
         }
         const char key = script.keys[script.next++];

@@ -7,6 +7,7 @@
 
 #include "console.h"
 
+#include <functional>
 #include <string>
 
 struct ScriptedKeys {
@@ -16,9 +17,10 @@ struct ScriptedKeys {
     int enters = 0;      // Enters typed so far: the answers given
 };
 
-// Makes the console's waitForKey type the next key of `script` (which must outlive its use).
-// When none is left it notes that and requests a stop, so the waiting entry gives up.
-void typeWhenAsked(Console& console, ScriptedKeys& script);
+// A waitForKey for the console's services that types the next key of `script` (which must
+// outlive its use). When none is left it notes that and requests a stop, so the waiting entry
+// gives up.
+[[nodiscard]] std::function<void()> typeWhenAsked(Console& console, ScriptedKeys& script);
 // Puts every key not typed yet into the key queue at once; what does not fit is dropped, as
 // from a full queue.
 void queueRemainingKeys(Console& console, ScriptedKeys& script);

@@ -186,7 +186,7 @@ void setGraphicsScreen(Console& console) {
     if (pendingError(console) != 0) {
         return;
     }
-    replacePage(console.control, console.platform, [&] {
+    console.answers.replacePage(console.services, [&] {
         resetPage(console.page);
         console.page.shared.height.store(screenHeight);
     });

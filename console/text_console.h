@@ -196,7 +196,7 @@ inline void endLine(Console& console) {
 }
 
 inline Text readKey(Console& console) {
-    console.platform.sleepMilliseconds(0);
+    console.services.sleepMilliseconds(0);
     if (pendingError(console) != 0) {
         return Text();
     }

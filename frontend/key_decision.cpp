@@ -4,46 +4,29 @@
 
 #include "error_box.h"
 
-// The order is the rule: stop, full screen, the pace and the picture always act; an open box takes
-// every other key as a possible answer; a modifier alone does nothing; then a pause swallows the
-// key that ends it, before the key could mean anything else.
-KeyDecision decideKey(const KeyEvent& event, bool boxShown, bool suspended) {
-    const KeyOutcome outcome = translateKey(event);
-    switch (outcome.action) {
-    case KeyAction::stop:
-        return {KeyEffect::stop};
-    case KeyAction::toggleFullScreen:
-        return {KeyEffect::toggleFullScreen};
-    case KeyAction::slowPace:
-        return {KeyEffect::slowPace};
-    case KeyAction::quickenPace:
-        return {KeyEffect::quickenPace};
-    case KeyAction::savePicture:
-        return {KeyEffect::savePicture};
-    default:
-        break;
+// The order is the rule: what is the window's (stop, full screen, the picture) and the pace
+// always act; an open box takes every other key as a possible answer; a modifier alone does
+// nothing; then a pause swallows the key that ends it, before the key could mean anything else.
+KeyEffect decideKey(const KeyEvent& event, bool boxShown, bool suspended) {
+    const KeyEffect meaning = translateKey(event);
+    if (std::holds_alternative<WindowKey>(meaning) || std::holds_alternative<PaceKey>(meaning)) {
+        return meaning;
     }
     if (boxShown) {
         switch (answerForKey(event)) {
         case BoxAnswer::yes:
-            return {KeyEffect::answerYes};
+            return WindowKey::answerYes;
         case BoxAnswer::no:
-            return {KeyEffect::answerNo};
+            return WindowKey::answerNo;
         case BoxAnswer::none:
-            return {KeyEffect::none};
+            return NoKeyEffect{};
         }
     }
     if (event.name == KeyName::modifier) {
-        return {KeyEffect::none};
+        return NoKeyEffect{};
     }
     if (suspended) {
-        return {KeyEffect::endPause};
+        return ProgramKey{ProgramKey::resume};
     }
-    if (outcome.action == KeyAction::suspend) {
-        return {KeyEffect::suspend};
-    }
-    if (outcome.action == KeyAction::store) {
-        return {KeyEffect::store, outcome.key};
-    }
-    return {KeyEffect::none};
+    return meaning;
 }

@@ -2,31 +2,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "key_dispatch.h"
 
-KeyDecision dispatchKey(Console& console, const KeyEvent& event, bool boxShown) {
-    const KeyDecision decision = decideKey(event, boxShown, suspended(console.control));
-    switch (decision.effect) {
-    case KeyEffect::slowPace:
-        slowPace(console.pace);
+#include "console/pace.h"
+
+void giveToProgram(ControlRequests& requests, KeyQueue& keys, const ProgramKey& key) {
+    switch (key.kind) {
+    case ProgramKey::store:
+        storeKey(keys, key.key);
         break;
-    case KeyEffect::quickenPace:
-        quickenPace(console.pace);
+    case ProgramKey::suspend:
+        requests.requestSuspend();
         break;
-    case KeyEffect::endPause:
-        endSuspend(console.control);
-        break;
-    case KeyEffect::suspend:
-        requestSuspend(console.control);
-        break;
-    case KeyEffect::store:
-        storeKey(console.keys, decision.key);
-        break;
-    case KeyEffect::none:
-    case KeyEffect::stop:
-    case KeyEffect::toggleFullScreen:
-    case KeyEffect::savePicture:
-    case KeyEffect::answerYes:
-    case KeyEffect::answerNo:
+    case ProgramKey::resume:
+        requests.endSuspend();
         break;
     }
-    return decision;
+}
+
+int changePace(ControlRequests& requests, PaceKey key) {
+    return key == PaceKey::slower ? slowPace(requests) : quickenPace(requests);
 }

@@ -124,26 +124,23 @@ bool isKeypad(KeyName name) {
     return name >= KeyName::keypad0 && name <= KeyName::keypadPlus;
 }
 
-KeyOutcome stored(uint8_t character, uint8_t scanCode) {
-    return {KeyAction::store, KeyPress{character, scanCode}};
+KeyEffect stored(uint8_t character, uint8_t scanCode) {
+    return ProgramKey{ProgramKey::store, KeyPress{character, scanCode}};
 }
-KeyOutcome extended(uint8_t code) {
-    return code == 0 ? KeyOutcome{} : stored(0, code);
-}
-KeyOutcome action(KeyAction what) {
-    return {what, KeyPress{0, 0}};
+KeyEffect extended(uint8_t code) {
+    return code == 0 ? KeyEffect{} : stored(0, code);
 }
 
 // A character as the layout typed it: its code page 437 byte, or nothing without one.
-KeyOutcome typedCharacter(uint32_t character, uint8_t scanCode) {
+KeyEffect typedCharacter(uint32_t character, uint8_t scanCode) {
     if (character == 0) {
         return {};
     }
     const std::optional<uint8_t> byte = codePageByte(character);
-    return byte ? stored(*byte, scanCode) : KeyOutcome{};
+    return byte ? stored(*byte, scanCode) : KeyEffect{};
 }
 
-KeyOutcome altKey(const KeyEvent& event) {
+KeyEffect altKey(const KeyEvent& event) {
     switch (event.name) {
     case KeyName::printable:
         if (isDigit(event.base)) {
@@ -180,7 +177,7 @@ KeyOutcome altKey(const KeyEvent& event) {
     }
 }
 
-KeyOutcome controlKey(const KeyEvent& event) {
+KeyEffect controlKey(const KeyEvent& event) {
     switch (event.name) {
     case KeyName::printable:
         if (isLetter(event.base)) {
@@ -217,7 +214,7 @@ KeyOutcome controlKey(const KeyEvent& event) {
 
 } // namespace
 
-KeyOutcome translateKey(const KeyEvent& event) {
+KeyEffect translateKey(const KeyEvent& event) {
     const bool alt = event.leftAlt || event.rightAlt;
     switch (event.name) {
     case KeyName::modifier:
@@ -228,15 +225,15 @@ KeyOutcome translateKey(const KeyEvent& event) {
         return {};
     case KeyName::pause:
         // The Break key arrives as Pause with Ctrl held.
-        return action(event.ctrl ? KeyAction::stop : KeyAction::suspend);
+        return event.ctrl ? KeyEffect{WindowKey::stop} : KeyEffect{ProgramKey{ProgramKey::suspend}};
     case KeyName::scrollLock:
-        return event.ctrl ? action(KeyAction::stop) : KeyOutcome{};
+        return event.ctrl ? KeyEffect{WindowKey::stop} : KeyEffect{};
     case KeyName::numLock:
-        return event.ctrl ? action(KeyAction::suspend) : KeyOutcome{};
+        return event.ctrl ? KeyEffect{ProgramKey{ProgramKey::suspend}} : KeyEffect{};
     case KeyName::enter:
     case KeyName::keypadEnter:
         if (alt) {
-            return action(KeyAction::toggleFullScreen);
+            return WindowKey::toggleFullScreen;
         }
         break;
     case KeyName::f10:
@@ -245,9 +242,10 @@ KeyOutcome translateKey(const KeyEvent& event) {
         // The picture and the machine's pace, in place of the Ctrl codes (with Shift too, as
         // Ctrl wins there); with Alt they keep their codes.
         if (event.ctrl && !alt) {
-            return action(event.name == KeyName::f10   ? KeyAction::savePicture
-                          : event.name == KeyName::f11 ? KeyAction::slowPace
-                                                       : KeyAction::quickenPace);
+            if (event.name == KeyName::f10) {
+                return WindowKey::savePicture;
+            }
+            return event.name == KeyName::f11 ? PaceKey::slower : PaceKey::quicker;
         }
         break;
     default:
@@ -301,4 +299,12 @@ KeyOutcome translateKey(const KeyEvent& event) {
         }
         return {};
     }
+}
+
+std::optional<KeyPress> storedKey(const KeyEffect& effect) {
+    const auto* program = std::get_if<ProgramKey>(&effect);
+    if (program == nullptr || program->kind != ProgramKey::store) {
+        return std::nullopt;
+    }
+    return program->key;
 }

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What a key press means: a character and scan code for the key queue, in the manner of the
-// PC BIOS keyboard interface, or an action on the window (stop, pause, full screen, pace).
-// The window describes each press in these terms; nothing here depends on the window system.
+// PC BIOS keyboard interface, or a request of the program, the window or the pace. The window
+// describes each press in these terms; nothing here depends on the window system.
 
 #include "console/keys.h"
 
 #include <cstdint>
+#include <optional>
+#include <variant>
 
 enum class KeyName : uint8_t {
     other,     // a key without a meaning here
@@ -70,20 +72,44 @@ struct KeyEvent {
     bool rightAlt = false; // also AltGr, which on some layouts types characters of its own
 };
 
-enum class KeyAction : uint8_t {
-    none,             // nothing to store (a modifier, or a combination without a code)
-    store,            // put `key` into the key queue
+// --- What a key press does: one of four, each carried out by whoever it is for.
+
+// Nothing: a modifier alone, a combination without a code, a key the error box ignores.
+struct NoKeyEffect {
+    bool operator==(const NoKeyEffect&) const = default;
+};
+
+// For the program, through the key queue and the window's requests (control.h).
+struct ProgramKey {
+    enum Kind : uint8_t {
+        store,   // put `key` into the key queue
+        suspend, // Pause, Ctrl+Num Lock: the logic pauses at its next step end
+        resume,  // the press that ends a pause; it is not a key for the program
+    };
+    Kind kind = store;
+    KeyPress key{0, 0}; // for store
+    bool operator==(const ProgramKey&) const = default;
+};
+
+// For the window: what only the window can carry out.
+enum class WindowKey : uint8_t {
     stop,             // Ctrl+Break, Ctrl+Scroll Lock: as closing the window
-    suspend,          // Pause, Ctrl+Num Lock
     toggleFullScreen, // Alt+Enter
-    slowPace,         // Ctrl+F11: the machine one pace step slower
-    quickenPace,      // Ctrl+F12: one pace step quicker
-    savePicture,      // Ctrl+F10: the screen as it stands, saved as a picture
+    savePicture,      // Ctrl+F10: the screen as it stands, saved as a picture; nothing else
+                      // changes
+    answerYes,        // the error box's Yes
+    answerNo,         // the error box's No
 };
 
-struct KeyOutcome {
-    KeyAction action = KeyAction::none;
-    KeyPress key{0, 0};
+// For the machine's pace (pace.h).
+enum class PaceKey : uint8_t {
+    slower,  // Ctrl+F11: one pace step slower
+    quicker, // Ctrl+F12: one pace step quicker
 };
 
-KeyOutcome translateKey(const KeyEvent& event);
+using KeyEffect = std::variant<NoKeyEffect, ProgramKey, WindowKey, PaceKey>;
+
+// What the press means by itself, before what the window shows has a say (key_decision.h).
+KeyEffect translateKey(const KeyEvent& event);
+// The key for the queue, if the effect stores one.
+std::optional<KeyPress> storedKey(const KeyEffect& effect);

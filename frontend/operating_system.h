@@ -67,7 +67,7 @@ bool consoleIsItsOwn();
 // Says that a key closes the window, and waits for one.
 void waitForKeyInConsole();
 
-// --- How the watchdog (watchdog.h) waits: for a stop signal (SIGTERM, SIGINT, SIGHUP), a
+// --- How the watchdog (desktop_watchdog.h) waits: for a stop signal (SIGTERM, SIGINT, SIGHUP), a
 // deadline, or being woken. Windows has no such signals for a program of the desktop: there
 // the wait ends only at the deadline or when woken.
 struct StopSignalWait;

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-std::optional<int> startRefresh(ControlFlags& control, const SharedPage& page) {
-    if (!refreshMayRun(control)) {
+std::optional<int> startRefresh(ControlRequests& requests, const SharedPage& page) {
+    if (!requests.refreshMayRun()) {
         return std::nullopt;
     }
     return page.height.load();

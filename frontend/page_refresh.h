@@ -26,7 +26,7 @@ struct PageRefresh {
 
 // The start of a refresh pass: the height the page is to be shown at, or nothing while the
 // logic replaces the page (acknowledging its request); the pass must then leave the page alone.
-std::optional<int> startRefresh(ControlFlags& control, const SharedPage& page);
+std::optional<int> startRefresh(ControlRequests& requests, const SharedPage& page);
 // The surface's pixel layout, after every change of the video mode: the picture is painted
 // again, and a new layout needs a new table.
 void useSurfaceLayout(PageRefresh& refresh, const ChannelLayout& layout);

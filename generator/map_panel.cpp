@@ -132,8 +132,8 @@ void drawCellBox(Console& console, const ClimateState& state, float column, floa
     const float x2 = static_cast<float>(pitch + 5 + pitch * column);
     const float y2 = static_cast<float>(pitch + 5 + pitch * row);
     fillBox(console, x1, y1, x2, y2, colour);
-    if (console.platform.cellBoxPainted) {
-        console.platform.cellBoxPainted();
+    if (console.services.cellBoxPainted) {
+        console.services.cellBoxPainted();
     }
     stepEnd(console, 1461);
 }

@@ -62,7 +62,7 @@ void runStartupDialogue(Console& console, ClimateState& state) {
         stepEnd(console, position + 1);
         state.parameters.*question.answer = readNumber(console);
         stepEnd(console, position + 2);
-        if (stopRequested(console.control)) {
+        if (console.answers.stopRequested()) {
             stopProgram();
         }
         stepEnd(console, position + 3);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "saver_logic.h"
 
+#include "frontend/key_decision.h"
 #include "frontend/key_dispatch.h"
 #include "generator/climate_program.h"
 #include "generator/display_loop.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -22,57 +24,69 @@ struct Typist {
     uint32_t lastKey = 0;
 };
 
+// A press as the window carries out a person's: the program's keys and the pace through the
+// window's half of the contract (no box is up while the saver types).
+void pressKey(Console& console, const KeyEvent& press) {
+    ControlRequests requests{console.flags};
+    const KeyEffect effect = decideKey(press, false, requests.suspended());
+    if (const auto* program = std::get_if<ProgramKey>(&effect)) {
+        giveToProgram(requests, console.keys, *program);
+    } else if (const auto* pace = std::get_if<PaceKey>(&effect)) {
+        changePace(requests, *pace);
+    }
+}
+
 void typeWhenDue(Console& console, const SaverRun& run) {
     auto typist = std::make_shared<Typist>(Typist{run.presses, run.keyMilliseconds});
-    typist->lastKey = console.platform.tickMilliseconds();
+    typist->lastKey = console.services.tickMilliseconds();
     // The machine's own wait of one poll, then the key if its time has come.
-    std::function<void()> poll = console.platform.waitForKey;
-    console.platform.waitForKey = [&console, typist, poll = std::move(poll)] {
+    std::function<void()> poll = console.services.waitForKey;
+    console.services.waitForKey = [&console, typist, poll = std::move(poll)] {
         if (poll) {
             poll();
         }
-        const uint32_t now = console.platform.tickMilliseconds();
+        const uint32_t now = console.services.tickMilliseconds();
         if (typist->next < typist->presses.size() &&
             now - typist->lastKey >= typist->keyMilliseconds) {
-            dispatchKey(console, typist->presses[typist->next++], false);
+            pressKey(console, typist->presses[typist->next++]);
             typist->lastKey = now;
         }
     };
 }
 
 void endIfStopped(Console& console) {
-    if (stopRequested(console.control)) {
+    if (console.answers.stopRequested()) {
         stopProgram();
     }
 }
 
 // Waits, seeing a stop within one slice.
 void waitMilliseconds(Console& console, uint32_t milliseconds) {
-    Platform& platform = console.platform;
-    const uint32_t start = platform.tickMilliseconds();
+    MachineServices& services = console.services;
+    const uint32_t start = services.tickMilliseconds();
     for (;;) {
         endIfStopped(console);
-        const uint32_t waited = platform.tickMilliseconds() - start;
+        const uint32_t waited = services.tickMilliseconds() - start;
         if (waited >= milliseconds) {
             return;
         }
-        platform.sleepMilliseconds(std::min<uint32_t>(milliseconds - waited, 10));
+        services.sleepMilliseconds(std::min<uint32_t>(milliseconds - waited, 10));
     }
 }
 
 // As the program's start aligns its clock: to the start of the next wall-clock second, so the
 // new land is that of a start at that second.
 void alignClockForNewStart(Console& console) {
-    Platform& platform = console.platform;
-    const int64_t start = platform.wallClockSeconds();
+    MachineServices& services = console.services;
+    const int64_t start = services.wallClockSeconds();
     int64_t now = start;
     while (now == start) {
         endIfStopped(console);
-        platform.sleepMilliseconds(1);
-        now = platform.wallClockSeconds();
+        services.sleepMilliseconds(1);
+        now = services.wallClockSeconds();
     }
-    const uint32_t ticks = platform.tickMilliseconds();
-    const std::optional<int> second = platform.localSecondOfDay(now);
+    const uint32_t ticks = services.tickMilliseconds();
+    const std::optional<int> second = services.localSecondOfDay(now);
     setClockBase(console, ticks, second ? static_cast<uint32_t>(*second) * 1000u : 0u);
 }
 
@@ -110,9 +124,9 @@ void awaitNewStart(Console& console, const SaverRun& run) {
 }
 
 void runSaverLogic(Console& console, const SaverRun& run) {
-    const std::function<void()> poll = console.platform.waitForKey;
+    const std::function<void()> poll = console.services.waitForKey;
     for (;;) {
-        console.platform.waitForKey = poll;
+        console.services.waitForKey = poll;
         // As a new start of the program: nothing kept from the last land.
         const auto state = std::make_unique<ClimateState>();
         showOneLand(console, *state, run);

@@ -21,7 +21,7 @@ int runSaver(const SaverOptions& options, const WindowRole& role) {
     const int step = paceStepOf(options.stepsPerSecond).value_or(0);
     saverRole.beforeLogic = [step, &role](Console& console) {
         // As Ctrl+F11 would set it, before the first box.
-        console.pace.step.store(step, std::memory_order_relaxed);
+        ControlRequests(console.flags).setPaceStep(step);
         if (role.beforeLogic) {
             role.beforeLogic(console);
         }

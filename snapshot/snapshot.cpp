@@ -6,7 +6,7 @@
 #include "frontend/land_code.h"
 #include "frontend/operating_system.h"
 #include "frontend/screen_text.h"
-#include "frontend/system_platform.h"
+#include "frontend/system_clock.h"
 #include "generator/display_loop.h"
 #include "snapshot/page_image.h"
 #include "snapshot/snapshot_pictures.h"
@@ -544,8 +544,8 @@ int main(int argc, char** argv) {
     hooks.displayLoopStarted = [&](SnapshotRun& run) {
         if (makesGif) {
             const int frameDelay = static_cast<int>(options.frameMs / 10);
-            recordAnimation(*run.console, gif, options.frameCells, frameDelay,
-                            std::max(300, frameDelay), intoGifFile(gifFile));
+            run.cellBoxPainted = recordAnimation(*run.console, gif, options.frameCells, frameDelay,
+                                                 std::max(300, frameDelay), intoGifFile(gifFile));
         }
     };
     SnapshotRun run;

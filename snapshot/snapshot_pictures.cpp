@@ -9,10 +9,10 @@
 #include <memory>
 #include <utility>
 
-void recordAnimation(Console& console, GifRecording& gif, long frameCells, int frameDelay,
-                     int lastDelay, GifSink sink) {
+std::function<void()> recordAnimation(Console& console, GifRecording& gif, long frameCells,
+                                      int frameDelay, int lastDelay, GifSink sink) {
     startGif(gif, console.page.shared, frameDelay, lastDelay, std::move(sink));
-    console.platform.cellBoxPainted = [&console, &gif, frameCells, boxes = 0L]() mutable {
+    return [&console, &gif, frameCells, boxes = 0L]() mutable {
         if (++boxes % frameCells == 0) {
             addGifFrame(gif, console.page.shared);
         }
@@ -21,7 +21,7 @@ void recordAnimation(Console& console, GifRecording& gif, long frameCells, int f
 
 std::vector<uint8_t> colourKeyPng() {
     const auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
+    console->services = stillServices(0);
     setGraphicsScreen(*console);
     drawColourKey(*console);
     return encodePng(colourKeyWidth, colourKeyHeight,

@@ -6,16 +6,40 @@
 #include "generator/climate_program.h"
 #include "generator/display_loop.h"
 
+namespace {
+
+// The snapshot's services: a clock that stands still at the script's reading, sleeps that
+// return at once, the script's keys typed when asked, the hooks' Yes/No answer (or Yes), no
+// tone, and every painted box handed to whatever the run records.
+MachineServices snapshotServices(SnapshotRun& run, const SnapshotScript& script,
+                                 const SnapshotHooks& hooks) {
+    const MachineServices still = stillServices(script.clockMs);
+    return MachineServices{
+        .tickMilliseconds = still.tickMilliseconds,
+        .sleepMilliseconds = still.sleepMilliseconds,
+        .wallClockSeconds = still.wallClockSeconds,
+        .localSecondOfDay = still.localSecondOfDay,
+        .waitForKey = typeWhenAsked(*run.console, run.typed),
+        .askYesNo = hooks.askYesNo ? hooks.askYesNo : still.askYesNo,
+        .playTone = still.playTone,
+        .numberAccepted = {},
+        .cellBoxPainted =
+            [&run] {
+                if (run.cellBoxPainted) {
+                    run.cellBoxPainted();
+                }
+            },
+    };
+}
+
+} // namespace
+
 void runSnapshot(SnapshotRun& run, const SnapshotScript& script, const SnapshotHooks& hooks) {
     Console& console = *run.console;
     run.typed = ScriptedKeys{script.typed};
-    console.platform = stillPlatform(script.clockMs);
-    typeWhenAsked(console, run.typed);
-    if (hooks.askYesNo) {
-        console.platform.askYesNo = hooks.askYesNo;
-    }
+    console.services = snapshotServices(run, script, hooks);
     setClockBase(console, 0, script.clockMs);
-    runLogic(console.control, [&] {
+    console.answers.runLogic([&] {
         prepareRun(console, *run.state, [&] {
             if (script.questionsOnly) {
                 stopProgram();

@@ -29,6 +29,9 @@ struct SnapshotRun {
     std::unique_ptr<ClimateState> state = std::make_unique<ClimateState>();
     ScriptedKeys typed;
     std::string loopKeys; // what was typed beyond the fifth answer, for the display loop
+    // Called after every cell box a map paints, once a hook has set it: the animation's
+    // frames, the tests' count of boxes.
+    std::function<void()> cellBoxPainted;
 };
 
 // Where a caller joins the run, on the logic's side: after the answers (the display loop's

@@ -12,7 +12,7 @@
 
 #include "frontend/land_code.h"
 #include "frontend/screen_text.h"
-#include "frontend/system_platform.h"
+#include "frontend/system_clock.h"
 #include "frontend/yield_pacer.h"
 
 #include "console/numbers.h"
@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int startFailureStatus = 100;
 // The pace a page that asks for less motion starts at: a map revealed in about two minutes
 // rather than in a blink. The page's buttons still reach full speed.
 constexpr int reducedMotionStepsPerSecond = 100;
@@ -58,6 +57,7 @@ struct Frames {
     long request = 0;
     LandShown land;
     ScreenSpeech speech;
+    Replay replay;
     bool over = false;
 };
 
@@ -98,17 +98,18 @@ void prepareReplay(Console& console, Replay& replay) {
         showReplay(true);
         return;
     }
-    console.platform.waitForKey = [&console, &replay, wait = console.platform.waitForKey] {
-        wait();
-        const double now = emscripten_get_now();
-        if (replay.next < replay.keys.size() && now - replay.lastTyped >= replayKeyMilliseconds &&
-            storeKey(console.keys, {static_cast<uint8_t>(replay.keys[replay.next]), 0})) {
-            replay.lastTyped = now;
-            if (++replay.next == replay.keys.size()) {
-                showReplay(true);
-            }
+}
+
+// At the number entry's key wait: the replay's next key, once its time has come.
+void typeReplayKey(Console& console, Replay& replay) {
+    const double now = emscripten_get_now();
+    if (replay.next < replay.keys.size() && now - replay.lastTyped >= replayKeyMilliseconds &&
+        storeKey(console.keys, {static_cast<uint8_t>(replay.keys[replay.next]), 0})) {
+        replay.lastTyped = now;
+        if (++replay.next == replay.keys.size()) {
+            showReplay(true);
         }
-    };
+    }
 }
 
 // The screen's text for the page's live region. Looked at before the window's turn, so that a
@@ -116,9 +117,10 @@ void prepareReplay(Console& console, Replay& replay) {
 // end and waits there.
 void tellScreen(Frames& frames) {
     const Console& console = frames.session.console;
-    const std::vector<std::string> lines = nextSpeech(
-        frames.speech, console.page,
-        {console.numbers.readingNumber, suspended(console.control), emscripten_get_now()});
+    const std::vector<std::string> lines =
+        nextSpeech(frames.speech, console.page,
+                   {console.numbers.readingNumber, frames.session.window.requests.suspended(),
+                    emscripten_get_now()});
     if (lines.empty()) {
         return;
     }
@@ -146,75 +148,88 @@ EM_BOOL runFrame(double, void* data) {
     return EM_FALSE; // each frame asks for the next itself
 }
 
-// The operating system's clock; the sleeps give the browser its turns, which the page ends
-// (browser_page.h): a yield as soon as the browser has nothing else to do while the page is
-// shown, on the browser's throttled timers while it is hidden. The logic keeps the thread for
-// 10 ms at most, and a yield before then returns at once: a turn on every pass would cost most
-// of the logic's speed (each one unwinds and rebuilds the logic's stack, and the browser may
-// draw a frame in it), and so would reading the clock on every yield (yield_pacer.h).
-Platform browserPlatform() {
-    Platform platform = systemPlatform();
-    platform.sleepMilliseconds =
-        [pacer = startYieldPacer(emscripten_get_now())](unsigned milliseconds) mutable {
-            if (milliseconds == 0 &&
-                (!clockReadingDue(pacer) || !turnDue(pacer, emscripten_get_now()))) {
-                return;
-            }
-            waitForPageTurn(milliseconds);
-            turnTaken(pacer, emscripten_get_now());
-        };
-    platform.waitForKey = [sleep = platform.sleepMilliseconds] { sleep(10); };
-    return platform;
+// The logic's sleeps give the browser its turns, which the page ends (browser_page.h): a yield
+// as soon as the browser has nothing else to do while the page is shown, on the browser's
+// throttled timers while it is hidden. The logic keeps the thread for 10 ms at most, and a
+// yield before then returns at once: a turn on every pass would cost most of the logic's speed
+// (each one unwinds and rebuilds the logic's stack, and the browser may draw a frame in it),
+// and so would reading the clock on every yield (yield_pacer.h).
+std::function<void(unsigned)> pageTurnSleep() {
+    return [pacer = startYieldPacer(emscripten_get_now())](unsigned milliseconds) mutable {
+        if (milliseconds == 0 &&
+            (!clockReadingDue(pacer) || !turnDue(pacer, emscripten_get_now()))) {
+            return;
+        }
+        waitForPageTurn(milliseconds);
+        turnTaken(pacer, emscripten_get_now());
+    };
 }
 
-int reportStartFailure() {
-    ::reportStartFailure("Unable to init SDL: %s\n", SDL_GetError());
-    return startFailureStatus;
+// The browser's services: the operating system's clock, the page's turns for every sleep and
+// wait (a replayed land's keys typed at the key waits), the window's Yes/No box and tone; the
+// box's words and every accepted answer are told in the page's live region too.
+MachineServices browserServices(Frames& frames) {
+    Window& window = frames.session.window;
+    Console& console = frames.session.console;
+    const std::function<void(unsigned)> sleep = pageTurnSleep();
+    return MachineServices{
+        .tickMilliseconds = systemTickMilliseconds,
+        .sleepMilliseconds = sleep,
+        .wallClockSeconds = systemWallClockSeconds,
+        .localSecondOfDay = [](int64_t second) { return localSecondOfDay(second); },
+        .waitForKey =
+            [sleep, &console, &frames] {
+                sleep(10);
+                typeReplayKey(console, frames.replay);
+            },
+        // The error report's box is the window's, drawn over the screen: its words are told.
+        .askYesNo =
+            [ask = windowYesNo(window)](const std::string& title, const std::string& text) {
+                sayOnPage(title + "\n" + text + "\nY or Enter: Yes. N or Esc: No.");
+                return ask(title, text);
+            },
+        .playTone = windowTone(window, sleep),
+        // An accepted answer is told at once: the last one's row is cleared before the next
+        // frame.
+        .numberAccepted = [&frames] { tellScreen(frames); },
+        .cellBoxPainted = {},
+    };
 }
 
 } // namespace
 
 int runWindowProgram(const std::function<void(Console&)>& logic) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-        return reportStartFailure();
+        return reportStartFailure(windowStartFailure(SDL_GetError()));
     }
     auto frames = std::make_unique<Frames>();
     Session& session = frames->session;
-    Platform platform = browserPlatform();
-    WindowWait logicWait = [sleep = platform.sleepMilliseconds] { sleep(10); };
-    if (!openSession(session, std::move(platform), std::move(logicWait))) {
-        const int status = reportStartFailure();
+    WindowWait logicWait = [sleep = pageTurnSleep()] { sleep(10); };
+    if (!openSession(session, browserServices(*frames), std::move(logicWait))) {
+        const int status = reportStartFailure(windowStartFailure(SDL_GetError()));
         closeSession(session);
         return status;
     }
 
     Console& console = session.console;
+    ControlRequests& requests = session.window.requests;
     if (pagePrefersReducedMotion()) {
-        for (size_t step = 0; step < paceSteps.size() &&
-                              paceStepsPerSecond(console.pace) != reducedMotionStepsPerSecond;
+        for (size_t step = 0;
+             step < paceSteps.size() && paceStepsPerSecond(requests) != reducedMotionStepsPerSecond;
              ++step) {
-            slowPace(console.pace);
+            slowPace(requests);
         }
-        showPagePace(paceText(paceStepsPerSecond(console.pace)) + " (reduced motion)");
+        showPagePace(paceText(paceStepsPerSecond(requests)) + " (reduced motion)");
     }
-    // The error report's box is the window's, drawn over the screen: its words are told too.
-    console.platform.askYesNo = [ask = console.platform.askYesNo](const std::string& title,
-                                                                  const std::string& text) {
-        sayOnPage(title + "\n" + text + "\nY or Enter: Yes. N or Esc: No.");
-        return ask(title, text);
-    };
-    // An accepted answer is told at once: the last one's row is cleared before the next frame.
-    console.platform.numberAccepted = [told = frames.get()] { tellScreen(*told); };
     frames->request = emscripten_request_animation_frame(runFrame, frames.get());
     showPagePalette(console.page.shared.palette);
-    Replay replay;
-    prepareReplay(console, replay);
+    prepareReplay(console, frames->replay);
     // A stop while the clock aligns takes effect at the logic's first step end. A replay's
     // clock stands at its code's reading.
     if (!console.numbers.clockHeld) {
         alignClock(console);
     }
-    const int status = runLogic(console.control, [&] { logic(console); });
+    const int status = console.answers.runLogic([&] { logic(console); });
     closeSession(session);
     showProgramEnded();
     // The frame asked for last frees the record (a hidden page runs it when shown again).

@@ -8,9 +8,9 @@
 #include "host.h"
 #include "session.h"
 
+#include "frontend/desktop_watchdog.h"
 #include "frontend/operating_system.h"
-#include "frontend/system_platform.h"
-#include "frontend/watchdog.h"
+#include "frontend/system_clock.h"
 
 #include "console/numbers.h"
 
@@ -26,7 +26,6 @@ namespace {
 // The loop sleeps this long a pass and alternates refresh and event passes, so the window is
 // refreshed about every 32 ms.
 constexpr Uint32 passMilliseconds = 16;
-constexpr int threadFailureStatus = 1;
 // SDL waits for the window system to show the window with no time limit of its own; 20 s is
 // far beyond the second and a bit that twenty programs starting at once against one window
 // manager take.
@@ -67,10 +66,8 @@ int endStatus(const WindowLoop& loop, int status) {
 // the window stays responsive for the up to one second it may take.
 bool alignClockWithWindow(WindowLoop& loop) {
     Session& session = loop.session;
-    Platform& platform = session.console.platform;
-    const std::function<void(unsigned)> sleep = platform.sleepMilliseconds;
     Uint32 lastPass = SDL_GetTicks();
-    platform.sleepMilliseconds = [&](unsigned milliseconds) {
+    const auto sleepWithTurns = [&](unsigned milliseconds) {
         const Uint32 now = SDL_GetTicks();
         if (now - lastPass >= passMilliseconds) {
             lastPass = now;
@@ -79,16 +76,14 @@ bool alignClockWithWindow(WindowLoop& loop) {
                 throw StartAbandoned{};
             }
         }
-        sleep(milliseconds);
+        session.console.services.sleepMilliseconds(milliseconds);
     };
-    bool aligned = true;
     try {
-        alignClock(session.console);
+        alignClock(session.console, sleepWithTurns);
     } catch (const StartAbandoned&) {
-        aligned = false;
+        return false;
     }
-    platform.sleepMilliseconds = sleep;
-    return aligned;
+    return true;
 }
 
 struct LogicStart {
@@ -99,23 +94,39 @@ struct LogicStart {
 int runLogicThread(void* data) {
     const LogicStart& start = *static_cast<LogicStart*>(data);
     // stopProgram unwinds to here; the thread ends by returning.
-    return runLogic(start.console->control, [&] { (*start.logic)(*start.console); });
+    return start.console->answers.runLogic([&] { (*start.logic)(*start.console); });
 }
 
 void runWindowLoop(WindowLoop& loop) {
     Window& window = loop.session.window;
-    const ControlFlags& control = loop.session.console.control;
-    while (!logicFinished(control) && !window.closed) {
+    const ControlRequests& requests = window.requests;
+    while (!requests.logicFinished() && !window.closed) {
         runTurn(loop);
         if (!window.closed) {
             SDL_Delay(passMilliseconds);
         }
     }
     // After a close the logic stops at its next step end or key poll; wait for it closely.
-    while (!logicFinished(control)) {
+    while (!requests.logicFinished()) {
         releaseWaitingLogic(window);
         SDL_Delay(1);
     }
+}
+
+// The desktop's services: the operating system's clock and sleeps, the window's Yes/No box
+// (Windows: the system's) and tone.
+MachineServices desktopServices(Window& window) {
+    return MachineServices{
+        .tickMilliseconds = systemTickMilliseconds,
+        .sleepMilliseconds = systemSleep,
+        .wallClockSeconds = systemWallClockSeconds,
+        .localSecondOfDay = [](int64_t second) { return localSecondOfDay(second); },
+        .waitForKey = systemKeyPoll,
+        .askYesNo = windowYesNo(window),
+        .playTone = windowTone(window, systemSleep),
+        .numberAccepted = {},
+        .cellBoxPainted = {},
+    };
 }
 
 bool initVideo() {
@@ -138,18 +149,13 @@ bool showsNoWindow() {
     return requested == nullptr || strcasecmp(requested, driver) != 0;
 }
 
-void reportStartFailure(const char* format) {
-    ::reportStartFailure(format, SDL_GetError());
-}
-
 WatchdogSettings watchdogSettings(const WindowRole& role) {
     WatchdogSettings settings;
     settings.stopSignalsEndCleanly = role.stopSignalsEndCleanly;
     settings.startDeadline = std::chrono::seconds(startDeadlineSeconds);
-    settings.reportStartFailure = [] {
-        const std::string reason = "the window system did not show the window within " +
-                                   std::to_string(startDeadlineSeconds) + " s";
-        ::reportStartFailure("Unable to init SDL: %s\n", reason.c_str());
+    settings.startDeadlinePassed = [] {
+        reportStartFailure(windowStartFailure("the window system did not show the window within " +
+                                              std::to_string(startDeadlineSeconds) + " s"));
     };
     return settings;
 }
@@ -167,21 +173,21 @@ int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRol
     startWatchdog(watchdog, watchdogSettings(role));
     chooseRendering();
     if (!initVideo()) {
-        reportStartFailure("Unable to init SDL: %s\n");
-        return startFailureStatus;
+        return reportStartFailure(windowStartFailure(SDL_GetError()));
     }
     if (showsNoWindow()) {
-        reportStartFailure("Unable to init SDL: %s\n", "no display to show the window on");
+        const int status =
+            reportStartFailure(windowStartFailure("no display to show the window on"));
         SDL_Quit();
-        return startFailureStatus;
+        return status;
     }
     const auto session = std::make_unique<Session>();
     session->window.video.handed = role.handed;
     session->window.input = role.input;
-    if (!openSession(*session, systemPlatform(), {})) {
-        reportStartFailure("Unable to init SDL: %s\n");
+    if (!openSession(*session, desktopServices(session->window), {})) {
+        const int status = reportStartFailure(windowStartFailure(SDL_GetError()));
         closeSession(*session);
-        return startFailureStatus;
+        return status;
     }
     if (!markWindowShown(watchdog)) {
         return startFailureStatus; // too late: the watchdog is ending the start as failed
@@ -209,14 +215,15 @@ int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRol
     LogicStart start{&console, &logic};
     SDL_Thread* thread = SDL_CreateThread(runLogicThread, &start);
     if (thread == nullptr) {
-        reportStartFailure("Unable to create thread: %s\n");
+        const int status = reportStartFailure(threadStartFailure(SDL_GetError()));
         closeSession(*session);
-        return threadFailureStatus;
+        return status;
     }
     runWindowLoop(loop);
     SDL_WaitThread(thread, nullptr);
-    const int status = endStatus(
-        loop, session->window.video.failed ? startFailureStatus : logicExitStatus(console.control));
+    const int status =
+        endStatus(loop, session->window.video.failed ? startFailureStatus
+                                                     : session->window.requests.logicExitStatus());
     closeSession(*session);
     return status;
 }

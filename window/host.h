@@ -10,11 +10,14 @@
 
 #include "frontend/key_translation.h"
 #include "frontend/page_conversion.h"
+#include "frontend/start_failure.h"
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 struct Video;
 struct Window;
@@ -54,9 +57,9 @@ struct HostChannelDeleter {
 using HostChannelPointer = std::unique_ptr<HostChannel, HostChannelDeleter>;
 HostChannelPointer openHostChannel();
 
-// Points the console's Yes/No question at the system's channel: the window's own box, or the
-// system's where the platform expects that.
-void connectYesNo(Window& window);
+// The console's Yes/No question through the system's channel: the window's own box, or the
+// system's where the system expects that.
+std::function<bool(const std::string& title, const std::string& text)> windowYesNo(Window& window);
 // In the window's event pass: what the channel asked of the window since the last pass.
 void serveHostRequests(Window& window);
 // After a close: lets a logic waiting in the channel go on, as if answered Yes.
@@ -73,6 +76,6 @@ void showPace(int stepsPerSecond);
 // page may be read (refreshMayRun).
 void savePicture(Window& window);
 
-// --- A start that failed: the line on standard error, and wherever else the system shows it
-// (`format` has one %s, for `reason`).
-void reportStartFailure(const char* format, const char* reason);
+// --- A start that failed: its line on standard error, and wherever else the system shows it.
+// Returns the status the process ends with.
+int reportStartFailure(const StartFailure& failure);

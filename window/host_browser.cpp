@@ -51,8 +51,9 @@ void showPace(int stepsPerSecond) {
     showPagePace(paceText(stepsPerSecond));
 }
 
-void reportStartFailure(const char* format, const char* reason) {
+int reportStartFailure(const StartFailure& failure) {
     // As on the desktop on the standard error stream (the browser's console), and on the page.
-    std::fprintf(stderr, format, reason);
-    showStartFailure(reason);
+    std::fputs(failure.line.c_str(), stderr);
+    showStartFailure(failure.reason.c_str());
+    return failure.status;
 }

@@ -61,7 +61,8 @@ void toggleFullScreen(Video& video) {
     }
 }
 
-void reportStartFailure(const char* format, const char* reason) {
-    std::fprintf(stderr, format, reason);
+int reportStartFailure(const StartFailure& failure) {
+    std::fputs(failure.line.c_str(), stderr);
     std::fflush(stderr);
+    return failure.status;
 }

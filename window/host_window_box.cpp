@@ -16,9 +16,8 @@ HostChannelPointer openHostChannel() {
     return HostChannelPointer(new HostChannel);
 }
 
-void connectYesNo(Window& window) {
-    window.console.platform.askYesNo = [&window](const std::string& title,
-                                                 const std::string& text) {
+std::function<bool(const std::string& title, const std::string& text)> windowYesNo(Window& window) {
+    return [&window](const std::string& title, const std::string& text) {
         return askThroughWindow(window.yesNo, title, text, window.logicWait);
     };
 }

@@ -33,10 +33,9 @@ HostChannelPointer openHostChannel() {
     return HostChannelPointer(new HostChannel);
 }
 
-void connectYesNo(Window& window) {
+std::function<bool(const std::string& title, const std::string& text)> windowYesNo(Window& window) {
     HostChannel& channel = *window.host;
-    window.console.platform.askYesNo = [&channel](const std::string& title,
-                                                  const std::string& text) {
+    return [&channel](const std::string& title, const std::string& text) {
         const bool yes = askSystemBox(channel.systemBox, title, text);
         if (yes) {
             channel.leaveFullScreen.store(true);
@@ -142,13 +141,12 @@ void setWindowIcon() {
     }
 }
 
-void reportStartFailure(const char* format, const char* reason) {
-    std::fprintf(stderr, format, reason);
+int reportStartFailure(const StartFailure& failure) {
+    std::fputs(failure.line.c_str(), stderr);
     std::fflush(stderr);
     // Started from the desktop, the program has no standard error: the line shows in a box.
     if (!standardErrorAttached()) {
-        char line[512];
-        std::snprintf(line, sizeof line, format, reason);
-        showStartFailureBox(line);
+        showStartFailureBox(failure.line);
     }
+    return failure.status;
 }

@@ -112,7 +112,7 @@ void startRepeat(Keyboard& keyboard, const SDL_keysym& keysym) {
     }
     keyboard.repeatKey = keysym;
     startRepeatTimer(keyboard.repeat, SDL_GetTicks());
-    keyboard.repeat.active = translateKey(key).action == KeyAction::store;
+    keyboard.repeat.active = storedKey(translateKey(key)).has_value();
 }
 
 void stopRepeat(Keyboard& keyboard, SDLKey released) {

@@ -36,7 +36,8 @@ struct WindowRole {
 // Starts SDL, opens the "Untitled" window showing the empty text screen, aligns the clock,
 // runs `logic` and the window until the logic has stopped. Returns the exit status for the
 // process: 0 after a close or Ctrl+Break, the logic's own status after an error report
-// answered No, 100 when SDL cannot start and 1 when the logic's thread cannot.
+// answered No, and a start failure's status (frontend/start_failure.h) when SDL or the logic's
+// thread cannot start.
 int runWindowProgram(const std::function<void(Console&)>& logic);
 // The desktop's, with what a screen saver changes (the browser has none).
 int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRole& role);

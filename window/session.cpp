@@ -6,13 +6,11 @@
 
 #include <utility>
 
-bool openSession(Session& session, Platform platform, WindowWait logicWait) {
+bool openSession(Session& session, MachineServices services, WindowWait logicWait) {
     Window& window = session.window;
     Console& console = session.console;
-    const std::function<void(unsigned)> sleep = platform.sleepMilliseconds;
-    console.platform = std::move(platform);
+    console.services = std::move(services);
     window.logicWait = std::move(logicWait);
-    connectPlatform(window, sleep);
 
     // A window handed over keeps its own owner's title and icon.
     if (!window.video.handed) {
@@ -25,7 +23,7 @@ bool openSession(Session& session, Platform platform, WindowWait logicWait) {
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(0, 0); // the window repeats keys itself
     refreshWindow(window);
-    attachRefresher(console.control);
+    window.requests.attachRefresher();
     return true;
 }
 

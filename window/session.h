@@ -16,11 +16,12 @@ struct Session {
     bool refreshTurn = true;
 };
 
-// With SDL started: the "Untitled" window on the empty text screen. The console's platform
-// becomes `platform` with the window's Yes/No box and tone, whose wait for the window is
-// `logicWait` (request_mailboxes.h). False when SDL cannot set the video mode (SDL_GetError
-// says why); close the session then all the same.
-bool openSession(Session& session, Platform platform, WindowWait logicWait);
+// With SDL started: the "Untitled" window on the empty text screen. The console's services
+// become `services`, the front end's whole record, made with the window's Yes/No box and tone
+// (windowYesNo, windowTone), whose wait for the window is `logicWait` (request_mailboxes.h).
+// False when SDL cannot set the video mode (SDL_GetError says why); close the session then
+// all the same.
+bool openSession(Session& session, MachineServices services, WindowWait logicWait);
 // One pass of the window: a refresh pass or an event pass, each in turn. A video mode that can
 // no longer be set closes the window.
 void takeTurn(Session& session);

@@ -99,9 +99,10 @@ bool setVideoMode(Video& video, int height) {
     return true;
 }
 
-void refreshVideo(Video& video, Console& console, const ErrorBoxLayout* box) {
-    SharedPage& page = console.page.shared;
-    const std::optional<int> height = startRefresh(console.control, page);
+void refreshVideo(Video& video, ControlRequests& requests, ScreenPage& screenPage,
+                  const ErrorBoxLayout* box) {
+    SharedPage& page = screenPage.shared;
+    const std::optional<int> height = startRefresh(requests, page);
     if (!height) {
         return;
     }
@@ -112,7 +113,7 @@ void refreshVideo(Video& video, Console& console, const ErrorBoxLayout* box) {
     }
     if (takeRepaint(video.refresh, page)) {
         // The layer uploads the whole screen on every flip, so only a new picture is flipped.
-        paintSurface(video, console.page, box);
+        paintSurface(video, screenPage, box);
         video.flipNeeded = true;
     }
     if (video.flipNeeded) {

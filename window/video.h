@@ -50,4 +50,5 @@ void chooseRendering();
 bool setVideoMode(Video& video, int height);
 // Shows the page, with `box` over it when one is up, if the page changed or a redraw is due.
 // Stays away from the page while the logic replaces it.
-void refreshVideo(Video& video, Console& console, const ErrorBoxLayout* box);
+void refreshVideo(Video& video, ControlRequests& requests, ScreenPage& page,
+                  const ErrorBoxLayout* box);

@@ -2,12 +2,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "window.h"
 
+#include "frontend/key_decision.h"
 #include "frontend/key_dispatch.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <variant>
 
 namespace {
+
+// One handler for each of the effects; the guide is for compilers without aggregate deduction.
+template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 void answerBox(Window& window, bool yes) {
     if (!window.box) {
@@ -21,33 +27,39 @@ void answerBox(Window& window, bool yes) {
     answerQuestion(window.yesNo, yes);
 }
 
-// Carries out what dispatchKey left to the window.
-void handleKey(Window& window, const SDL_keysym& keysym) {
-    const KeyDecision decision =
-        dispatchKey(window.console, describeKey(keysym), window.box.has_value());
-    switch (decision.effect) {
-    case KeyEffect::stop:
+void carryOut(Window& window, WindowKey key) {
+    switch (key) {
+    case WindowKey::stop:
         closeWindow(window);
         break;
-    case KeyEffect::toggleFullScreen:
+    case WindowKey::toggleFullScreen:
         toggleFullScreen(window.video);
         break;
-    case KeyEffect::slowPace:
-    case KeyEffect::quickenPace:
-        showPace(paceStepsPerSecond(window.console.pace));
-        break;
-    case KeyEffect::savePicture:
+    case WindowKey::savePicture:
         window.pictureWanted = true;
         break;
-    case KeyEffect::answerYes:
+    case WindowKey::answerYes:
         answerBox(window, true);
         break;
-    case KeyEffect::answerNo:
+    case WindowKey::answerNo:
         answerBox(window, false);
         break;
-    default:
-        break; // the console's, done
     }
+}
+
+// Asks once what the press does, and has it done by whoever it is for.
+void handleKey(Window& window, const SDL_keysym& keysym) {
+    const KeyEffect effect =
+        decideKey(describeKey(keysym), window.box.has_value(), window.requests.suspended());
+    std::visit(Overloaded{
+                   [](NoKeyEffect) {},
+                   [&](const ProgramKey& key) {
+                       giveToProgram(window.requests, window.console.keys, key);
+                   },
+                   [&](WindowKey key) { carryOut(window, key); },
+                   [&](PaceKey key) { showPace(changePace(window.requests, key)); },
+               },
+               effect);
 }
 
 // A screen saver ends on a press, a click or a mouse moved further than a jolt of the desk; the
@@ -81,22 +93,22 @@ void serveRequests(Window& window) {
 
 } // namespace
 
-void connectPlatform(Window& window, std::function<void(unsigned)> sleep) {
-    connectYesNo(window);
-    window.console.platform.playTone = [&window, sleep = std::move(sleep)](double hertz,
-                                                                           double seconds) {
+std::function<void(double hertz, double seconds)> windowTone(Window& window,
+                                                             std::function<void(unsigned)> sleep) {
+    return [&window, sleep = std::move(sleep)](double hertz, double seconds) {
         requestTone(window.audio.requests, hertz, seconds, window.logicWait);
         sleep(static_cast<unsigned>(std::lround(seconds * 1000.0))); // the tone plays meanwhile
     };
 }
 
 void refreshWindow(Window& window) {
-    refreshVideo(window.video, window.console, window.box ? &*window.box : nullptr);
+    refreshVideo(window.video, window.requests, window.console.page,
+                 window.box ? &*window.box : nullptr);
 }
 
 void handleWindowEvents(Window& window) {
     // True: the logic cannot replace the page before this window's next look.
-    const bool pageReadable = refreshMayRun(window.console.control);
+    const bool pageReadable = window.requests.refreshMayRun();
     serveRequests(window);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -155,7 +167,7 @@ void closeWindow(Window& window) {
         return;
     }
     window.closed = true;
-    requestStop(window.console.control);
+    window.requests.requestStop();
     // An open error box continues into the stop, which comes at the logic's next step end.
     releaseWaitingLogic(window);
 }

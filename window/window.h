@@ -3,7 +3,7 @@
 #pragma once
 // The window as every front end drives it: one record for its parts, a refresh pass and an
 // event pass. Everything here runs on the one thread that calls SDL; the logic reaches the
-// window only through the page, the key queue, the control flags and the two mailboxes.
+// window only through the page, the key queue, the requests (control.h) and the two mailboxes.
 
 #include "audio.h"
 #include "frontend/error_box.h"
@@ -19,9 +19,11 @@
 #include <optional>
 
 struct Window {
-    explicit Window(Console& console) : console(console) {}
+    explicit Window(Console& console) : console(console), requests(console.flags) {}
 
     Console& console;
+    // The window's half of the contract with the logic: it only asks.
+    ControlRequests requests;
     Video video;
     Keyboard keyboard;
     Audio audio;
@@ -43,9 +45,9 @@ struct Window {
     WindowWait logicWait;
 };
 
-// Points the console's Yes/No box and tone at this window; the logic waits out a tone with
-// `sleep`, the logic's own.
-void connectPlatform(Window& window, std::function<void(unsigned)> sleep);
+// The console's tone through this window; the logic waits out a tone with `sleep`, its own.
+std::function<void(double hertz, double seconds)> windowTone(Window& window,
+                                                             std::function<void(unsigned)> sleep);
 // The picture, with the error box over it while one waits.
 void refreshWindow(Window& window);
 // The logic's requests, then every waiting event, then the held key's repeats.

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The climate-map developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// Windows' own message boxes: the run-time error report's Yes/No question, which the platform
+// Windows' own message boxes: the run-time error report's Yes/No question, which the system
 // expects in the system's box rather than in the window, and a start failure's line when there
 // is no standard error to read it on (a program started from the desktop has none).
 

@@ -18,23 +18,23 @@ int main() {
     return runWindowProgram([](Console& console) {
         const auto state = std::make_unique<ClimateState>();
         ScriptedKeys answers{"7\r0\r1\r1\r1\r"};
-        const std::function<void()> wait = console.platform.waitForKey;
-        typeWhenAsked(console, answers);
+        const std::function<void()> wait = console.services.waitForKey;
+        console.services.waitForKey = typeWhenAsked(console, answers);
         prepareRun(console, *state);
-        console.platform.waitForKey = wait;
+        console.services.waitForKey = wait;
         startDisplayLoop(console, *state);
         constexpr uint32_t periodMilliseconds = 2000;
         // The clock is read once a batch, about a millisecond of passes, so that the count
         // measures the loop and not the clock.
         constexpr long batchPasses = 1024;
-        uint32_t periodStart = console.platform.tickMilliseconds();
+        uint32_t periodStart = console.services.tickMilliseconds();
         long passes = 0;
         for (;;) {
             for (long pass = 0; pass < batchPasses; ++pass) {
                 runDisplayPass(console, *state);
             }
             passes += batchPasses;
-            const uint32_t now = console.platform.tickMilliseconds();
+            const uint32_t now = console.services.tickMilliseconds();
             if (now - periodStart >= periodMilliseconds) {
                 std::printf("passes/s %.0f\n", passes * 1000.0 / (now - periodStart));
                 std::fflush(stdout);

@@ -19,7 +19,7 @@ printed_lines() { [ "$(wc -l <"$E2E_WORK/stdout")" -ge "$1" ]; }
 # saved_picture N: the path the Nth save printed, checked: a file in the pictures folder named
 # by a well-formed land code, which its PNG text repeats, 640 pixels wide.
 saved_picture() {
-    retry 10 printed_lines "$1" || fail "save $1 printed no path: $(cat "$E2E_WORK/stdout")"
+    within 10 printed_lines "$1" || fail "save $1 printed no path: $(cat "$E2E_WORK/stdout")"
     local path code text
     path=$(sed -n "$1p" "$E2E_WORK/stdout")
     [ "$(dirname "$path")" = "$pictures" ] || fail "saved in $(dirname "$path"), not $pictures"
@@ -101,7 +101,7 @@ close_saying stdout "$first"$'\n'"$second"
 start_dialogue XDG_CONFIG_HOME="$E2E_WORK/no-config" HOME="$E2E_WORK/no-home"
 type_text 7
 press ctrl+F10
-retry 10 grep -q "picture was not saved" "$E2E_WORK/stderr" ||
+within 10 grep -q "picture was not saved" "$E2E_WORK/stderr" ||
     fail "a failed save said nothing: $(cat "$E2E_WORK/stderr")"
 said=$(cat "$E2E_WORK/stderr")
 [[ "$said" =~ ^"climate-map: the picture was not saved: cannot write '$E2E_WORK/no-home/climate-map-v1-"[0-9]{9}"-7.png': No such file or directory"$ ]] ||
@@ -110,6 +110,6 @@ said=$(cat "$E2E_WORK/stderr")
 expect_running "after a failed save"
 press Return
 answer_questions 0 0 0 1
-retry 10 picture_moving || fail "the map does not run after a failed save"
+within 10 picture_moving || fail "the map does not run after a failed save"
 close_saying stderr "$said"
 echo "PASS"

@@ -53,7 +53,7 @@ echo "Pause and a key: suspended, then running again"
 # The picture, read from the page on the window's thread while the reveal runs.
 press ctrl+F10
 saved() { [ -s "$W/stdout" ] && [ -s "$(head -n1 "$W/stdout")" ]; }
-retry 30 saved || fail "Ctrl+F10 saved no picture: $(cat "$W/stdout")"
+within 30 saved || fail "Ctrl+F10 saved no picture: $(cat "$W/stdout")"
 [[ "$(head -n1 "$W/stdout")" = "$W/pictures/climate-map-v1-"*"-1r7gtp_0_1_1_4_.png" ]] ||
     fail "Ctrl+F10 saved $(cat "$W/stdout")"
 # The path is the only thing the program may print.

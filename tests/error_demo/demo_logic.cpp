@@ -20,6 +20,6 @@ void runErrorDemo(Console& console) {
             printNumberItem(console, continued);
         }
         stepEnd(console, 4200);
-        console.platform.sleepMilliseconds(5);
+        console.services.sleepMilliseconds(5);
     }
 }

@@ -135,7 +135,7 @@ void waitForKey(Run& run) {
     if (run.next < run.keys.size()) {
         storeKey(run.console.keys, run.keys[run.next++]);
     } else {
-        requestStop(run.console.control);
+        ControlRequests(run.console.flags).requestStop();
     }
 }
 
@@ -172,11 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Console& console = run.console;
     while (takeKey(console.keys)) {
     }
-    resetControlForReuse(console.control);
+    console.flags.resetForReuse();
     console.numbers = NumberState{};
-    console.platform = stillPlatform(0);
-    console.platform.waitForKey = [&run] { waitForKey(run); };
-    console.platform.playTone = [&run](double hertz, double seconds) {
+    console.services = stillServices(0);
+    console.services.waitForKey = [&run] { waitForKey(run); };
+    console.services.playTone = [&run](double hertz, double seconds) {
         CHECK(hertz == 783.99 && seconds == 0.2, run.entry);
         ++run.tones;
     };
@@ -192,14 +192,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     catchUp(run);
     CHECK(run.tones == run.bells, run.entry);
     if (run.entered) {
-        CHECK(!stopRequested(console.control), run.entry);
+        CHECK(!console.answers.stopRequested(), run.entry);
         CHECK(bitsOf(value) == bitsOf(checkEntry(run.entry).value), run.entry);
         checkValue(run.entry, value);
         CHECK(samePage(console.page, compose(run, true), false), run.entry);
         CHECK(console.page.cursorColumn == 1 && !console.page.cursorHeld, run.entry);
     } else {
         // Only a stop request ends the entry without Enter; nothing is printed after it.
-        CHECK(stopRequested(console.control), run.entry);
+        CHECK(console.answers.stopRequested(), run.entry);
         CHECK(run.next == run.keys.size(), run.entry);
         CHECK(samePage(console.page, compose(run, false), true), run.entry);
     }

@@ -35,7 +35,7 @@ int drawnPosition(uint32_t state) {
 
 ClimateFixture climateFixture(float mapScale) {
     ClimateFixture fixture{std::make_unique<Console>(), std::make_unique<ClimateState>()};
-    fixture.console->platform = stillPlatform(0);
+    fixture.console->services = stillServices(0);
     setGraphicsScreen(*fixture.console);
     fixture.state->parameters.mapScale = mapScale;
     return fixture;
@@ -91,13 +91,13 @@ std::string typedAnswer(float value) {
 ClimateFixture julyMap(float mapScale, float mapMode, float lines, float dots) {
     constexpr uint32_t noon = 43200000;
     ClimateFixture f{std::make_unique<Console>(), std::make_unique<ClimateState>()};
-    f.console->platform = stillPlatform(noon);
+    f.console->services = stillServices(noon);
     setClockBase(*f.console, 0, noon);
     ScriptedKeys answers{"7\r" + typedAnswer(mapMode) + typedAnswer(lines) + typedAnswer(dots) +
                          typedAnswer(mapScale)};
-    typeWhenAsked(*f.console, answers);
+    f.console->services.waitForKey = typeWhenAsked(*f.console, answers);
     prepareRun(*f.console, *f.state);
-    f.console->platform.waitForKey = [] {}; // the script ends here
+    f.console->services.waitForKey = [] {}; // the script ends here
     startDisplayLoop(*f.console, *f.state);
     return f;
 }

@@ -81,20 +81,26 @@ void boxPainted(LockstepHost& host) {
     }
 }
 
-Platform hostPlatform(LockstepHost& host) {
-    Platform platform;
-    platform.tickMilliseconds = [&host] { return static_cast<uint32_t>(host.now / 1000); };
-    platform.sleepMilliseconds = [&host](unsigned milliseconds) { sleepLogic(host, milliseconds); };
-    platform.wallClockSeconds = [&host] {
-        return host.clock.startSecond + (host.clock.still ? 0 : host.now / 1000000);
+// The host's clock and sleeps, with the window's Yes/No box and tone as on the desktop.
+MachineServices hostServices(LockstepHost& host) {
+    const auto sleep = [&host](unsigned milliseconds) { sleepLogic(host, milliseconds); };
+    Window& window = host.session->window;
+    return MachineServices{
+        .tickMilliseconds = [&host] { return static_cast<uint32_t>(host.now / 1000); },
+        .sleepMilliseconds = sleep,
+        .wallClockSeconds =
+            [&host] {
+                return host.clock.startSecond + (host.clock.still ? 0 : host.now / 1000000);
+            },
+        .localSecondOfDay =
+            [](int64_t second) { return std::optional<int>(static_cast<int>(second % 86400)); },
+        // As the system's: a key poll sleeps 10 ms.
+        .waitForKey = [&host] { sleepLogic(host, 10); },
+        .askYesNo = windowYesNo(window),
+        .playTone = windowTone(window, sleep),
+        .numberAccepted = {},
+        .cellBoxPainted = [&host] { boxPainted(host); },
     };
-    platform.localSecondOfDay = [](int64_t second) {
-        return std::optional<int>(static_cast<int>(second % 86400));
-    };
-    // As the system's: a key poll sleeps 10 ms.
-    platform.waitForKey = [&host] { sleepLogic(host, 10); };
-    platform.cellBoxPainted = [&host] { boxPainted(host); };
-    return platform;
 }
 
 void runLogicThread(LockstepHost& host, const std::function<void(Console&)>& logic) {
@@ -110,7 +116,7 @@ void runLogicThread(LockstepHost& host, const std::function<void(Console&)>& log
         return;
     }
     host.aligning = false;
-    endLogic(host, runLogic(console.control, [&] { logic(console); }));
+    endLogic(host, console.answers.runLogic([&] { logic(console); }));
 }
 
 bool held(const LockstepHost& host) {
@@ -151,7 +157,7 @@ bool startHost(LockstepHost& host, const HostClock& clock,
     }
     // A window wait is a sleep of the logic's: the window takes its turns meanwhile.
     WindowWait logicWait = [&host] { sleepLogic(host, 10); };
-    if (!openSession(*host.session, hostPlatform(host), std::move(logicWait))) {
+    if (!openSession(*host.session, hostServices(host), std::move(logicWait))) {
         why = "the session did not open";
         closeSession(*host.session);
         return false;

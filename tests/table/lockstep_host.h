@@ -3,7 +3,7 @@
 #pragma once
 // A host of the window's session that steps it deterministically in one process: the logic
 // runs on a thread of its own, as on the desktop, but only while the host hands it the turn,
-// and the clock is the host's, pinned through the machine's platform services. Time passes
+// and the clock is the host's, pinned through the machine's services. Time passes
 // when the logic sleeps (and a little with each painted box); the window takes a turn every
 // 16 ms of it, as the desktop loop does. Everything either thread does happens in its turn, so
 // a run is the same on every machine, at any load.
@@ -48,7 +48,7 @@ struct LockstepHost {
     int exitStatus = 0;
 };
 
-// Starts SDL, opens the session on the host's platform and starts the logic's thread, which
+// Starts SDL, opens the session on the host's services and starts the logic's thread, which
 // aligns the clock and then runs `logic` when it first gets the turn. False with the reason in
 // `why` when SDL or the session cannot start.
 bool startHost(LockstepHost& host, const HostClock& clock,

@@ -37,7 +37,7 @@ OraclePage mapPage(uint32_t clockMs, const std::string& typed,
     script.passes = most; // a pass paints at least one box
     SnapshotHooks hooks;
     hooks.displayLoopStarted = [&](SnapshotRun& run) {
-        run.console->platform.cellBoxPainted = [&] {
+        run.cellBoxPainted = [&] {
             ++page.boxes;
             for (auto [key, end] = loopKeys.equal_range(page.boxes); key != end; ++key) {
                 queueKeys(*run.console, std::string(1, key->second));

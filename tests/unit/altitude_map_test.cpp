@@ -154,7 +154,7 @@ TEST(SweepAltitudeMap, PaintsRowWidthSquaredCellsAtFractionalScales) {
 
 TEST(SweepAltitudeMap, StopsWithinOneStep) {
     auto f = julySweep(1);
-    requestStop(f.console->control);
+    ControlRequests(f.console->flags).requestStop();
     EXPECT_THROW(sweepAltitudeMap(*f.console, *f.state), LogicStopped);
     EXPECT_EQ(f.state->cellIndex, 0);
 }

@@ -120,7 +120,7 @@ TEST(DisplayPass, PaintsAtMostTheBoxesItIsSaidToPaint) {
         auto f = julyMap(c.mapScale, c.mapMode);
         const long painted = c.mapMode == 1 ? c.sweep : c.mapMode == 0 ? 1 : 0;
         long count = 0;
-        f.console->platform.cellBoxPainted = [&] { ++count; };
+        f.console->services.cellBoxPainted = [&] { ++count; };
         for (int pass = 0; pass < 2; ++pass) {
             count = 0;
             runDisplayPass(*f.console, *f.state);
@@ -133,14 +133,14 @@ TEST(DisplayPass, PaintsAtMostTheBoxesItIsSaidToPaint) {
 TEST(DisplayLoop, RunsUntilAStopArrives) {
     auto f = julyMap(1, 0);
     int passes = 0;
-    f.console->platform.sleepMilliseconds = [&](unsigned) {
+    f.console->services.sleepMilliseconds = [&](unsigned) {
         // readKey yields once a pass; stop in the middle of the 50th.
         if (++passes == 50) {
-            requestStop(f.console->control);
+            ControlRequests(f.console->flags).requestStop();
         }
     };
-    runLogic(f.console->control, [&] { runDisplayLoop(*f.console, *f.state); });
-    EXPECT_TRUE(logicFinished(f.console->control));
+    f.console->answers.runLogic([&] { runDisplayLoop(*f.console, *f.state); });
+    EXPECT_TRUE(ControlRequests(f.console->flags).logicFinished());
     EXPECT_EQ(countMarks(*f.state), 49);
 }
 

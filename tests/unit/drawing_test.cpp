@@ -16,7 +16,7 @@ using Pixels = std::set<std::pair<int, int>>;
 
 std::unique_ptr<Console> blackScreen() {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
+    console->services = stillServices(0);
     setGraphicsScreen(*console);
     return console;
 }

@@ -3,6 +3,8 @@
 #include "frontend/key_decision.h"
 #include "frontend/key_dispatch.h"
 
+#include "console/console.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,6 +31,26 @@ KeyEvent alt(KeyEvent event) {
     return event;
 }
 
+const KeyEffect none = NoKeyEffect{};
+const KeyEffect store = ProgramKey{ProgramKey::store};
+const KeyEffect suspend = ProgramKey{ProgramKey::suspend};
+const KeyEffect resume = ProgramKey{ProgramKey::resume};
+const KeyEffect stop = WindowKey::stop;
+const KeyEffect fullScreen = WindowKey::toggleFullScreen;
+const KeyEffect answerYes = WindowKey::answerYes;
+const KeyEffect answerNo = WindowKey::answerNo;
+const KeyEffect savePicture = WindowKey::savePicture;
+const KeyEffect slower = PaceKey::slower;
+const KeyEffect quicker = PaceKey::quicker;
+
+// The same effect, a stored key whatever its codes (StoresTheTranslatedKey reads those).
+bool sameEffect(const KeyEffect& effect, const KeyEffect& expected) {
+    if (storedKey(expected)) {
+        return storedKey(effect).has_value();
+    }
+    return effect == expected;
+}
+
 TEST(DecideKey, FollowsTheWindowsRulesInOrder) {
     const KeyEvent enter = key(KeyName::enter, 0, 13);
     const KeyEvent escape = key(KeyName::escape, 0, 27);
@@ -46,58 +68,58 @@ TEST(DecideKey, FollowsTheWindowsRulesInOrder) {
         bool suspended;
         KeyEffect effect;
     } cases[] = {
-        {"a letter is stored", letter('t'), false, false, KeyEffect::store},
-        {"a key with only a scan code is stored", f11, false, false, KeyEffect::store},
-        {"Ctrl+Break stops", ctrl(pause), false, false, KeyEffect::stop},
-        {"Ctrl+Scroll Lock stops", ctrl(key(KeyName::scrollLock)), false, false, KeyEffect::stop},
-        {"Ctrl+Break stops a paused logic", ctrl(pause), false, true, KeyEffect::stop},
-        {"Ctrl+Break stops with the box up", ctrl(pause), true, false, KeyEffect::stop},
-        {"Alt+Enter switches full screen", alt(enter), false, false, KeyEffect::toggleFullScreen},
-        {"Alt+Enter switches full screen with the box up", alt(enter), true, false,
-         KeyEffect::toggleFullScreen},
-        {"Alt+Enter does not end a pause", alt(enter), false, true, KeyEffect::toggleFullScreen},
-        {"Pause suspends", pause, false, false, KeyEffect::suspend},
-        {"Ctrl+Num Lock suspends", ctrl(key(KeyName::numLock)), false, false, KeyEffect::suspend},
-        {"a letter ends a pause, not stored", letter('t'), false, true, KeyEffect::endPause},
-        {"Pause ends a pause", pause, false, true, KeyEffect::endPause},
-        {"a key without a code ends a pause", altF13, false, true, KeyEffect::endPause},
-        {"a modifier alone does not end a pause", shift, false, true, KeyEffect::none},
-        {"a modifier alone does nothing", shift, false, false, KeyEffect::none},
-        {"a key without a code does nothing", altF13, false, false, KeyEffect::none},
-        {"Enter answers the box Yes", enter, true, false, KeyEffect::answerYes},
-        {"y answers the box Yes", letter('y'), true, false, KeyEffect::answerYes},
-        {"Escape answers the box No", escape, true, false, KeyEffect::answerNo},
-        {"n answers the box No", letter('n'), true, false, KeyEffect::answerNo},
-        {"other keys leave the box waiting", letter('t'), true, false, KeyEffect::none},
-        {"Pause leaves the box waiting", pause, true, false, KeyEffect::none},
-        {"the box answers before a pause ends", enter, true, true, KeyEffect::answerYes},
-        {"Ctrl+F11 slows the pace", ctrlF11, false, false, KeyEffect::slowPace},
-        {"Ctrl+F12 quickens the pace", ctrlF12, false, false, KeyEffect::quickenPace},
-        {"Ctrl+F11 slows the pace with the box up", ctrlF11, true, false, KeyEffect::slowPace},
-        {"Ctrl+F12 quickens the pace with the box up", ctrlF12, true, false,
-         KeyEffect::quickenPace},
-        {"Ctrl+F11 does not end a pause", ctrlF11, false, true, KeyEffect::slowPace},
-        {"Ctrl+F12 does not end a pause", ctrlF12, false, true, KeyEffect::quickenPace},
-        {"Ctrl+F12 with the box up while paused", ctrlF12, true, true, KeyEffect::quickenPace},
-        {"Ctrl+Alt+F11 is a key like any other", alt(ctrlF11), false, false, KeyEffect::store},
-        {"Ctrl+F10 saves the picture", ctrlF10, false, false, KeyEffect::savePicture},
-        {"Ctrl+F10 saves it with the box up", ctrlF10, true, false, KeyEffect::savePicture},
-        {"Ctrl+F10 does not end a pause", ctrlF10, false, true, KeyEffect::savePicture},
-        {"Ctrl+Alt+F10 is a key like any other", alt(ctrlF10), false, false, KeyEffect::store},
+        {"a letter is stored", letter('t'), false, false, store},
+        {"a key with only a scan code is stored", f11, false, false, store},
+        {"Ctrl+Break stops", ctrl(pause), false, false, stop},
+        {"Ctrl+Scroll Lock stops", ctrl(key(KeyName::scrollLock)), false, false, stop},
+        {"Ctrl+Break stops a paused logic", ctrl(pause), false, true, stop},
+        {"Ctrl+Break stops with the box up", ctrl(pause), true, false, stop},
+        {"Alt+Enter switches full screen", alt(enter), false, false, fullScreen},
+        {"Alt+Enter switches full screen with the box up", alt(enter), true, false, fullScreen},
+        {"Alt+Enter does not end a pause", alt(enter), false, true, fullScreen},
+        {"Pause suspends", pause, false, false, suspend},
+        {"Ctrl+Num Lock suspends", ctrl(key(KeyName::numLock)), false, false, suspend},
+        {"a letter ends a pause, not stored", letter('t'), false, true, resume},
+        {"Pause ends a pause", pause, false, true, resume},
+        {"a key without a code ends a pause", altF13, false, true, resume},
+        {"a modifier alone does not end a pause", shift, false, true, none},
+        {"a modifier alone does nothing", shift, false, false, none},
+        {"a key without a code does nothing", altF13, false, false, none},
+        {"Enter answers the box Yes", enter, true, false, answerYes},
+        {"y answers the box Yes", letter('y'), true, false, answerYes},
+        {"Escape answers the box No", escape, true, false, answerNo},
+        {"n answers the box No", letter('n'), true, false, answerNo},
+        {"other keys leave the box waiting", letter('t'), true, false, none},
+        {"Pause leaves the box waiting", pause, true, false, none},
+        {"the box answers before a pause ends", enter, true, true, answerYes},
+        {"Ctrl+F11 slows the pace", ctrlF11, false, false, slower},
+        {"Ctrl+F12 quickens the pace", ctrlF12, false, false, quicker},
+        {"Ctrl+F11 slows the pace with the box up", ctrlF11, true, false, slower},
+        {"Ctrl+F12 quickens the pace with the box up", ctrlF12, true, false, quicker},
+        {"Ctrl+F11 does not end a pause", ctrlF11, false, true, slower},
+        {"Ctrl+F12 does not end a pause", ctrlF12, false, true, quicker},
+        {"Ctrl+F12 with the box up while paused", ctrlF12, true, true, quicker},
+        {"Ctrl+Alt+F11 is a key like any other", alt(ctrlF11), false, false, store},
+        {"Ctrl+F10 saves the picture", ctrlF10, false, false, savePicture},
+        {"Ctrl+F10 saves it with the box up", ctrlF10, true, false, savePicture},
+        {"Ctrl+F10 does not end a pause", ctrlF10, false, true, savePicture},
+        {"Ctrl+Alt+F10 is a key like any other", alt(ctrlF10), false, false, store},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(decideKey(c.event, c.boxShown, c.suspended).effect, c.effect);
+        EXPECT_TRUE(sameEffect(decideKey(c.event, c.boxShown, c.suspended), c.effect));
     }
 }
 
 TEST(DecideKey, StoresTheTranslatedKey) {
-    const KeyDecision t = decideKey(letter('t'), false, false);
-    EXPECT_EQ(t.key.character, 't');
-    EXPECT_EQ(t.key.scanCode, 20);
-    const KeyDecision f11 = decideKey(key(KeyName::f11), false, false);
-    EXPECT_EQ(f11.key.character, 0);
-    EXPECT_EQ(f11.key.scanCode, 133);
+    const std::optional<KeyPress> t = storedKey(decideKey(letter('t'), false, false));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->character, 't');
+    EXPECT_EQ(t->scanCode, 20);
+    const std::optional<KeyPress> f11 = storedKey(decideKey(key(KeyName::f11), false, false));
+    ASSERT_TRUE(f11);
+    EXPECT_EQ(f11->character, 0);
+    EXPECT_EQ(f11->scanCode, 133);
 }
 
 // What a press left in the console.
@@ -109,11 +131,24 @@ struct Machine {
     std::optional<uint8_t> stored; // the character of the one key in the queue
 };
 
+// As the window carries out a press: what is the program's and the pace's through the
+// window's half of the console's contract; what is the window's is left.
+KeyEffect dispatchTo(Console& console, const KeyEvent& event, bool boxShown) {
+    ControlRequests requests{console.flags};
+    const KeyEffect effect = decideKey(event, boxShown, requests.suspended());
+    if (const auto* program = std::get_if<ProgramKey>(&effect)) {
+        giveToProgram(requests, console.keys, *program);
+    } else if (const auto* pace = std::get_if<PaceKey>(&effect)) {
+        changePace(requests, *pace);
+    }
+    return effect;
+}
+
 Machine machineOf(Console& console) {
-    Machine machine{suspended(console.control),
-                    stepEndDue(console.control),
-                    stopRequested(console.control),
-                    paceStepsPerSecond(console.pace),
+    Machine machine{ControlRequests(console.flags).suspended(),
+                    console.answers.stepEndDue(),
+                    console.answers.stopRequested(),
+                    paceStepsPerSecond(ControlRequests(console.flags)),
                     {}};
     if (const std::optional<KeyPress> key = takeKey(console.keys)) {
         machine.stored = key->character;
@@ -137,78 +172,78 @@ TEST(DispatchKey, DoesWhatConcernsTheConsoleAndLeavesTheWindowItsOwn) {
          letter('t'),
          false,
          false,
-         KeyEffect::store,
+         store,
          {false, false, false, 0, 't'}},
         {"Pause suspends at the next step end",
          pause,
          false,
          false,
-         KeyEffect::suspend,
+         suspend,
          {true, true, false, 0, {}}},
         // The step end the pause asked for stays due: the logic lowers it.
         {"the next key ends the pause and is not stored",
          letter('x'),
          false,
          true,
-         KeyEffect::endPause,
+         resume,
          {false, true, false, 0, {}}},
         {"Ctrl+F11 slows the pace",
          ctrl(key(KeyName::f11)),
          false,
          false,
-         KeyEffect::slowPace,
+         slower,
          {false, false, false, paceSteps[1], {}}},
         {"Ctrl+F12 at full speed stays there",
          ctrl(key(KeyName::f12)),
          false,
          false,
-         KeyEffect::quickenPace,
+         quicker,
          {false, false, false, 0, {}}},
         // The window's own: the console is left as it was.
         {"Ctrl+Break is the window's close",
          ctrl(pause),
          false,
          false,
-         KeyEffect::stop,
+         stop,
          {false, false, false, 0, {}}},
         {"Ctrl+F10 is the window's picture, never a key for the logic",
          ctrl(key(KeyName::f10)),
          false,
          false,
-         KeyEffect::savePicture,
+         savePicture,
          {false, false, false, 0, {}}},
         {"Ctrl+F10 while paused leaves the pause",
          ctrl(key(KeyName::f10)),
          false,
          true,
-         KeyEffect::savePicture,
+         savePicture,
          {true, true, false, 0, {}}},
         {"Alt+Enter is the window's full screen",
          alt(enter),
          false,
          false,
-         KeyEffect::toggleFullScreen,
+         fullScreen,
          {false, false, false, 0, {}}},
         {"Enter answers the box, not the logic",
          enter,
          true,
          false,
-         KeyEffect::answerYes,
+         answerYes,
          {false, false, false, 0, {}}},
         {"with a paused logic the box still takes the answer",
          enter,
          true,
          true,
-         KeyEffect::answerYes,
+         answerYes,
          {true, true, false, 0, {}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto console = std::make_unique<Console>();
         if (c.suspendedBefore) {
-            requestSuspend(console->control);
+            ControlRequests(console->flags).requestSuspend();
         }
-        EXPECT_EQ(dispatchKey(*console, c.event, c.boxShown).effect, c.effect);
+        EXPECT_TRUE(sameEffect(dispatchTo(*console, c.event, c.boxShown), c.effect));
         const Machine after = machineOf(*console);
         EXPECT_EQ(after.suspended, c.after.suspended);
         EXPECT_EQ(after.stepEndDue, c.after.stepEndDue);
@@ -221,8 +256,8 @@ TEST(DispatchKey, DoesWhatConcernsTheConsoleAndLeavesTheWindowItsOwn) {
 TEST(DispatchKey, AFullQueueDropsTheKey) {
     auto console = std::make_unique<Console>();
     for (int i = 0; i < keyQueueSlots + 3; ++i) {
-        EXPECT_EQ(dispatchKey(*console, letter(static_cast<char>('a' + i)), false).effect,
-                  KeyEffect::store);
+        EXPECT_TRUE(
+            sameEffect(dispatchTo(*console, letter(static_cast<char>('a' + i)), false), store));
     }
     for (int i = 0; i < keyQueueSlots - 1; ++i) {
         const std::optional<KeyPress> key = takeKey(console->keys);

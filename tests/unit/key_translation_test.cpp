@@ -9,7 +9,7 @@ namespace {
 struct Case {
     const char* what;
     KeyEvent event;
-    KeyAction action;
+    KeyEffect action; // for `store`, the key is `character` and `scanCode`
     uint8_t character;
     uint8_t scanCode;
 };
@@ -44,8 +44,14 @@ KeyEvent withRightAlt(KeyEvent event) {
     return event;
 }
 
-constexpr KeyAction store = KeyAction::store;
-constexpr KeyAction none = KeyAction::none;
+const KeyEffect store = ProgramKey{ProgramKey::store};
+const KeyEffect none = NoKeyEffect{};
+const KeyEffect stop = WindowKey::stop;
+const KeyEffect suspend = ProgramKey{ProgramKey::suspend};
+const KeyEffect fullScreen = WindowKey::toggleFullScreen;
+const KeyEffect slower = PaceKey::slower;
+const KeyEffect quicker = PaceKey::quicker;
+const KeyEffect picture = WindowKey::savePicture;
 
 // What the window system reports for each press (the 1.2 layer gives the plain letter with Ctrl
 // and the layout's character with Shift, Caps Lock and AltGr), and what the queue must get.
@@ -119,33 +125,35 @@ const Case cases[] = {
     {"Shift alone", named(KeyName::modifier), none, 0, 0},
     {"Scroll Lock alone", named(KeyName::scrollLock), none, 0, 0},
     {"Num Lock alone", named(KeyName::numLock), none, 0, 0},
-    {"Ctrl+Break, which arrives as Pause", withCtrl(named(KeyName::pause)), KeyAction::stop, 0, 0},
-    {"Ctrl+Scroll Lock", withCtrl(named(KeyName::scrollLock)), KeyAction::stop, 0, 0},
-    {"Pause", named(KeyName::pause), KeyAction::suspend, 0, 0},
-    {"Ctrl+Num Lock", withCtrl(named(KeyName::numLock)), KeyAction::suspend, 0, 0},
-    {"Alt+Enter", withAlt(named(KeyName::enter, 13)), KeyAction::toggleFullScreen, 0, 0},
-    {"Alt+keypad Enter", withAlt(named(KeyName::keypadEnter, 13)), KeyAction::toggleFullScreen, 0,
-     0},
-    {"Ctrl+F11", withCtrl(named(KeyName::f11)), KeyAction::slowPace, 0, 0},
-    {"Ctrl+F12", withCtrl(named(KeyName::f12)), KeyAction::quickenPace, 0, 0},
-    {"Ctrl+Shift+F11", withShift(withCtrl(named(KeyName::f11))), KeyAction::slowPace, 0, 0},
-    {"Ctrl+Shift+F12", withShift(withCtrl(named(KeyName::f12))), KeyAction::quickenPace, 0, 0},
+    {"Ctrl+Break, which arrives as Pause", withCtrl(named(KeyName::pause)), stop, 0, 0},
+    {"Ctrl+Scroll Lock", withCtrl(named(KeyName::scrollLock)), stop, 0, 0},
+    {"Pause", named(KeyName::pause), suspend, 0, 0},
+    {"Ctrl+Num Lock", withCtrl(named(KeyName::numLock)), suspend, 0, 0},
+    {"Alt+Enter", withAlt(named(KeyName::enter, 13)), fullScreen, 0, 0},
+    {"Alt+keypad Enter", withAlt(named(KeyName::keypadEnter, 13)), fullScreen, 0, 0},
+    {"Ctrl+F11", withCtrl(named(KeyName::f11)), slower, 0, 0},
+    {"Ctrl+F12", withCtrl(named(KeyName::f12)), quicker, 0, 0},
+    {"Ctrl+Shift+F11", withShift(withCtrl(named(KeyName::f11))), slower, 0, 0},
+    {"Ctrl+Shift+F12", withShift(withCtrl(named(KeyName::f12))), quicker, 0, 0},
     {"Shift+F11 keeps its code", withShift(named(KeyName::f11)), store, 0, 135},
     {"Alt+F12 keeps its code", withAlt(named(KeyName::f12)), store, 0, 140},
     {"Ctrl+Alt+F11 keeps the Alt code", withAlt(withCtrl(named(KeyName::f11))), store, 0, 139},
-    {"Ctrl+F10", withCtrl(named(KeyName::f10)), KeyAction::savePicture, 0, 0},
-    {"Ctrl+Shift+F10", withShift(withCtrl(named(KeyName::f10))), KeyAction::savePicture, 0, 0},
+    {"Ctrl+F10", withCtrl(named(KeyName::f10)), picture, 0, 0},
+    {"Ctrl+Shift+F10", withShift(withCtrl(named(KeyName::f10))), picture, 0, 0},
     {"Alt+F10 keeps its code", withAlt(named(KeyName::f10)), store, 0, 113},
     {"Ctrl+Alt+F10 keeps the Alt code", withAlt(withCtrl(named(KeyName::f10))), store, 0, 113},
 };
 
 TEST(KeyTranslation, GivesBiosCodesAndWindowActions) {
     for (const Case& c : cases) {
-        const KeyOutcome outcome = translateKey(c.event);
-        EXPECT_EQ(outcome.action, c.action) << c.what;
+        const KeyEffect effect = translateKey(c.event);
         if (c.action == store) {
-            EXPECT_EQ(outcome.key.character, c.character) << c.what;
-            EXPECT_EQ(outcome.key.scanCode, c.scanCode) << c.what;
+            const std::optional<KeyPress> key = storedKey(effect);
+            ASSERT_TRUE(key) << c.what;
+            EXPECT_EQ(key->character, c.character) << c.what;
+            EXPECT_EQ(key->scanCode, c.scanCode) << c.what;
+        } else {
+            EXPECT_TRUE(effect == c.action) << c.what;
         }
     }
 }
@@ -157,13 +165,15 @@ TEST(KeyTranslation, EveryLetterHasItsScanCodeAndControlCode) {
         for (int i = 0; rows[r][i] != 0; ++i) {
             const char letter = rows[r][i];
             const uint8_t scan = static_cast<uint8_t>(first[r] + i);
-            const KeyOutcome plain = translateKey(printable(letter, letter));
-            EXPECT_EQ(plain.key.scanCode, scan) << letter;
-            const KeyOutcome control = translateKey(withCtrl(printable(letter, letter)));
-            EXPECT_EQ(control.key.character, letter - 'a' + 1) << letter;
-            const KeyOutcome alt = translateKey(withAlt(printable(letter, letter)));
-            EXPECT_EQ(alt.key.character, 0) << letter;
-            EXPECT_EQ(alt.key.scanCode, scan) << letter;
+            const KeyPress plain = storedKey(translateKey(printable(letter, letter))).value();
+            EXPECT_EQ(plain.scanCode, scan) << letter;
+            const KeyPress control =
+                storedKey(translateKey(withCtrl(printable(letter, letter)))).value();
+            EXPECT_EQ(control.character, letter - 'a' + 1) << letter;
+            const KeyPress alt =
+                storedKey(translateKey(withAlt(printable(letter, letter)))).value();
+            EXPECT_EQ(alt.character, 0) << letter;
+            EXPECT_EQ(alt.scanCode, scan) << letter;
         }
     }
 }

@@ -189,7 +189,7 @@ TEST(LandCode, ClockTicksAsTheClockReads) {
         }
         // What the program's clock reads then, and the tick it is read back as.
         auto console = std::make_unique<Console>();
-        console->platform = stillPlatform(first);
+        console->services = stillServices(first);
         setClockBase(*console, 0, first);
         EXPECT_EQ(clockTickOf(clockSeconds(*console)), tick);
     }
@@ -202,8 +202,8 @@ TEST(LandCode, ClockTicksAsTheClockReads) {
 TEST(LandCode, HeldClockReadsTheCodesTick) {
     auto console = std::make_unique<Console>();
     uint32_t now = 1000;
-    console->platform = stillPlatform(0);
-    console->platform.tickMilliseconds = [&now] { return now; };
+    console->services = stillServices(0);
+    console->services.tickMilliseconds = [&now] { return now; };
     const uint32_t tick = clockTickAt(45296789);
     holdClock(*console, firstMillisecondOfTick(tick));
     for (const uint32_t later : {1000u, 1001u, 60000u, 4000000000u}) {
@@ -221,12 +221,12 @@ TEST(LandCode, LogOfARunGivesItsCode) {
     constexpr uint32_t ms = 45296789; // 12:34:56.789
     auto console = std::make_unique<Console>();
     auto state = std::make_unique<ClimateState>();
-    console->platform = stillPlatform(ms);
+    console->services = stillServices(ms);
     setClockBase(*console, 0, ms);
     EXPECT_FALSE(landSoFar(console->land).known) << "before the seeding";
     ScriptedKeys keys{"7x\r1\r"};
-    typeWhenAsked(*console, keys);
-    runLogic(console->control, [&] { prepareRun(*console, *state); });
+    console->services.waitForKey = typeWhenAsked(*console, keys);
+    console->answers.runLogic([&] { prepareRun(*console, *state); });
     EXPECT_TRUE(keys.ranOut);
     const LandSoFar so = landSoFar(console->land);
     ASSERT_TRUE(so.known) << so.why;

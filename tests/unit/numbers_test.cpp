@@ -17,7 +17,7 @@ namespace {
 
 std::unique_ptr<Console> stillConsole() {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
+    console->services = stillServices(0);
     return console;
 }
 
@@ -102,7 +102,7 @@ TEST(RandomSequence, BitsAreTheStateAndZeroWhileAnErrorIsPending) {
     EXPECT_EQ(console->numbers.randomState, 11837123u);
 }
 
-// A platform whose tick counter and wall clock the test sets.
+// Services whose tick counter and wall clock the test sets.
 struct FakeClock {
     uint32_t ticks = 0;
     int64_t wallSecond = 0;
@@ -115,14 +115,14 @@ struct FakeClock {
     uint32_t ticksPerSleep = 1;
 
     void install(Console& console) {
-        console.platform = stillPlatform(0);
-        console.platform.tickMilliseconds = [this] { return ticks; };
-        console.platform.sleepMilliseconds = [this](unsigned) { ticks += ticksPerSleep; };
-        console.platform.wallClockSeconds = [this] {
+        console.services = stillServices(0);
+        console.services.tickMilliseconds = [this] { return ticks; };
+        console.services.sleepMilliseconds = [this](unsigned) { ticks += ticksPerSleep; };
+        console.services.wallClockSeconds = [this] {
             ++polls;
             return polls > readsBeforeChange ? wallSecond + 1 : wallSecond;
         };
-        console.platform.localSecondOfDay = [this](int64_t second) {
+        console.services.localSecondOfDay = [this](int64_t second) {
             askedLocal.push_back(second);
             return localSecond;
         };
@@ -243,7 +243,7 @@ TEST(GridIndex, CheckIndexPassesZeroTo10000) {
         const int32_t result = checkIndex(*console, c.index);
         EXPECT_EQ(result, c.passes ? c.index : 0);
         EXPECT_EQ(pendingError(*console), c.passes ? 0 : 9);
-        EXPECT_EQ(stepEndDue(console->control), !c.passes);
+        EXPECT_EQ(console->answers.stepEndDue(), !c.passes);
     }
     auto console = stillConsole();
     EXPECT_EQ(checkIndex(*console, roundToIndex(-0.5)), 0);
@@ -275,7 +275,7 @@ struct RecordingBox {
     bool answer = true;
     std::vector<std::pair<std::string, std::string>> shown;
     void install(Console& console) {
-        console.platform.askYesNo = [this](const std::string& title, const std::string& text) {
+        console.services.askYesNo = [this](const std::string& title, const std::string& text) {
             shown.emplace_back(title, text);
             return answer;
         };
@@ -287,7 +287,7 @@ TEST(EndOfStep, ReportsAPendingErrorAndYesGoesOn) {
     RecordingBox box;
     box.install(*console);
     bool continued = false;
-    const int status = runLogic(console->control, [&] {
+    const int status = console->answers.runLogic([&] {
         checkIndex(*console, 10001);
         checkIndex(*console, -1);
         stepEnd(*console, 1234);
@@ -299,9 +299,9 @@ TEST(EndOfStep, ReportsAPendingErrorAndYesGoesOn) {
     EXPECT_EQ(box.shown[0].second, "Line:1234\nSubscript out of range\nContinue?");
     EXPECT_TRUE(continued);
     EXPECT_EQ(pendingError(*console), 0);
-    EXPECT_FALSE(stepEndDue(console->control));
+    EXPECT_FALSE(console->answers.stepEndDue());
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(logicFinished(console->control));
+    EXPECT_TRUE(ControlRequests(console->flags).logicFinished());
 }
 
 TEST(EndOfStep, NoEndsTheProgramWithAFailureStatus) {
@@ -310,7 +310,7 @@ TEST(EndOfStep, NoEndsTheProgramWithAFailureStatus) {
     box.answer = false;
     box.install(*console);
     bool continued = false;
-    const int status = runLogic(console->control, [&] {
+    const int status = console->answers.runLogic([&] {
         setTextCursor(*console, 31, 1);
         stepEnd(*console, 1401);
         continued = true;
@@ -320,38 +320,38 @@ TEST(EndOfStep, NoEndsTheProgramWithAFailureStatus) {
     EXPECT_EQ(box.shown[0].second, "Line:1401\nIllegal function call\nContinue?");
     EXPECT_FALSE(continued);
     EXPECT_NE(status, 0);
-    EXPECT_EQ(logicExitStatus(console->control), status);
-    EXPECT_TRUE(logicFinished(console->control));
+    EXPECT_EQ(ControlRequests(console->flags).logicExitStatus(), status);
+    EXPECT_TRUE(ControlRequests(console->flags).logicFinished());
 }
 
 TEST(EndOfStep, StopUnwindsTheLogic) {
     auto console = stillConsole();
     int stepsRun = 0;
-    const int status = runLogic(console->control, [&] {
+    const int status = console->answers.runLogic([&] {
         ++stepsRun;
         stepEnd(*console, 1);
-        requestStop(console->control);
+        ControlRequests(console->flags).requestStop();
         ++stepsRun;
         stepEnd(*console, 2);
         ++stepsRun;
     });
     EXPECT_EQ(stepsRun, 2);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(logicFinished(console->control));
+    EXPECT_TRUE(ControlRequests(console->flags).logicFinished());
 }
 
 TEST(EndOfStep, PauseWaitsUntilClearedThenGoesOn) {
     auto console = stillConsole();
     int sleeps = 0;
-    console->platform.sleepMilliseconds = [&](unsigned ms) {
+    console->services.sleepMilliseconds = [&](unsigned ms) {
         EXPECT_EQ(ms, 10u);
         if (++sleeps == 3) {
-            endSuspend(console->control); // the next key press
+            ControlRequests(console->flags).endSuspend(); // the next key press
         }
     };
-    requestSuspend(console->control);
+    ControlRequests(console->flags).requestSuspend();
     bool continued = false;
-    runLogic(console->control, [&] {
+    console->answers.runLogic([&] {
         stepEnd(*console, 7);
         continued = true;
     });
@@ -362,14 +362,14 @@ TEST(EndOfStep, PauseWaitsUntilClearedThenGoesOn) {
 TEST(EndOfStep, StopEndsAPause) {
     auto console = stillConsole();
     int sleeps = 0;
-    console->platform.sleepMilliseconds = [&](unsigned) {
+    console->services.sleepMilliseconds = [&](unsigned) {
         if (++sleeps == 2) {
-            requestStop(console->control);
+            ControlRequests(console->flags).requestStop();
         }
     };
-    requestSuspend(console->control);
+    ControlRequests(console->flags).requestSuspend();
     bool continued = false;
-    runLogic(console->control, [&] {
+    console->answers.runLogic([&] {
         stepEnd(*console, 7);
         continued = true;
     });

@@ -23,10 +23,10 @@ struct FakeClock {
     std::function<void()> duringSleep;
 };
 
-Platform clockPlatform(FakeClock& clock) {
-    Platform platform = stillPlatform(0);
-    platform.tickMilliseconds = [&clock] { return clock.now; };
-    platform.sleepMilliseconds = [&clock](unsigned milliseconds) {
+MachineServices clockServices(FakeClock& clock) {
+    MachineServices services = stillServices(0);
+    services.tickMilliseconds = [&clock] { return clock.now; };
+    services.sleepMilliseconds = [&clock](unsigned milliseconds) {
         clock.sleeps.push_back(milliseconds);
         const unsigned g = clock.granularity;
         clock.now += (milliseconds + g - 1) / g * g;
@@ -34,21 +34,23 @@ Platform clockPlatform(FakeClock& clock) {
             clock.duringSleep();
         }
     };
-    return platform;
+    return services;
 }
 
 struct PacedMachine {
     FakeClock clock;
-    Pace pace;
-    ControlFlags control;
-    Platform platform;
+    ControlFlags flags;
+    ControlRequests requests{flags};
+    ControlAnswers answers{flags};
+    PaceSchedule schedule;
+    MachineServices services;
 };
 
 std::unique_ptr<PacedMachine> pacedMachine(int stepsPerSecond) {
     auto machine = std::make_unique<PacedMachine>();
-    machine->platform = clockPlatform(machine->clock);
-    while (paceStepsPerSecond(machine->pace) != stepsPerSecond) {
-        slowPace(machine->pace);
+    machine->services = clockServices(machine->clock);
+    while (paceStepsPerSecond(machine->requests) != stepsPerSecond) {
+        slowPace(machine->requests);
     }
     return machine;
 }
@@ -58,14 +60,15 @@ std::vector<uint32_t> stepTimes(PacedMachine& m, int count) {
     std::vector<uint32_t> times;
     const uint32_t start = m.clock.now;
     for (int i = 0; i < count; ++i) {
-        waitForPacedStep(m.pace, m.control, m.platform);
+        waitForPacedStep(m.schedule, m.answers, m.services);
         times.push_back(m.clock.now - start);
     }
     return times;
 }
 
 TEST(PaceSteps, RunFromFullSpeedDownToThirtyAndBackStoppingAtEitherEnd) {
-    Pace pace;
+    ControlFlags flags;
+    ControlRequests pace{flags};
     EXPECT_EQ(paceStepsPerSecond(pace), 0) << "full speed by default";
     const std::vector<int> slower = {10000, 3000, 1000, 300, 100, 30, 30};
     for (int expected : slower) {
@@ -92,12 +95,12 @@ TEST(PaceText, NamesFullSpeedAndGroupsTheDigits) {
 
 TEST(PacedWait, FullSpeedNeverWaitsNorReadsTheClock) {
     auto m = pacedMachine(0);
-    m->platform.tickMilliseconds = [] {
+    m->services.tickMilliseconds = [] {
         ADD_FAILURE() << "the clock was read at full speed";
         return uint32_t{0};
     };
     for (int i = 0; i < 1000; ++i) {
-        waitForPacedStep(m->pace, m->control, m->platform);
+        waitForPacedStep(m->schedule, m->answers, m->services);
     }
     EXPECT_TRUE(m->clock.sleeps.empty());
 }
@@ -161,28 +164,28 @@ TEST(PacedWait, EndsEarlyForAStepEndOrANewPace) {
         std::function<void(PacedMachine&)> request;
         int nextStepMs; // when the step after comes, for a new pace; 0: not looked at
     } cases[] = {
-        {"stop", [](PacedMachine& m) { requestStop(m.control); }, 0},
-        {"pause", [](PacedMachine& m) { requestSuspend(m.control); }, 0},
-        {"error report", [](PacedMachine& m) { requestStepEnd(m.control); }, 0},
+        {"stop", [](PacedMachine& m) { m.requests.requestStop(); }, 0},
+        {"pause", [](PacedMachine& m) { m.requests.requestSuspend(); }, 0},
+        {"error report", [](PacedMachine& m) { m.answers.requestStepEnd(); }, 0},
         {"full speed",
          [](PacedMachine& m) {
-             while (quickenPace(m.pace) != 0) {
+             while (quickenPace(m.requests) != 0) {
              }
          },
          0},
-        {"quicker", [](PacedMachine& m) { quickenPace(m.pace); }, 10},
+        {"quicker", [](PacedMachine& m) { quickenPace(m.requests); }, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto m = pacedMachine(30);
-        waitForPacedStep(m->pace, m->control, m->platform);
+        waitForPacedStep(m->schedule, m->answers, m->services);
         PacedMachine& machine = *m;
         m->clock.duringSleep = [&machine, &c] {
             c.request(machine);
             machine.clock.duringSleep = nullptr;
         };
         const uint32_t before = m->clock.now;
-        waitForPacedStep(m->pace, m->control, m->platform);
+        waitForPacedStep(m->schedule, m->answers, m->services);
         EXPECT_EQ(m->clock.now - before, paceSliceMilliseconds);
         if (c.nextStepMs != 0) {
             EXPECT_EQ(stepTimes(*m, 1)[0], static_cast<uint32_t>(c.nextStepMs));
@@ -220,11 +223,12 @@ TEST(PacedConsole, PaintsTheSamePageAsAtFullSpeed) {
         ClimateFixture full = julyMap(c.mapScale, c.mapMode, 1, 1);
         ClimateFixture paced = julyMap(c.mapScale, c.mapMode, 1, 1);
         FakeClock clock;
-        const Platform timed = clockPlatform(clock);
-        paced.console->platform.tickMilliseconds = timed.tickMilliseconds;
-        paced.console->platform.sleepMilliseconds = timed.sleepMilliseconds;
-        while (paceStepsPerSecond(paced.console->pace) != 30) {
-            slowPace(paced.console->pace);
+        const MachineServices timed = clockServices(clock);
+        paced.console->services.tickMilliseconds = timed.tickMilliseconds;
+        paced.console->services.sleepMilliseconds = timed.sleepMilliseconds;
+        ControlRequests pacedRequests{paced.console->flags};
+        while (paceStepsPerSecond(pacedRequests) != 30) {
+            slowPace(pacedRequests);
         }
         for (int pass = 0; pass < c.passes; ++pass) {
             runDisplayPass(*full.console, *full.state);

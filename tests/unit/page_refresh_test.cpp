@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "frontend/page_refresh.h"
 
-#include "console/platform.h"
+#include "console/machine_services.h"
 
 #include <gtest/gtest.h>
 
@@ -54,20 +54,22 @@ TEST(PageRefresh, PaintsWhenThePageThePaletteOrTheSurfaceChangedAndOnlyThen) {
 
 TEST(PageRefresh, StartsOnlyWhileThePageStaysAndThenShowsItsHeight) {
     auto console = std::make_unique<ScreenPage>();
-    ControlFlags control;
-    Platform platform = stillPlatform(0);
-    platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
+    ControlFlags flags;
+    ControlRequests control{flags};
+    ControlAnswers answers{flags};
+    MachineServices services = stillServices(0);
+    services.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
     EXPECT_EQ(startRefresh(control, console->shared), textScreenHeight);
 
-    attachRefresher(control);
+    control.attachRefresher();
     std::atomic<bool> replaced{false};
     std::thread logic([&] {
-        replacePage(control, platform, [&] {
+        answers.replacePage(services, [&] {
             console->shared.height.store(screenHeight);
             replaced.store(true);
         });
     });
-    while (!pageReplacementPending(control)) {
+    while (!control.pageReplacementPending()) {
         std::this_thread::yield();
     }
     // The refresh does not start while the logic waits to replace the page, and saying so is

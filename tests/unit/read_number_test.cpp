@@ -36,8 +36,8 @@ struct ScriptedConsole {
     std::vector<unsigned> sleeps; // the ones that are not just a yield
 
     explicit ScriptedConsole(std::vector<KeyPress> keys) : script(std::move(keys)) {
-        console->platform = stillPlatform(0);
-        console->platform.waitForKey = [this] {
+        console->services = stillServices(0);
+        console->services.waitForKey = [this] {
             ++waits;
             if (!cursorCellInverted()) {
                 ++waitsWithoutCursor;
@@ -45,20 +45,20 @@ struct ScriptedConsole {
             if (next < script.size()) {
                 storeKey(console->keys, script[next++]);
             } else {
-                requestStop(console->control);
+                ControlRequests(console->flags).requestStop();
             }
         };
-        console->platform.playTone = [this](double hertz, double seconds) {
+        console->services.playTone = [this](double hertz, double seconds) {
             tones.emplace_back(hertz, seconds);
         };
-        console->platform.sleepMilliseconds = [this](unsigned ms) {
+        console->services.sleepMilliseconds = [this](unsigned ms) {
             if (ms != 0) {
                 sleeps.push_back(ms);
             }
         };
         setGraphicsScreen(*console);
     }
-    // The platform's callbacks point back at this record.
+    // The services' callbacks point back at this record.
     ScriptedConsole(const ScriptedConsole&) = delete;
     ScriptedConsole& operator=(const ScriptedConsole&) = delete;
 
@@ -88,7 +88,7 @@ struct ScriptedConsole {
 std::unique_ptr<Console> composedAnswer(int row, int column, std::string_view prompt,
                                         std::string_view entry, bool lineEnd = true) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
+    console->services = stillServices(0);
     setGraphicsScreen(*console);
     setTextCursor(*console, row, column);
     printText(*console, prompt, false);
@@ -177,7 +177,7 @@ TEST(ReadNumber, ReturnsTheValueShownAndLeavesTheEntryOnScreen) {
         expectSamePage(typing.console->page, composedAnswer(1, 1, "? ", c.shown)->page);
         EXPECT_EQ(typing.waitsWithoutCursor, 0);
         EXPECT_EQ(typing.next, typing.script.size()) << "Enter ended the entry early";
-        EXPECT_FALSE(stopRequested(typing.console->control));
+        EXPECT_FALSE(typing.console->answers.stopRequested());
     }
 }
 
@@ -293,7 +293,7 @@ TEST(ReadNumber, RedrawsOnAFullPageGiveTheAnswerAsIfTypedWithoutAMistake) {
         EXPECT_EQ(typing.read(row, column, "? "), 1235.0f);
 
         auto wanted = std::make_unique<Console>();
-        wanted->platform = stillPlatform(0);
+        wanted->services = stillServices(0);
         setGraphicsScreen(*wanted);
         fillWithLetters(*wanted);
         setTextCursor(*wanted, row, column);
@@ -306,7 +306,7 @@ TEST(ReadNumber, RedrawsOnAFullPageGiveTheAnswerAsIfTypedWithoutAMistake) {
 TEST(ReadNumber, StopRequestEndsTheWaitAtOnce) {
     ScriptedConsole typing(keysOf("12"));
     typing.read(1, 1, "? ");
-    EXPECT_TRUE(stopRequested(typing.console->control));
+    EXPECT_TRUE(typing.console->answers.stopRequested());
     EXPECT_EQ(typing.waits, 3);
     EXPECT_EQ(textAt(typing.console->page, 1, 1, 4), "? 12");
     // No line end: nothing more is printed.
@@ -316,12 +316,12 @@ TEST(ReadNumber, StopRequestEndsTheWaitAtOnce) {
 
 TEST(ReadNumber, StopRequestWinsOverAWaitingKey) {
     ScriptedConsole typing(keysOf("1"));
-    typing.console->platform.waitForKey = [&typing] {
+    typing.console->services.waitForKey = [&typing] {
         ++typing.waits;
         storeKey(typing.console->keys,
                  KeyPress{static_cast<uint8_t>(typing.waits == 1 ? '1' : '2'), 0});
         if (typing.waits == 2) {
-            requestStop(typing.console->control);
+            ControlRequests(typing.console->flags).requestStop();
         }
     };
     typing.read(1, 1, "? ");

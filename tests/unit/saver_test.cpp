@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,10 +53,10 @@ TEST(SaverKeys, AreTheKeysAPersonTypes) {
         const std::vector<KeyEvent> presses = saverKeyPresses(c.answers);
         ASSERT_EQ(presses.size(), c.typed.size());
         for (size_t i = 0; i < presses.size(); ++i) {
-            const KeyOutcome outcome = translateKey(presses[i]);
-            EXPECT_EQ(outcome.action, KeyAction::store) << "key " << i;
-            EXPECT_EQ(outcome.key.character, static_cast<uint8_t>(c.typed[i])) << "key " << i;
-            EXPECT_EQ(outcome.key.scanCode, scanCodeOf(c.typed[i])) << "key " << i;
+            const std::optional<KeyPress> stored = storedKey(translateKey(presses[i]));
+            ASSERT_TRUE(stored) << "key " << i;
+            EXPECT_EQ(stored->character, static_cast<uint8_t>(c.typed[i])) << "key " << i;
+            EXPECT_EQ(stored->scanCode, scanCodeOf(c.typed[i])) << "key " << i;
         }
     }
 }
@@ -73,11 +75,11 @@ TEST(SaverKeys, TypeEveryKeyOfALandCode) {
     const std::vector<KeyEvent> presses = landKeyPresses(keys);
     ASSERT_EQ(presses.size(), keys.size());
     for (size_t i = 0; i < presses.size(); ++i) {
-        const KeyOutcome outcome = translateKey(presses[i]);
         const int key = static_cast<uint8_t>(keys[i]);
-        EXPECT_EQ(outcome.action, KeyAction::store) << "key " << key;
-        EXPECT_EQ(outcome.key.character, key) << "key " << key;
-        EXPECT_NE(outcome.key.scanCode, 0) << "key " << key;
+        const std::optional<KeyPress> stored = storedKey(translateKey(presses[i]));
+        ASSERT_TRUE(stored) << "key " << key;
+        EXPECT_EQ(stored->character, key) << "key " << key;
+        EXPECT_NE(stored->scanCode, 0) << "key " << key;
     }
 }
 
@@ -85,11 +87,11 @@ TEST(SaverKeys, TypeEveryKeyOfALandCode) {
 // that the saver holds.
 std::unique_ptr<Console> programsMap(uint32_t clockMs, const AnswersCase& c) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(clockMs);
+    console->services = stillServices(clockMs);
     setClockBase(*console, 0, clockMs);
     const auto state = std::make_unique<ClimateState>();
     ScriptedKeys script{c.typed};
-    typeWhenAsked(*console, script);
+    console->services.waitForKey = typeWhenAsked(*console, script);
     prepareRun(*console, *state);
     startDisplayLoop(*console, *state);
     const int passes = c.answers.map == SaverMap::altitude ? 1 : 10000;
@@ -114,11 +116,11 @@ TEST(SaverLogic, ShowsTheProgramsMapForItsAnswers) {
     for (const AnswersCase& c : answerCases()) {
         SCOPED_TRACE(c.typed);
         const auto saver = std::make_unique<Console>();
-        saver->platform = stillPlatform(clockMs);
+        saver->services = stillServices(clockMs);
         setClockBase(*saver, 0, clockMs);
         const auto saverState = std::make_unique<ClimateState>();
         SaverRun run{saverKeyPresses(c.answers), 0, 0, std::nullopt};
-        const int status = runLogic(saver->control, [&] { showOneLand(*saver, *saverState, run); });
+        const int status = saver->answers.runLogic([&] { showOneLand(*saver, *saverState, run); });
         ASSERT_EQ(status, 0);
         const MapParameters& parameters = saverState->parameters;
         EXPECT_EQ(parameters.month, static_cast<float>(c.answers.month));
@@ -141,14 +143,14 @@ TEST(SaverLogic, StartsNewLandAsANewStartWould) {
     uint32_t ticks = 0;
     constexpr int64_t firstSecond = 43203;
     const auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
-    console->platform.tickMilliseconds = [&ticks] { return ticks; };
-    console->platform.sleepMilliseconds = [&ticks](unsigned ms) { ticks += ms; };
-    console->platform.wallClockSeconds = [&ticks] { return firstSecond + (ticks + 400) / 1000; };
+    console->services = stillServices(0);
+    console->services.tickMilliseconds = [&ticks] { return ticks; };
+    console->services.sleepMilliseconds = [&ticks](unsigned ms) { ticks += ms; };
+    console->services.wallClockSeconds = [&ticks] { return firstSecond + (ticks + 400) / 1000; };
     setClockBase(*console, 0, firstSecond * 1000);
     const AnswersCase& c = answerCases()[0];
     SaverRun run{saverKeyPresses(c.answers), 3, 0, std::nullopt};
-    const int status = runLogic(console->control, [&] {
+    const int status = console->answers.runLogic([&] {
         const auto first = std::make_unique<ClimateState>();
         showOneLand(*console, *first, run);
         EXPECT_EQ(differingWords(*console, *programsMap(firstSecond * 1000, c)), 0);
@@ -183,14 +185,14 @@ TEST(SaverLogic, ReplaysALandCodeAfterTheHold) {
     // from the code's reading.
     uint32_t ticks = 0;
     const auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
-    console->platform.tickMilliseconds = [&ticks] { return ticks; };
-    console->platform.sleepMilliseconds = [&ticks](unsigned ms) { ticks += ms; };
-    console->platform.waitForKey = [&ticks] { ticks += 10; };
-    console->platform.wallClockSeconds = [&ticks] { return 50000 + ticks / 1000; };
+    console->services = stillServices(0);
+    console->services.tickMilliseconds = [&ticks] { return ticks; };
+    console->services.sleepMilliseconds = [&ticks](unsigned ms) { ticks += ms; };
+    console->services.waitForKey = [&ticks] { ticks += 10; };
+    console->services.wallClockSeconds = [&ticks] { return 50000 + ticks / 1000; };
     setClockBase(*console, 0, 50000 * 1000);
     SaverRun run{landKeyPresses(land.keys), parse.options->holdSeconds, 120, landMs};
-    const int status = runLogic(console->control, [&] {
+    const int status = console->answers.runLogic([&] {
         for (int start = 0; start < 2; ++start) {
             SCOPED_TRACE(start);
             const auto state = std::make_unique<ClimateState>();

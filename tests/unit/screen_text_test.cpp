@@ -24,7 +24,7 @@ struct Machine {
     std::vector<std::string> heard;
 
     Machine() {
-        console->platform = stillPlatform(43200000);
+        console->services = stillServices(43200000);
         setClockBase(*console, 0, 43200000);
     }
 
@@ -38,7 +38,7 @@ struct Machine {
 
 TEST(ShownRowText, PrintedCharactersOnlyWithTrailingBlanksDropped) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
+    console->services = stillServices(0);
     setGraphicsScreen(*console);
     EXPECT_EQ(shownRowText(console->page, 1), "");
     setTextCursor(*console, 3, 5);
@@ -57,15 +57,15 @@ TEST(ShownRowText, PrintedCharactersOnlyWithTrailingBlanksDropped) {
 TEST(ScreenSpeech, TellsEachQuestionTheTypedAnswerAndTheAcceptedLine) {
     Machine machine;
     ScriptedKeys keys{"7\r1\b0\r\r\r10\r"};
-    typeWhenAsked(*machine.console, keys);
-    const auto typeNext = machine.console->platform.waitForKey;
-    machine.console->platform.waitForKey = [&] {
+    machine.console->services.waitForKey = typeWhenAsked(*machine.console, keys);
+    const auto typeNext = machine.console->services.waitForKey;
+    machine.console->services.waitForKey = [&] {
         machine.look(false, 0);
         typeNext();
     };
-    machine.console->platform.numberAccepted = [&] { machine.look(false, 0); };
-    runLogic(machine.console->control,
-             [&] { prepareRun(*machine.console, *machine.state, [] { stopProgram(); }); });
+    machine.console->services.numberAccepted = [&] { machine.look(false, 0); };
+    machine.console->answers.runLogic(
+        [&] { prepareRun(*machine.console, *machine.state, [] { stopProgram(); }); });
     machine.look(false, 0);
     const std::vector<std::string> expected = {
         "Month -?",
@@ -92,9 +92,9 @@ TEST(ScreenSpeech, TellsEachQuestionTheTypedAnswerAndTheAcceptedLine) {
 TEST(ScreenSpeech, TellsTheScreenEveryFewSecondsAndAtOnceOnAPause) {
     Machine machine;
     ScriptedKeys keys{"7\r0\r0\r0\r10\r"};
-    typeWhenAsked(*machine.console, keys);
-    machine.console->platform.numberAccepted = [&] { machine.look(false, 0); };
-    runLogic(machine.console->control, [&] {
+    machine.console->services.waitForKey = typeWhenAsked(*machine.console, keys);
+    machine.console->services.numberAccepted = [&] { machine.look(false, 0); };
+    machine.console->answers.runLogic([&] {
         prepareRun(*machine.console, *machine.state);
         startDisplayLoop(*machine.console, *machine.state);
         stopProgram();
@@ -112,7 +112,7 @@ TEST(ScreenSpeech, TellsTheScreenEveryFewSecondsAndAtOnceOnAPause) {
         return lines;
     };
     const auto pass = [&] {
-        runLogic(console.control, [&] { runDisplayPass(console, *machine.state); });
+        console.answers.runLogic([&] { runDisplayPass(console, *machine.state); });
     };
     machine.heard.clear();
     pass();

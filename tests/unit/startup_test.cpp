@@ -32,18 +32,18 @@ struct Dialogue {
     int status = -1;
 
     Dialogue(std::string typed, uint32_t clockMs = 0) : keys(std::move(typed)) {
-        console->platform = stillPlatform(clockMs);
+        console->services = stillServices(clockMs);
         setClockBase(*console, 0, clockMs);
-        console->platform.waitForKey = [this] {
+        console->services.waitForKey = [this] {
             if (next == keys.size()) {
-                requestStop(console->control);
+                ControlRequests(console->flags).requestStop();
                 return;
             }
             storeKey(console->keys, {static_cast<uint8_t>(keys[next++]), 0});
         };
     }
     Dialogue& run() {
-        status = runLogic(console->control, [this] {
+        status = console->answers.runLogic([this] {
             runStartupDialogue(*console, *state);
             finished = true;
         });
@@ -157,7 +157,7 @@ TEST(StartupDialogue, StopDuringAQuestionEndsTheProgramThere) {
     dialogue.run();
     EXPECT_FALSE(dialogue.finished);
     EXPECT_EQ(dialogue.status, 0);
-    EXPECT_TRUE(logicFinished(dialogue.console->control));
+    EXPECT_TRUE(ControlRequests(dialogue.console->flags).logicFinished());
     const ScreenPage& page = dialogue.console->page;
     EXPECT_EQ(textAt(page, 1, 1, 12), " Month -? 7 ");
     EXPECT_EQ(textAt(page, 2, 1, 8), " Map =? ");
@@ -174,7 +174,7 @@ TEST(StartupDialogue, SeedsTheRandomSequenceFromTheClock) {
         Dialogue dialogue("\r\r\r\r\r", clockMs);
         dialogue.run();
         Console reference;
-        reference.platform = stillPlatform(clockMs);
+        reference.services = stillServices(clockMs);
         setClockBase(reference, 0, clockMs);
         seedRandom(reference, static_cast<double>(clockSeconds(reference)));
         EXPECT_EQ(dialogue.console->numbers.randomState, reference.numbers.randomState);

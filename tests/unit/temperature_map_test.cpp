@@ -187,7 +187,7 @@ TEST(PickUnvisitedCell, StopsWithinOneStepWhenOneCellIsLeft) {
     for (int cell = 2; cell <= gridCells; ++cell) {
         f.state->visitedGrid.cells[cell] = 1;
     }
-    requestStop(f.console->control);
+    ControlRequests(f.console->flags).requestStop();
     const uint32_t start = f.console->numbers.randomState;
     EXPECT_THROW(pickUnvisitedCell(*f.console, *f.state), LogicStopped);
     EXPECT_EQ(drawsBetween(start, f.console->numbers.randomState, 10), 1);

@@ -255,7 +255,7 @@ TEST(SmoothingPasses, TheInteriorPassReadsCellZero) {
 
 TEST(GenerateTerrain, StopsWithinOneStep) {
     auto f = climateFixture(1);
-    requestStop(f.console->control);
+    ControlRequests(f.console->flags).requestStop();
     EXPECT_THROW(generateTerrain(*f.console, *f.state), LogicStopped);
     // The first seed was stored, then the step ended.
     EXPECT_NE(f.state->altitudeGrid.cells[1], 0);

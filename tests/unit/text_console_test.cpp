@@ -19,7 +19,7 @@ namespace {
 
 std::unique_ptr<Console> graphicsConsole() {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
+    console->services = stillServices(0);
     setGraphicsScreen(*console);
     return console;
 }
@@ -66,7 +66,7 @@ bool cellShowsGlyph(const ScreenPage& page, int row, int column, uint8_t code, u
 
 TEST(TextConsole, GraphicsScreenStartsBlackWithTheCursorTopLeft) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
+    console->services = stillServices(0);
     EXPECT_EQ(console->page.shared.height.load(), 400) << "the text screen before the switch";
     printText(console->page, "junk", false);
     setGraphicsScreen(*console);
@@ -451,7 +451,7 @@ TEST(TextConsole, SetTextCursorAcceptsRows1To30AndColumns1To80) {
             EXPECT_EQ(cursorOf(*console), (Cursor{c.row, c.column, false}));
         } else {
             EXPECT_EQ(pendingError(*console), 5);
-            EXPECT_TRUE(stepEndDue(console->control));
+            EXPECT_TRUE(console->answers.stepEndDue());
             EXPECT_EQ(cursorOf(*console), (Cursor{3, 80, true}));
         }
     }
@@ -515,7 +515,7 @@ TEST(TextConsole, TextEquals) {
 TEST(ReadKey, EmptyQueueGivesTheEmptyTextAndYields) {
     auto console = graphicsConsole();
     int yields = 0;
-    console->platform.sleepMilliseconds = [&](unsigned ms) { yields += ms == 0; };
+    console->services.sleepMilliseconds = [&](unsigned ms) { yields += ms == 0; };
     EXPECT_EQ(readKey(*console), "");
     EXPECT_EQ(yields, 1);
 }
@@ -564,7 +564,7 @@ TEST(ReadKey, KeysCrossThreadsInOrder) {
             }
         }
     });
-    console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
+    console->services.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
     for (int i = 0; i < total;) {
         const Text key = readKey(*console);
         if (key.empty()) {
@@ -582,7 +582,7 @@ TEST(ReadNumber, RedrawingARefusedKeyLeavesTheRefreshedPageAlone) {
     auto console = graphicsConsole();
     const std::string keys = "1x2y\r";
     size_t next = 0;
-    console->platform.waitForKey = [&] {
+    console->services.waitForKey = [&] {
         if (next < keys.size()) {
             storeKey(console->keys, {static_cast<uint8_t>(keys[next++]), 0});
         }
@@ -628,7 +628,7 @@ struct TestRefresher {
     }
     void run() {
         while (!quit.load()) {
-            if (!refreshMayRun(console.control)) {
+            if (!ControlRequests(console.flags).refreshMayRun()) {
                 ++acknowledgements;
                 std::this_thread::yield();
                 continue;
@@ -648,7 +648,7 @@ struct TestRefresher {
             (void)white;
             tornPasses += torn;
             ++passes;
-            if (!refreshMayRun(console.control)) {
+            if (!ControlRequests(console.flags).refreshMayRun()) {
                 ++acknowledgements;
             }
         }
@@ -657,9 +657,9 @@ struct TestRefresher {
 
 TEST(SetGraphicsScreen, WaitsForTheRefresherToPause) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
-    console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
-    attachRefresher(console->control);
+    console->services = stillServices(0);
+    console->services.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
+    ControlRequests(console->flags).attachRefresher();
     for (int i = 0; i < pageWords; ++i) {
         console->page.shared.pixels[i].store(spreadColour(7));
     }
@@ -669,7 +669,7 @@ TEST(SetGraphicsScreen, WaitsForTheRefresherToPause) {
         setGraphicsScreen(*console);
         done.store(true);
     });
-    while (!pageReplacementPending(console->control) && !done.load()) {
+    while (!ControlRequests(console->flags).pageReplacementPending() && !done.load()) {
         std::this_thread::yield();
     }
     for (int i = 0; i < 1000; ++i) {
@@ -677,19 +677,19 @@ TEST(SetGraphicsScreen, WaitsForTheRefresherToPause) {
     }
     EXPECT_FALSE(done.load()) << "returned before the refresher paused";
     EXPECT_EQ(pageWord(console->page, 0), spreadColour(7)) << "page replaced before the pause";
-    EXPECT_FALSE(refreshMayRun(console->control)) << "the refresher pauses";
+    EXPECT_FALSE(ControlRequests(console->flags).refreshMayRun()) << "the refresher pauses";
     logic.join();
     EXPECT_TRUE(done.load());
-    EXPECT_FALSE(pageReplacementPending(console->control)) << "request withdrawn";
+    EXPECT_FALSE(ControlRequests(console->flags).pageReplacementPending()) << "request withdrawn";
     EXPECT_EQ(pageWord(console->page, 0), 0u);
     EXPECT_EQ(console->page.shared.height.load(), 480);
 }
 
 TEST(SetGraphicsScreen, NeverReplacesThePageWhileTheRefresherReads) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
-    console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
-    attachRefresher(console->control);
+    console->services = stillServices(0);
+    console->services.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
+    ControlRequests(console->flags).attachRefresher();
     TestRefresher refresher(*console);
     for (int round = 0; round < 200; ++round) {
         for (int i = 0; i < pageWords; ++i) {
@@ -715,25 +715,25 @@ TEST(SetGraphicsScreen, NeverReplacesThePageWhileTheRefresherReads) {
 
 TEST(SetGraphicsScreen, GivesWayToAStopWhileWaiting) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(0);
-    console->platform.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
-    attachRefresher(console->control);
+    console->services = stillServices(0);
+    console->services.sleepMilliseconds = [](unsigned) { std::this_thread::yield(); };
+    ControlRequests(console->flags).attachRefresher();
     console->page.shared.pixels[0].store(spreadColour(7));
     bool returned = false;
     std::thread logic([&] {
-        runLogic(console->control, [&] {
+        console->answers.runLogic([&] {
             setGraphicsScreen(*console);
             returned = true;
         });
     });
-    while (!pageReplacementPending(console->control)) {
+    while (!ControlRequests(console->flags).pageReplacementPending()) {
         std::this_thread::yield();
     }
-    requestStop(console->control);
+    ControlRequests(console->flags).requestStop();
     logic.join();
     EXPECT_FALSE(returned);
-    EXPECT_TRUE(logicFinished(console->control));
-    EXPECT_FALSE(pageReplacementPending(console->control));
+    EXPECT_TRUE(ControlRequests(console->flags).logicFinished());
+    EXPECT_FALSE(ControlRequests(console->flags).pageReplacementPending());
     EXPECT_EQ(pageWord(console->page, 0), spreadColour(7)) << "the page was left alone";
 }
 

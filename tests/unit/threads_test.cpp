@@ -5,6 +5,7 @@
 // and the pace changes under it.
 
 #include "console/numbers.h"
+#include "frontend/key_decision.h"
 #include "frontend/key_dispatch.h"
 #include "frontend/page_refresh.h"
 #include "generator/climate_program.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -25,18 +27,19 @@ using namespace std::chrono_literals;
 
 TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
     auto console = std::make_unique<Console>();
-    console->platform = stillPlatform(43200000);
-    console->platform.sleepMilliseconds = [](unsigned ms) {
+    console->services = stillServices(43200000);
+    console->services.sleepMilliseconds = [](unsigned ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     };
-    console->platform.waitForKey = [] { std::this_thread::sleep_for(1ms); };
-    console->platform.tickMilliseconds = [] {
+    console->services.waitForKey = [] { std::this_thread::sleep_for(1ms); };
+    console->services.tickMilliseconds = [] {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         return static_cast<uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
     };
     Console& c = *console;
-    attachRefresher(c.control);
+    ControlRequests requests{c.flags};
+    requests.attachRefresher();
 
     // The window's side, through the functions the window itself calls: the refresh pass's
     // decisions (stay away while the page is replaced, its height, whether to paint) carried
@@ -48,7 +51,7 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
         useSurfaceLayout(refresh, ChannelLayout{16, 8, 0, 0xFF000000});
         std::vector<uint32_t> surface(screenWidth * screenHeight);
         while (windowOpen.load()) {
-            if (const std::optional<int> height = startRefresh(c.control, c.page.shared)) {
+            if (const std::optional<int> height = startRefresh(requests, c.page.shared)) {
                 if (takeRepaint(refresh, c.page.shared)) {
                     convertPage(c.page.shared, *height, *refresh.table, surface.data(),
                                 screenWidth * 4);
@@ -56,21 +59,25 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
                 }
             }
             std::this_thread::sleep_for(1ms);
-            refreshMayRun(c.control);
+            requests.refreshMayRun();
             std::this_thread::sleep_for(1ms);
         }
     });
 
     int status = -1;
-    std::thread logic([&] { status = runLogic(c.control, [&] { runClimateProgram(c); }); });
+    std::thread logic([&] { status = c.answers.runLogic([&] { runClimateProgram(c); }); });
 
     // The keyboard, as the window's key handling dispatches a press: the five answers, then
     // map switches, a pause and a flood. None of these is the window's own to carry out.
     const auto press = [&](const KeyEvent& event) {
-        const KeyEffect effect = dispatchKey(c, event, false).effect;
-        EXPECT_TRUE(effect != KeyEffect::stop && effect != KeyEffect::toggleFullScreen &&
-                    effect != KeyEffect::answerYes && effect != KeyEffect::answerNo)
-            << "unexpected effect " << static_cast<int>(effect);
+        const KeyEffect effect = decideKey(event, false, requests.suspended());
+        if (const auto* program = std::get_if<ProgramKey>(&effect)) {
+            giveToProgram(requests, c.keys, *program);
+        } else if (const auto* pace = std::get_if<PaceKey>(&effect)) {
+            changePace(requests, *pace);
+        }
+        EXPECT_FALSE(std::holds_alternative<WindowKey>(effect))
+            << "unexpected effect for the window " << static_cast<int>(std::get<WindowKey>(effect));
     };
     const auto character = [](char key) {
         KeyEvent event;
@@ -114,13 +121,13 @@ TEST(Threads, LogicRunsBesideARefreshAndAKeyWriterAndStops) {
         std::this_thread::sleep_for(1ms);
     }
 
-    requestStop(c.control);
+    ControlRequests(c.flags).requestStop();
     logic.join();
     windowOpen.store(false);
     refresher.join();
 
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(logicFinished(c.control));
+    EXPECT_TRUE(ControlRequests(c.flags).logicFinished());
     EXPECT_EQ(c.page.shared.height.load(), screenHeight);
     EXPECT_GT(refreshes.load(), 1);
     // The map got going: the box of the first cell is painted (no band is black).

@@ -24,7 +24,7 @@ printed_lines() { [ "$(wc -l <"$E2E_WORK/stdout")" -ge "$1" ]; }
 # saved_picture N: the Unix path of the file the Nth save printed, checked: in the Pictures
 # folder, named by a land code, which its PNG text repeats.
 saved_picture() {
-    retry 10 printed_lines "$1" || fail "save $1 printed no path: $(cat "$E2E_WORK/stdout")"
+    within 10 printed_lines "$1" || fail "save $1 printed no path: $(cat "$E2E_WORK/stdout")"
     local printed path code
     printed=$(sed -n "$1p" "$E2E_WORK/stdout" | tr -d '\r')
     [[ "$printed" = "Z:\\"* ]] || fail "the printed path '$printed' is not in the Pictures folder"
@@ -98,7 +98,7 @@ pictures_folder "$E2E_WORK/missing"
 start_wine_dialogue
 type_text 7
 press ctrl+F10
-retry 10 grep -q "picture was not saved" "$E2E_WORK/stderr" ||
+within 10 grep -q "picture was not saved" "$E2E_WORK/stderr" ||
     fail "a failed save said nothing: $(cat "$E2E_WORK/stderr")"
 said=$(tr -d '\r' <"$E2E_WORK/stderr")
 [ "$said" = "climate-map: the picture was not saved: the system names no folder for pictures" ] ||
@@ -107,6 +107,6 @@ said=$(tr -d '\r' <"$E2E_WORK/stderr")
 expect_running "after a failed save"
 press Return
 answer_questions 0 0 0 1
-retry 10 picture_moving || fail "the map does not run after a failed save"
+within 10 picture_moving || fail "the map does not run after a failed save"
 close_saying stderr "$said"
 echo "PASS"

@@ -1,16 +1,18 @@
 // SPDX-FileCopyrightText: 2026 The climate-map developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// What the outside world provides to the console: time, sleeping, the Yes/No box and the tone.
-// The window fills this in for the real program; the snapshot tool and the tests fill it in
-// with stand-ins, so the console and the logic never depend on a display.
+// The machine's services: what the outside world provides to the console (time, sleeping, the
+// Yes/No box, the tone). Each front end makes the whole record in one function of its own
+// (desktopServices, browserServices, snapshotServices, the tests' stillServices and the
+// table's hostServices) and hands it to the console before the logic starts; nothing else
+// sets its slots, so the console and the logic never depend on a display.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
-struct Platform {
+struct MachineServices {
     // A steady millisecond counter (wraps at 2^32).
     std::function<uint32_t()> tickMilliseconds;
     // Sleeps for the given number of milliseconds; 0 just gives up the rest of the time slice.
@@ -34,7 +36,7 @@ struct Platform {
     std::function<void()> cellBoxPainted;
 };
 
-// A platform whose clock stands still at the given milliseconds since midnight and whose
+// Services whose clock stands still at the given milliseconds since midnight and whose
 // sleeps return at once; the Yes/No box answers Yes and the tone is silent. Its wall clock
 // never reaches the next second, so fix the clock with setClockBase, not alignClock.
-Platform stillPlatform(uint32_t millisecondsSinceMidnight);
+MachineServices stillServices(uint32_t millisecondsSinceMidnight);

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The climate-map developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "watchdog.h"
+#include "desktop_watchdog.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -44,8 +44,8 @@ void watch(Watchdog& watchdog, Clock::time_point deadline) {
         case SignalWaitEnd::timeout:
             if (watchdog.phase.compare_exchange_strong(starting, Watchdog::ending)) {
                 takeBackStandardError(*watchdog.wait);
-                if (watchdog.settings.reportStartFailure) {
-                    watchdog.settings.reportStartFailure();
+                if (watchdog.settings.startDeadlinePassed) {
+                    watchdog.settings.startDeadlinePassed();
                 }
                 endProcessAtOnce(startFailureStatus);
             }

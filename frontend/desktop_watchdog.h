@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The climate-map developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The watchdog: a thread of its own for the two ends of the program that the window loop may
-// never get to see.
+// The desktop's watchdog (window/desktop.cpp alone uses it): a thread of its own for the two ends
+// of the program that the window loop may never get to see.
 //
 // - The start's deadline. Opening the window, SDL waits for the window system to show it, with
 //   no limit of its own: under a window manager that has stopped, for ever. If the window is not
@@ -18,6 +18,7 @@
 // The window thread and the watchdog share only `phase` and `stopSignal`.
 
 #include "operating_system.h"
+#include "start_failure.h"
 
 #include <atomic>
 #include <chrono>
@@ -28,8 +29,9 @@ struct WatchdogSettings {
     std::chrono::milliseconds startDeadline{20000};
     // The orderly stop's time after a signal before the process is ended at once.
     std::chrono::milliseconds stopGrace{300};
-    // Says why the start failed, as the process ends with status 100 when the deadline passes.
-    std::function<void()> reportStartFailure;
+    // Says why the start failed, as the process ends with startFailureStatus when the deadline
+    // passes.
+    std::function<void()> startDeadlinePassed;
     // A stop signal ends the process with status 0 instead of 128 + its number: a screen
     // saver's daemon ends its hack so, and the hack has not failed.
     bool stopSignalsEndCleanly = false;
@@ -51,7 +53,6 @@ struct Watchdog {
     std::thread thread;
 };
 
-constexpr int startFailureStatus = 100;
 constexpr int signalExitStatus(int signal) {
     return 128 + signal;
 }

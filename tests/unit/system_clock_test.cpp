@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The climate-map developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/numbers.h"
-#include "frontend/system_platform.h"
+#include "frontend/system_clock.h"
 #include "support/time_zone.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(SystemPlatform, LocalSecondOfDayFollowsTheTimeZone) {
+TEST(SystemClock, LocalSecondOfDayFollowsTheTimeZone) {
     const char* saved = std::getenv("TZ");
     const std::string previous = saved ? saved : "";
     setTimeZone("UTC0");
@@ -24,15 +24,25 @@ TEST(SystemPlatform, LocalSecondOfDayFollowsTheTimeZone) {
     setTimeZone(saved ? previous.c_str() : nullptr);
 }
 
-TEST(SystemPlatform, AlignsTheClockOnTheNextWallClockSecond) {
+TEST(SystemClock, AlignsTheClockOnTheNextWallClockSecond) {
     auto console = std::make_unique<Console>();
-    console->platform = systemPlatform();
-    const int64_t before = console->platform.wallClockSeconds();
+    console->services = MachineServices{
+        .tickMilliseconds = systemTickMilliseconds,
+        .sleepMilliseconds = systemSleep,
+        .wallClockSeconds = systemWallClockSeconds,
+        .localSecondOfDay = [](int64_t second) { return localSecondOfDay(second); },
+        .waitForKey = systemKeyPoll,
+        .askYesNo = [](const std::string&, const std::string&) { return true; },
+        .playTone = [](double, double) {},
+        .numberAccepted = {},
+        .cellBoxPainted = {},
+    };
+    const int64_t before = console->services.wallClockSeconds();
     alignClock(*console);
-    const int64_t after = console->platform.wallClockSeconds();
+    const int64_t after = console->services.wallClockSeconds();
     EXPECT_GT(after, before);
     const uint32_t sinceBase =
-        console->platform.tickMilliseconds() - console->numbers.clockBaseTicks;
+        console->services.tickMilliseconds() - console->numbers.clockBaseTicks;
     EXPECT_LT(sinceBase, 1000u) << "the base is the tick count at the new second";
     const std::optional<int> second = localSecondOfDay(after);
     ASSERT_TRUE(second);

@@ -4,7 +4,7 @@
 // (the watchdog ends processes): the start's deadline, a signal before and after the window is
 // shown, a window loop that takes the signal and one that never does, and a signal ignored at
 // start.
-#include "frontend/watchdog.h"
+#include "frontend/desktop_watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ WatchdogSettings settings(std::chrono::milliseconds deadline, std::chrono::milli
     WatchdogSettings settings;
     settings.startDeadline = deadline;
     settings.stopGrace = grace;
-    settings.reportStartFailure = [] {
+    settings.startDeadlinePassed = [] {
         std::fputs("Unable to init SDL: not shown in time\n", stderr);
         std::fflush(stderr);
     };
