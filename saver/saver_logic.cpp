@@ -15,15 +15,6 @@
 
 namespace {
 
-// The keys of one start, typed at the number entry's polls as a person's would arrive: each
-// press is carried out as the window carries out a person's.
-struct Typist {
-    std::vector<KeyEvent> presses;
-    unsigned keyMilliseconds;
-    size_t next = 0;
-    uint32_t lastKey = 0;
-};
-
 // A press as the window carries out a person's: the program's keys and the pace through the
 // window's half of the contract (no box is up while the saver types).
 void pressKey(Console& console, const KeyEvent& press) {
@@ -34,24 +25,6 @@ void pressKey(Console& console, const KeyEvent& press) {
     } else if (const auto* pace = std::get_if<PaceKey>(&effect)) {
         changePace(requests, *pace);
     }
-}
-
-void typeWhenDue(Console& console, const SaverRun& run) {
-    auto typist = std::make_shared<Typist>(Typist{run.presses, run.keyMilliseconds});
-    typist->lastKey = console.services.tickMilliseconds();
-    // The machine's own wait of one poll, then the key if its time has come.
-    std::function<void()> poll = console.services.waitForKey;
-    console.services.waitForKey = [&console, typist, poll = std::move(poll)] {
-        if (poll) {
-            poll();
-        }
-        const uint32_t now = console.services.tickMilliseconds();
-        if (typist->next < typist->presses.size() &&
-            now - typist->lastKey >= typist->keyMilliseconds) {
-            pressKey(console, typist->presses[typist->next++]);
-            typist->lastKey = now;
-        }
-    };
 }
 
 void endIfStopped(Console& console) {
@@ -92,15 +65,31 @@ void alignClockForNewStart(Console& console) {
 
 } // namespace
 
+MachineServices saverServices(MachineServices machine, Console& console, SaverTyping& typing) {
+    // The machine's own wait of one poll, then the key if its time has come.
+    machine.waitForKey = [&console, &typing, poll = std::move(machine.waitForKey),
+                          tick = machine.tickMilliseconds] {
+        if (poll) {
+            poll();
+        }
+        const uint32_t now = tick();
+        if (typing.next < typing.presses.size() && now - typing.lastKey >= typing.keyMilliseconds) {
+            pressKey(console, typing.presses[typing.next++]);
+            typing.lastKey = now;
+        }
+    };
+    return machine;
+}
+
 bool mapFinished(const ClimateState& state, bool swept) {
     return swept || state.markedCells >= 10000;
 }
 
-void showOneLand(Console& console, ClimateState& state, const SaverRun& run) {
+void showOneLand(Console& console, ClimateState& state, const SaverRun& run, SaverTyping& typing) {
     if (run.landMilliseconds) {
         holdClock(console, *run.landMilliseconds);
     }
-    typeWhenDue(console, run);
+    typing = SaverTyping{run.presses, run.keyMilliseconds, 0, console.services.tickMilliseconds()};
     prepareRun(console, state);
     startDisplayLoop(console, state);
     for (;;) {
@@ -123,13 +112,11 @@ void awaitNewStart(Console& console, const SaverRun& run) {
     console.numbers.randomState = NumberState{}.randomState;
 }
 
-void runSaverLogic(Console& console, const SaverRun& run) {
-    const std::function<void()> poll = console.services.waitForKey;
+void runSaverLogic(Console& console, const SaverRun& run, SaverTyping& typing) {
     for (;;) {
-        console.services.waitForKey = poll;
         // As a new start of the program: nothing kept from the last land.
         const auto state = std::make_unique<ClimateState>();
-        showOneLand(console, *state, run);
+        showOneLand(console, *state, run, typing);
         awaitNewStart(console, run);
     }
 }

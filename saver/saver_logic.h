@@ -9,6 +9,10 @@
 #include "frontend/key_translation.h"
 #include "generator/climate_state.h"
 
+#include "console/machine_services.h"
+
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -22,10 +26,25 @@ struct SaverRun {
     std::optional<uint32_t> landMilliseconds;
 };
 
+// The keys of one start as the saver types them, one at a poll of the number entry once a
+// person's while has passed since the last. showOneLand starts it over; saverServices types it.
+struct SaverTyping {
+    std::vector<KeyEvent> presses;
+    unsigned keyMilliseconds = 0;
+    size_t next = 0;      // the next press to type
+    uint32_t lastKey = 0; // the tick of the last press, or of the start
+};
+
+// The saver's services: the machine's, whose wait for a key then types the next of `typing`'s
+// presses when its time has come, carried out in `console` as the window carries out a
+// person's.
+MachineServices saverServices(MachineServices machine, Console& console, SaverTyping& typing);
+
 // One land (a land code's at its clock reading): the five answers typed, the terrain, the
 // temperatures and the display loop until the map is whole (every cell of the reveal shown, or one
-// sweep of the altitude map).
-void showOneLand(Console& console, ClimateState& state, const SaverRun& run);
+// sweep of the altitude map). The answers are typed through `typing`, which the console's
+// services (saverServices) type from.
+void showOneLand(Console& console, ClimateState& state, const SaverRun& run, SaverTyping& typing);
 // Whether the pass just run finished the map: the sweep runs whole in one pass, the reveal
 // once its last cell is shown. `swept` says whether the pass was one of the altitude map.
 bool mapFinished(const ClimateState& state, bool swept);
@@ -35,4 +54,4 @@ bool mapFinished(const ClimateState& state, bool swept);
 void awaitNewStart(Console& console, const SaverRun& run);
 // Lands for ever: one, awaitNewStart, the next (the same one again for a land code). Only a stop
 // ends it, unwinding as stopProgram does.
-[[noreturn]] void runSaverLogic(Console& console, const SaverRun& run);
+[[noreturn]] void runSaverLogic(Console& console, const SaverRun& run, SaverTyping& typing);

@@ -8,6 +8,7 @@
 #include "frontend/operating_system.h"
 
 #include <ctime>
+#include <utility>
 
 int runSaver(const SaverOptions& options, const WindowRole& role) {
     SaverRun run;
@@ -26,7 +27,12 @@ int runSaver(const SaverOptions& options, const WindowRole& role) {
             role.beforeLogic(console);
         }
     };
-    return runWindowProgram([&run](Console& console) { runSaverLogic(console, run); }, saverRole);
+    SaverTyping typing;
+    saverRole.services = [&typing](MachineServices desktop, Console& console) {
+        return saverServices(std::move(desktop), console, typing);
+    };
+    return runWindowProgram(
+        [&run, &typing](Console& console) { runSaverLogic(console, run, typing); }, saverRole);
 }
 
 int monthToday() {

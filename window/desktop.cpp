@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -184,7 +185,11 @@ int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRol
     const auto session = std::make_unique<Session>();
     session->window.video.handed = role.handed;
     session->window.input = role.input;
-    if (!openSession(*session, desktopServices(session->window), {})) {
+    MachineServices services = desktopServices(session->window);
+    if (role.services) {
+        services = role.services(std::move(services), session->console);
+    }
+    if (!openSession(*session, std::move(services), {})) {
         const int status = reportStartFailure(windowStartFailure(SDL_GetError()));
         closeSession(*session);
         return status;

@@ -27,6 +27,9 @@ struct WindowRole {
     bool hideCursor = false;
     WindowInput input = WindowInput::keys;
     bool stopSignalsEndCleanly = false; // a stop signal ends the program with status 0
+    // The machine's services made from the desktop's (the screen saver's types its answers at
+    // the key polls); empty keeps the desktop's.
+    std::function<MachineServices(MachineServices desktop, Console& console)> services;
     // On the window's thread, after the window opened and before the logic starts.
     std::function<void(Console&)> beforeLogic;
     // Asked every event pass: false closes the window (a preview whose owner went away).

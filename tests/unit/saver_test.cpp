@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,11 +117,13 @@ TEST(SaverLogic, ShowsTheProgramsMapForItsAnswers) {
     for (const AnswersCase& c : answerCases()) {
         SCOPED_TRACE(c.typed);
         const auto saver = std::make_unique<Console>();
-        saver->services = stillServices(clockMs);
+        SaverTyping typing;
+        saver->services = saverServices(stillServices(clockMs), *saver, typing);
         setClockBase(*saver, 0, clockMs);
         const auto saverState = std::make_unique<ClimateState>();
         SaverRun run{saverKeyPresses(c.answers), 0, 0, std::nullopt};
-        const int status = saver->answers.runLogic([&] { showOneLand(*saver, *saverState, run); });
+        const int status =
+            saver->answers.runLogic([&] { showOneLand(*saver, *saverState, run, typing); });
         ASSERT_EQ(status, 0);
         const MapParameters& parameters = saverState->parameters;
         EXPECT_EQ(parameters.month, static_cast<float>(c.answers.month));
@@ -143,16 +146,18 @@ TEST(SaverLogic, StartsNewLandAsANewStartWould) {
     uint32_t ticks = 0;
     constexpr int64_t firstSecond = 43203;
     const auto console = std::make_unique<Console>();
-    console->services = stillServices(0);
-    console->services.tickMilliseconds = [&ticks] { return ticks; };
-    console->services.sleepMilliseconds = [&ticks](unsigned ms) { ticks += ms; };
-    console->services.wallClockSeconds = [&ticks] { return firstSecond + (ticks + 400) / 1000; };
+    MachineServices machine = stillServices(0);
+    machine.tickMilliseconds = [&ticks] { return ticks; };
+    machine.sleepMilliseconds = [&ticks](unsigned ms) { ticks += ms; };
+    machine.wallClockSeconds = [&ticks] { return firstSecond + (ticks + 400) / 1000; };
+    SaverTyping typing;
+    console->services = saverServices(std::move(machine), *console, typing);
     setClockBase(*console, 0, firstSecond * 1000);
     const AnswersCase& c = answerCases()[0];
     SaverRun run{saverKeyPresses(c.answers), 3, 0, std::nullopt};
     const int status = console->answers.runLogic([&] {
         const auto first = std::make_unique<ClimateState>();
-        showOneLand(*console, *first, run);
+        showOneLand(*console, *first, run, typing);
         EXPECT_EQ(differingWords(*console, *programsMap(firstSecond * 1000, c)), 0);
         const uint32_t held = ticks;
         awaitNewStart(*console, run);
@@ -162,7 +167,7 @@ TEST(SaverLogic, StartsNewLandAsANewStartWould) {
         EXPECT_EQ(second, firstSecond + (held + 400 + 3000) / 1000 + 1);
         EXPECT_EQ((ticks + 400) % 1000, 0u);
         const auto next = std::make_unique<ClimateState>();
-        showOneLand(*console, *next, run);
+        showOneLand(*console, *next, run, typing);
         EXPECT_EQ(differingWords(*console, *programsMap(static_cast<uint32_t>(second) * 1000, c)),
                   0);
     });
@@ -185,11 +190,13 @@ TEST(SaverLogic, ReplaysALandCodeAfterTheHold) {
     // from the code's reading.
     uint32_t ticks = 0;
     const auto console = std::make_unique<Console>();
-    console->services = stillServices(0);
-    console->services.tickMilliseconds = [&ticks] { return ticks; };
-    console->services.sleepMilliseconds = [&ticks](unsigned ms) { ticks += ms; };
-    console->services.waitForKey = [&ticks] { ticks += 10; };
-    console->services.wallClockSeconds = [&ticks] { return 50000 + ticks / 1000; };
+    MachineServices machine = stillServices(0);
+    machine.tickMilliseconds = [&ticks] { return ticks; };
+    machine.sleepMilliseconds = [&ticks](unsigned ms) { ticks += ms; };
+    machine.waitForKey = [&ticks] { ticks += 10; };
+    machine.wallClockSeconds = [&ticks] { return 50000 + ticks / 1000; };
+    SaverTyping typing;
+    console->services = saverServices(std::move(machine), *console, typing);
     setClockBase(*console, 0, 50000 * 1000);
     SaverRun run{landKeyPresses(land.keys), parse.options->holdSeconds, 120, landMs};
     const int status = console->answers.runLogic([&] {
@@ -197,7 +204,7 @@ TEST(SaverLogic, ReplaysALandCodeAfterTheHold) {
             SCOPED_TRACE(start);
             const auto state = std::make_unique<ClimateState>();
             const uint32_t started = ticks;
-            showOneLand(*console, *state, run);
+            showOneLand(*console, *state, run, typing);
             // Each key a person's while apart: the clock would have moved on.
             EXPECT_GE(ticks - started, 120u * land.keys.size());
             EXPECT_EQ(state->parameters.month, 7.0f);
