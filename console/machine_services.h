@@ -3,9 +3,10 @@
 #pragma once
 // The machine's services: what the outside world provides to the console (time, sleeping, the
 // Yes/No box, the tone). Each front end makes the whole record in one function of its own
-// (desktopServices, browserServices, snapshotServices, the tests' stillServices and the
-// table's hostServices) and hands it to the console before the logic starts; nothing else
-// sets its slots, so the console and the logic never depend on a display.
+// (desktopServices, the screen saver's saverServices, browserServices, snapshotServices, the
+// tests' stillServices and the table's hostServices) and hands it to the console before the
+// logic starts; nothing else sets its slots, so the console and the logic never depend on a
+// display.
 
 #include <cstdint>
 #include <functional>
