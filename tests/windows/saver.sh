@@ -43,21 +43,6 @@ settings() {
         /v Options 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'
 }
 
-# land_snapshots TYPED PASSES: climate-snapshot's map for each start from the pinned one on,
-# read on the second and a tick late, in LANDS.
-land_snapshots() {
-    local second late first
-    first=$(($(clock_ms "$START") / 1000))
-    LANDS=()
-    for ((second = first; second < first + SECONDS_TRIED; second++)); do
-        for late in 0 55; do
-            snapshot "$E2E_WORK/land-$second-$late.png" --clock-ms $((second * 1000 + late)) \
-                --type "$1" --passes "$2"
-            LANDS+=("$E2E_WORK/land-$second-$late.png")
-        done
-    done
-}
-
 start_x
 
 echo "--- /c: the settings dialog, set with the keyboard: February, the altitude map, full speed"
@@ -77,7 +62,7 @@ echo "kept: $kept"
     fail "the dialog kept '$kept'"
 
 echo "--- /s: full screen, the map of the kept settings, ended by a key"
-land_snapshots '2\r1\r1\r1\r1\r' 1
+land_snapshots "$(($(clock_ms "$START") / 1000))" "$SECONDS_TRIED" '2\r1\r1\r1\r1\r' 1
 run_saver --clock "$START" /s
 screen_shows_land() {
     local place
@@ -124,14 +109,8 @@ handle=$(head -n1 "$E2E_WORK/preview" | tr -d '\r')
 preview=$(window_named Preview) || fail "no preview window on the display"
 run_saver --clock "$START" /p "$handle"
 preview_shows_land() {
-    local land
-    import -window "$preview" "png:$E2E_WORK/preview.png" 2>/dev/null || return 1
-    for land in "${LANDS[@]}"; do
-        convert "$land" -scale 50% "$E2E_WORK/halved.png"
-        [ "$(compare -metric AE -fuzz 0.5% "$E2E_WORK/preview.png" "$E2E_WORK/halved.png" \
-            null: 2>&1)" = 0 ] && LAND=$land && return 0
-    done
-    return 1
+    import -window "$preview" "png:$E2E_WORK/preview.png" 2>/dev/null &&
+        halved_land "$E2E_WORK/preview.png" "${LANDS[@]}"
 }
 within 60 preview_shows_land || fail "the preview never showed the map shrunk"
 echo "the map of $(basename "$LAND"), shrunk into the preview"
