@@ -97,6 +97,9 @@ bool mapFinished(const ClimateState& state, bool swept) {
 }
 
 void showOneLand(Console& console, ClimateState& state, const SaverRun& run) {
+    if (run.landMilliseconds) {
+        holdClock(console, *run.landMilliseconds);
+    }
     typeWhenDue(console, run);
     prepareRun(console, state);
     startDisplayLoop(console, state);
@@ -112,7 +115,10 @@ void showOneLand(Console& console, ClimateState& state, const SaverRun& run) {
 
 void awaitNewStart(Console& console, const SaverRun& run) {
     waitMilliseconds(console, static_cast<uint32_t>(run.holdSeconds) * 1000u);
-    alignClockForNewStart(console);
+    // A land code's clock stands at its reading; showOneLand holds it there again.
+    if (!run.landMilliseconds) {
+        alignClockForNewStart(console);
+    }
     // Seeding keeps the generator's low byte, so a new start must begin from the first state.
     console.numbers.randomState = NumberState{}.randomState;
 }

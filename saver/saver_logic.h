@@ -9,6 +9,7 @@
 #include "frontend/key_translation.h"
 #include "generator/climate_state.h"
 
+#include <optional>
 #include <vector>
 
 struct SaverRun {
@@ -16,17 +17,22 @@ struct SaverRun {
     int holdSeconds = 10;
     // A key a person types about this often; 0 types each as soon as the question waits.
     unsigned keyMilliseconds = 120;
+    // A land code's clock reading (milliseconds since midnight): the clock stands there at
+    // every start, so each start, the first and those after a hold, replays that land.
+    std::optional<uint32_t> landMilliseconds;
 };
 
-// One land: the five answers typed, the terrain, the temperatures and the display loop until
-// the map is whole (every cell of the reveal shown, or one sweep of the altitude map).
+// One land (a land code's at its clock reading): the five answers typed, the terrain, the
+// temperatures and the display loop until the map is whole (every cell of the reveal shown, or one
+// sweep of the altitude map).
 void showOneLand(Console& console, ClimateState& state, const SaverRun& run);
 // Whether the pass just run finished the map: the sweep runs whole in one pass, the reveal
 // once its last cell is shown. `swept` says whether the pass was one of the altitude map.
 bool mapFinished(const ClimateState& state, bool swept);
 // After a land: the hold, then the machine as a new start of the program finds it: the clock
-// aligned to the start of its next second, the random generator as it was before any seeding.
+// aligned to the start of its next second (or, for a land code, held at its reading), the
+// random generator as it was before any seeding.
 void awaitNewStart(Console& console, const SaverRun& run);
-// Lands for ever: one, awaitNewStart, the next. Only a stop ends it, unwinding as stopProgram
-// does.
+// Lands for ever: one, awaitNewStart, the next (the same one again for a land code). Only a stop
+// ends it, unwinding as stopProgram does.
 [[noreturn]] void runSaverLogic(Console& console, const SaverRun& run);

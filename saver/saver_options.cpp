@@ -49,6 +49,12 @@ std::string paceWords() {
     return words;
 }
 
+// The options whose answers a land code fixes itself.
+bool isAnswerOption(const std::string& option) {
+    return option == "--month" || option == "--map" || option == "--freezing-line" ||
+           option == "--high-ground" || option == "--size";
+}
+
 // Applies one option with its value; the reason when it is refused.
 std::string applyOption(SaverOptions& options, const std::string& option,
                         const std::string& value) {
@@ -94,6 +100,12 @@ std::string applyOption(SaverOptions& options, const std::string& option,
                    value + "'";
         }
         options.holdSeconds = static_cast<int>(*number);
+    } else if (option == "--land") {
+        SaverLand land = saverLandOf(value);
+        if (!land.run) {
+            return std::move(land.error);
+        }
+        options.land = std::move(land.run);
     } else if (option == "--window-id") {
         const std::optional<unsigned long> id = windowIdOf(value);
         if (!id) {
@@ -127,6 +139,7 @@ SaverParse parseSaverOptions(const std::vector<std::string>& arguments, int this
     SaverParse parse;
     SaverOptions options;
     options.answers.month = thisMonth;
+    std::string answerGiven; // the first option of an answer, which --land cannot go with
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string option = arguments[i];
         // The daemon's own hacks take their options with one dash; both are read.
@@ -161,6 +174,13 @@ SaverParse parseSaverOptions(const std::vector<std::string>& arguments, int this
             parse.error = std::move(problem);
             return parse;
         }
+        if (isAnswerOption(option) && answerGiven.empty()) {
+            answerGiven = option;
+        }
+    }
+    if (options.land && !answerGiven.empty()) {
+        parse.error = "--land gives the answers itself: " + answerGiven + " cannot go with it";
+        return parse;
     }
     parse.options = options;
     return parse;
@@ -169,7 +189,8 @@ SaverParse parseSaverOptions(const std::vector<std::string>& arguments, int this
 std::string saverUsage() {
     return "Usage: climate-map-saver [OPTION]...\n"
            "The climate map as a screen saver: it answers the five questions itself, reveals\n"
-           "the map at a watchable pace, holds it, then starts new land from the clock.\n"
+           "the map at a watchable pace, holds it, then starts new land from the clock (with\n"
+           "--land, the code's land again).\n"
            "\n"
            "  --month N             the month, 1 to 12 (default: this month)\n"
            "  --map temperature|altitude\n"
@@ -182,6 +203,9 @@ std::string saverUsage() {
            paceWords() +
            " (the steps of Ctrl+F11; default: 300)\n"
            "  --hold SECONDS        how long a finished map stays (default: 10)\n"
+           "  --land CODE           show the land of a land code (its clock reading and its\n"
+           "                        keys, typed at the questions) and, after each hold, that\n"
+           "                        land again; not with the five answers' options\n"
            "  --window-id ID        draw into the window ID\n"
            "  --root                draw on the root window\n"
            "  --help                show this and end\n"
@@ -193,12 +217,17 @@ std::string saverUsage() {
 std::string saverArguments(const SaverOptions& options) {
     const SaverAnswers& answers = options.answers;
     std::ostringstream text;
-    if (options.monthGiven) {
-        text << "--month " << answers.month << " ";
+    if (options.land) {
+        text << "--land " << encodeLand(*options.land);
+    } else {
+        if (options.monthGiven) {
+            text << "--month " << answers.month << " ";
+        }
+        text << "--map " << (answers.map == SaverMap::temperature ? "temperature" : "altitude")
+             << " --freezing-line " << (answers.freezingLine ? "on" : "off") << " --high-ground "
+             << (answers.highGround ? "on" : "off") << " --size " << answers.size;
     }
-    text << "--map " << (answers.map == SaverMap::temperature ? "temperature" : "altitude")
-         << " --freezing-line " << (answers.freezingLine ? "on" : "off") << " --high-ground "
-         << (answers.highGround ? "on" : "off") << " --size " << answers.size << " --pace "
+    text << " --pace "
          << (options.stepsPerSecond == 0 ? std::string("full")
                                          : std::to_string(options.stepsPerSecond))
          << " --hold " << options.holdSeconds;
@@ -251,6 +280,60 @@ std::vector<KeyEvent> saverKeyPresses(const SaverAnswers& answers) {
     typeNumber(presses, answers.highGround ? 1 : 0);
     typeNumber(presses, answers.size);
     return presses;
+}
+
+std::vector<KeyEvent> landKeyPresses(const std::string& keys) {
+    std::vector<KeyEvent> presses;
+    for (const char key : keys) {
+        const auto code = static_cast<uint8_t>(key);
+        KeyEvent press;
+        press.name = KeyName::printable;
+        press.character = code;
+        press.base = key;
+        if (code == '\r') {
+            press = KeyEvent{};
+            press.name = KeyName::enter;
+            press.character = code;
+        } else if (code == '\b') {
+            press = KeyEvent{};
+            press.name = KeyName::backspace;
+        } else if (code == '\t') {
+            press = KeyEvent{};
+            press.name = KeyName::tab;
+            press.character = code;
+        } else if (code == 7) {
+            // Ctrl+G, the bell
+            press.base = 'g';
+            press.character = 0;
+            press.ctrl = true;
+        } else if (code >= 'A' && code <= 'Z') {
+            press.base = static_cast<char>(code - 'A' + 'a');
+            press.shift = true;
+        } else if (code == '&' || code == '+' || code == '"') {
+            // Shifted keys of the main block, at their US places
+            press.base = code == '&' ? '7' : code == '+' ? '=' : '\'';
+            press.shift = true;
+        }
+        presses.push_back(press);
+    }
+    return presses;
+}
+
+SaverLand saverLandOf(const std::string& code) {
+    SaverLand land;
+    const LandDecoding decoded = decodeLand(code);
+    if (!decoded.ok) {
+        land.error = "--land: " + decoded.error;
+        return land;
+    }
+    // A code of fewer answers would leave the saver waiting at a question for ever.
+    if (const int answers = answersIn(decoded.run.keys); answers < 5) {
+        land.error = "--land '" + code + "' answers " + std::to_string(answers) +
+                     " of the five questions: its land is not made yet";
+        return land;
+    }
+    land.run = decoded.run;
+    return land;
 }
 
 std::optional<int> paceStepOf(int stepsPerSecond) {

@@ -6,6 +6,7 @@
 // daemon's hack and in the Windows settings the dialog keeps.
 
 #include "frontend/key_translation.h"
+#include "frontend/land_code.h"
 
 #include <optional>
 #include <string>
@@ -24,7 +25,10 @@ struct SaverAnswers {
 
 struct SaverOptions {
     SaverAnswers answers;
-    bool monthGiven = false;  // --month was given; otherwise the month is this month
+    bool monthGiven = false; // --month was given; otherwise the month is this month
+    // --land: the land of a code, its clock reading and the keys typed at the questions, in
+    // place of the answers; every start shows that land again.
+    std::optional<LandRun> land;
     int stepsPerSecond = 300; // one of paceSteps; 0 is full speed
     int holdSeconds = 10;     // a finished map stays this long before new land
     // Where it draws: the window given by its id, the root window, or else the daemon's
@@ -45,9 +49,9 @@ inline constexpr int saverHoldLimit = 3600;
 SaverParse parseSaverOptions(const std::vector<std::string>& arguments, int thisMonth);
 // The usage text of --help.
 std::string saverUsage();
-// The options as arguments that parseSaverOptions reads back to the same answers, pace and
-// hold (not where it draws; the month only when it was given): how the Windows settings keep
-// them.
+// The options as arguments that parseSaverOptions reads back to the same answers (or land),
+// pace and hold (not where it draws; the month only when it was given): how the Windows
+// settings keep them.
 std::string saverArguments(const SaverOptions& options);
 
 // What Windows asks of a screen saver: its settings (/c, and no argument), to run full screen
@@ -62,5 +66,14 @@ parseScreenSaverCommand(const std::vector<std::string>& arguments);
 
 // The key presses a person makes to give these answers: each number's digits, then Enter.
 std::vector<KeyEvent> saverKeyPresses(const SaverAnswers& answers);
+// The key presses a person makes to type a land code's keys: character codes as the questions
+// read them (docs/land-code.md), Enter, Backspace, Tab and Ctrl+G among them.
+std::vector<KeyEvent> landKeyPresses(const std::string& keys);
+// Reads a land code for --land and the settings: its run, or why it is refused.
+struct SaverLand {
+    std::optional<LandRun> run;
+    std::string error;
+};
+SaverLand saverLandOf(const std::string& code);
 // The pace step (an index of paceSteps) of that many steps a second; empty when it has none.
 std::optional<int> paceStepOf(int stepsPerSecond);

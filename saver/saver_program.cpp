@@ -4,13 +4,18 @@
 
 #include "saver_logic.h"
 
+#include "frontend/land_code.h"
 #include "frontend/operating_system.h"
 
 #include <ctime>
 
 int runSaver(const SaverOptions& options, const WindowRole& role) {
     SaverRun run;
-    run.presses = saverKeyPresses(options.answers);
+    run.presses =
+        options.land ? landKeyPresses(options.land->keys) : saverKeyPresses(options.answers);
+    if (options.land) {
+        run.landMilliseconds = firstMillisecondOfTick(options.land->clockTick);
+    }
     run.holdSeconds = options.holdSeconds;
     WindowRole saverRole = role;
     const int step = paceStepOf(options.stepsPerSecond).value_or(0);

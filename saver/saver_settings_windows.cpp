@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <array>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -33,6 +34,7 @@ enum Control : int {
     sizeBox,
     paceBox,
     holdBox,
+    landBox,
 };
 
 struct Dialog {
@@ -106,14 +108,48 @@ void build(Dialog& d) {
     addControl(w, L"STATIC", L"Hold a map (seconds)", 0, 12, 185, 115, 20, -1);
     addControl(w, L"EDIT", std::to_wstring(o.holdSeconds).c_str(),
                ES_NUMBER | WS_BORDER | WS_TABSTOP, 130, 182, 60, 22, holdBox);
-    addControl(w, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 130, 220, 80, 26, IDOK);
-    addControl(w, L"BUTTON", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 220, 220, 80, 26, IDCANCEL);
+    // A land code in place of the answers: that land at every start.
+    const std::string land = o.land ? encodeLand(*o.land) : std::string();
+    addControl(w, L"STATIC", L"Land code", 0, 12, 215, 115, 20, -1);
+    addControl(w, L"EDIT", std::wstring(land.begin(), land.end()).c_str(),
+               ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 130, 212, 170, 22, landBox);
+    addControl(w, L"STATIC", L"Empty: new land each time, from the answers above.", 0, 12, 240, 290,
+               20, -1);
+    addControl(w, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 130, 270, 80, 26, IDOK);
+    addControl(w, L"BUTTON", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 220, 270, 80, 26, IDCANCEL);
     SetFocus(control(w, monthBox));
 }
 
-void take(Dialog& d) {
+// The land code typed, without blanks around it; empty when none.
+std::string landText(HWND dialog) {
+    wchar_t text[landCodeKeys + 64] = {};
+    GetDlgItemTextW(dialog, landBox, text, static_cast<int>(std::size(text)));
+    std::string narrow;
+    for (const wchar_t* c = text; *c != 0; ++c) {
+        narrow += static_cast<char>(*c < 128 ? *c : '?');
+    }
+    const size_t first = narrow.find_first_not_of(" \t");
+    const size_t last = narrow.find_last_not_of(" \t");
+    return first == std::string::npos ? std::string() : narrow.substr(first, last - first + 1);
+}
+
+// Takes the dialog's choices; false, with the reason shown, when its land code is refused.
+bool take(Dialog& d) {
     const HWND w = d.window;
     SaverOptions& o = d.options;
+    const std::string code = landText(w);
+    std::optional<LandRun> land;
+    if (!code.empty()) {
+        const SaverLand read = saverLandOf(code);
+        if (!read.run) {
+            const std::wstring text(read.error.begin(), read.error.end());
+            MessageBoxW(w, text.c_str(), L"Climate Map screen saver", MB_OK | MB_ICONERROR);
+            SetFocus(control(w, landBox));
+            return false;
+        }
+        land = read.run;
+    }
+    o.land = land;
     const int month = chosenItem(w, monthBox);
     o.monthGiven = month > 0;
     if (month > 0) {
@@ -129,6 +165,7 @@ void take(Dialog& d) {
     if (read) {
         o.holdSeconds = static_cast<int>(std::min<UINT>(hold, saverHoldLimit));
     }
+    return true;
 }
 
 LRESULT CALLBACK dialogProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -144,7 +181,9 @@ LRESULT CALLBACK dialogProcedure(HWND window, UINT message, WPARAM w, LPARAM l) 
     case WM_COMMAND:
         if (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL) {
             if (LOWORD(w) == IDOK) {
-                take(*d);
+                if (!take(*d)) {
+                    return 0;
+                }
                 d->accepted = true;
             }
             DestroyWindow(window);
@@ -168,7 +207,8 @@ LRESULT CALLBACK dialogProcedure(HWND window, UINT message, WPARAM w, LPARAM l) 
 } // namespace
 
 std::string readSaverSettings() {
-    wchar_t text[1024] = {};
+    // Room for the longest land code beside the other options.
+    wchar_t text[landCodeKeys + 1024] = {};
     DWORD bytes = sizeof text - sizeof(wchar_t);
     if (RegGetValueW(HKEY_CURRENT_USER, settingsKey, settingsValue, RRF_RT_REG_SZ, nullptr, text,
                      &bytes) != ERROR_SUCCESS) {
@@ -207,7 +247,7 @@ std::optional<SaverOptions> askSaverSettings(const SaverOptions& current) {
     RegisterClassW(&type);
     Dialog d;
     d.options = current;
-    RECT frame{0, 0, 320, 260};
+    RECT frame{0, 0, 320, 310};
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
     AdjustWindowRect(&frame, style, FALSE);
     const HWND window =

@@ -5,7 +5,8 @@
 # ($XSCREENSAVER_WINDOW) it shows, at that window's largest whole scale and centred on black,
 # the map climate-snapshot draws for the same clock and answers; SIGTERM ends it within 0.5 s
 # with status 0 and no word; a short hold at a fast pace brings new land from the clock;
-# --root draws on the root window; a preview smaller than the page shows the map shrunk.
+# --root draws on the root window; a preview smaller than the page shows the map shrunk; with
+# --land the code's land, pixel for pixel whatever the clock, and after the hold that land again.
 set -euo pipefail
 : "${CLIMATE_SAVER:?path of climate-map-saver}"
 : "${SAVER_PARENT:?path of saver_parent}"
@@ -109,6 +110,25 @@ within 60 later_land || fail "no new land followed the first map's hold"
 echo "then the map of $(basename "$LAND")"
 end_by_term
 
+echo "--- --land: the code's own land, not the pinned clock's, and after the hold the same again"
+# A month typed and rubbed out nine times over: some four seconds of typing at every start.
+CODE=v1-093015500-1r2r3r4r5r6r7r8r9r13rr7_0_1_0_1_
+snapshot "$E2E_WORK/code.png" --land "$CODE" --passes 10000
+placed "$E2E_WORK/code.png" 800 600 1 80 60 "$E2E_WORK/code-expected.png"
+start_parent 800 600
+start_saver XSCREENSAVER_WINDOW="$PARENT" -- --land "$CODE" --pace 10000 --hold 3
+shows_code() {
+    parent_shot "$E2E_WORK/code-shot.png" &&
+        picture same "$E2E_WORK/code-shot.png" "$E2E_WORK/code-expected.png" 2>/dev/null
+}
+leaves_code() { parent_shot "$E2E_WORK/code-shot.png" && ! shows_code; }
+within 30 shows_code || fail "the daemon's window never showed the whole map of $CODE"
+echo "the whole map of $CODE, pixel for pixel"
+within 30 leaves_code || fail "the map of $CODE stayed after its hold of 3 s"
+within 30 shows_code || fail "after the hold the map of $CODE did not come again"
+echo "after the hold, the same map again"
+end_by_term
+
 echo "--- a preview of 320x240: the map shrunk to half, each pixel the average of four"
 start_parent 320 240
 start_saver XSCREENSAVER_WINDOW="$PARENT" -- "${ANSWERS[@]}" --pace full --hold 600
@@ -125,7 +145,7 @@ within 30 root_shows_land || fail "the root window never showed a whole map"
 echo "the map of $(basename "$LAND")"
 end_by_term
 
-echo "--- refused: a window that is not there, an option it does not take"
+echo "--- refused: a window that is not there, an option it does not take, a bad land code"
 start_saver -- --window-id 0x7fffff0
 wait_exit 10 || true
 [ "$PROGRAM_END" = "exit 2" ] || fail "a missing window: $(end_text "$PROGRAM_END"), not status 2"
@@ -136,4 +156,19 @@ status=0
 [ "$status" -eq 2 ] || fail "--pace 42: status $status, not 2"
 grep -q "^climate-map-saver: --pace takes one of the paces of Ctrl+F11 (full, 10000, 3000, 1000, 300, 100, 30 steps a second), not '42'\$" \
     "$E2E_WORK/stderr" || fail "--pace 42: $(cat "$E2E_WORK/stderr")"
+refused_with() {
+    local status=0 said=$1
+    shift
+    "$CLIMATE_SAVER" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" || status=$?
+    [ "$status" -eq 2 ] || fail "$*: status $status, not 2"
+    [ "$(cat "$E2E_WORK/stderr")" = "climate-map-saver: $said" ] ||
+        fail "$*: $(cat "$E2E_WORK/stderr")"
+    [ ! -s "$E2E_WORK/stdout" ] || fail "$*: printed $(cat "$E2E_WORK/stdout")"
+}
+refused_with "--land: land code version '2' is not known: this program reads version 1" \
+    --land v2-120000000-7_0_0_0_1_
+refused_with "--land: 'i' at key 7 of the land code stands for no key the questions take" \
+    --land v1-120000000-7_0_0_i_1_
+refused_with "--land gives the answers itself: --month cannot go with it" \
+    --land "$CODE" --month 7
 echo "PASS"

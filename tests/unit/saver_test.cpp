@@ -4,6 +4,7 @@
 #include "saver/saver_options.h"
 
 #include "frontend/key_translation.h"
+#include "frontend/land_code.h"
 #include "generator/climate_program.h"
 #include "generator/display_loop.h"
 
@@ -60,6 +61,28 @@ TEST(SaverKeys, AreTheKeysAPersonTypes) {
     }
 }
 
+// Every key a question takes, as a land code carries it, becomes the press that gives it.
+TEST(SaverKeys, TypeEveryKeyOfALandCode) {
+    std::string keys;
+    for (int key = 1; key < 256; ++key) {
+        if (isQuestionKey(static_cast<uint8_t>(key))) {
+            keys += static_cast<char>(key);
+        }
+    }
+    // The digits; a to f, h and o in both cases (&H, &O and E); . - & + "; Enter, Backspace,
+    // Tab and Ctrl+G.
+    ASSERT_EQ(keys.size(), 10u + 16u + 5u + 4u);
+    const std::vector<KeyEvent> presses = landKeyPresses(keys);
+    ASSERT_EQ(presses.size(), keys.size());
+    for (size_t i = 0; i < presses.size(); ++i) {
+        const int key = static_cast<uint8_t>(keys[i]);
+        const std::optional<KeyPress> stored = storedKey(translateKey(presses[i]));
+        ASSERT_TRUE(stored) << "key " << key;
+        EXPECT_EQ(stored->character, key) << "key " << key;
+        EXPECT_NE(stored->scanCode, 0) << "key " << key;
+    }
+}
+
 // The program's own start at a clock reading, with the keys typed by a script, run to the map
 // that the saver holds.
 std::unique_ptr<Console> programsMap(uint32_t clockMs, const AnswersCase& c) {
@@ -96,7 +119,7 @@ TEST(SaverLogic, ShowsTheProgramsMapForItsAnswers) {
         saver->services = stillServices(clockMs);
         setClockBase(*saver, 0, clockMs);
         const auto saverState = std::make_unique<ClimateState>();
-        SaverRun run{saverKeyPresses(c.answers), 0, 0};
+        SaverRun run{saverKeyPresses(c.answers), 0, 0, std::nullopt};
         const int status = saver->answers.runLogic([&] { showOneLand(*saver, *saverState, run); });
         ASSERT_EQ(status, 0);
         const MapParameters& parameters = saverState->parameters;
@@ -126,7 +149,7 @@ TEST(SaverLogic, StartsNewLandAsANewStartWould) {
     console->services.wallClockSeconds = [&ticks] { return firstSecond + (ticks + 400) / 1000; };
     setClockBase(*console, 0, firstSecond * 1000);
     const AnswersCase& c = answerCases()[0];
-    SaverRun run{saverKeyPresses(c.answers), 3, 0};
+    SaverRun run{saverKeyPresses(c.answers), 3, 0, std::nullopt};
     const int status = console->answers.runLogic([&] {
         const auto first = std::make_unique<ClimateState>();
         showOneLand(*console, *first, run);
@@ -142,6 +165,48 @@ TEST(SaverLogic, StartsNewLandAsANewStartWould) {
         showOneLand(*console, *next, run);
         EXPECT_EQ(differingWords(*console, *programsMap(static_cast<uint32_t>(second) * 1000, c)),
                   0);
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// A land code's land, as the program makes it from the code's clock reading and keys, however
+// long the typing takes; after the hold the same land again, not new land from the clock.
+TEST(SaverLogic, ReplaysALandCodeAfterTheHold) {
+    // A month typed wrong and rubbed out, a hexadecimal size: keys that a set of answers
+    // would not type.
+    const std::string code = "v1-093015500-13rr7_0_1_0_xH2_";
+    const SaverParse parse = parseSaverOptions({"--land", code, "--hold", "2"}, 1);
+    ASSERT_TRUE(parse.options) << parse.error;
+    const LandRun& land = *parse.options->land;
+    const uint32_t landMs = firstMillisecondOfTick(land.clockTick);
+    const AnswersCase typed{{7, SaverMap::temperature, true, false, 2}, land.keys};
+
+    // A clock that moves while the logic sleeps or waits for a key, from a wall clock far
+    // from the code's reading.
+    uint32_t ticks = 0;
+    const auto console = std::make_unique<Console>();
+    console->services = stillServices(0);
+    console->services.tickMilliseconds = [&ticks] { return ticks; };
+    console->services.sleepMilliseconds = [&ticks](unsigned ms) { ticks += ms; };
+    console->services.waitForKey = [&ticks] { ticks += 10; };
+    console->services.wallClockSeconds = [&ticks] { return 50000 + ticks / 1000; };
+    setClockBase(*console, 0, 50000 * 1000);
+    SaverRun run{landKeyPresses(land.keys), parse.options->holdSeconds, 120, landMs};
+    const int status = console->answers.runLogic([&] {
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            const auto state = std::make_unique<ClimateState>();
+            const uint32_t started = ticks;
+            showOneLand(*console, *state, run);
+            // Each key a person's while apart: the clock would have moved on.
+            EXPECT_GE(ticks - started, 120u * land.keys.size());
+            EXPECT_EQ(state->parameters.month, 7.0f);
+            EXPECT_EQ(state->parameters.mapScale, 2.0f);
+            EXPECT_EQ(differingWords(*console, *programsMap(landMs, typed)), 0);
+            const uint32_t held = ticks;
+            awaitNewStart(*console, run);
+            EXPECT_GE(ticks - held, 2000u);
+        }
     });
     EXPECT_EQ(status, 0);
 }
@@ -245,6 +310,69 @@ TEST(SaverOptions, RefusesWhatItCannotTake) {
     EXPECT_TRUE(parseSaverOptions({"--month", "2", "--help"}, 1).help);
 }
 
+TEST(SaverOptions, TakesALandCodeInPlaceOfTheAnswers) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* code; // the code taken
+    } taken[] = {
+        {{"--land", "v1-120000000-7_0_0_0_1_"}, "v1-120000000-7_0_0_0_1_"},
+        {{"--land=v1-000000000-_____", "--pace", "30"}, "v1-000000000-_____"},
+        {{"-land", "v1-120000989-xHC_1_3r0_0_1_", "--hold", "0"}, "v1-120000989-xHC_1_3r0_0_1_"},
+    };
+    for (const auto& c : taken) {
+        const SaverParse parse = parseSaverOptions(c.arguments, 3);
+        ASSERT_TRUE(parse.options) << c.code << ": " << parse.error;
+        ASSERT_TRUE(parse.options->land) << c.code;
+        const LandDecoding decoded = decodeLand(c.code);
+        EXPECT_EQ(parse.options->land->clockTick, decoded.run.clockTick) << c.code;
+        EXPECT_EQ(parse.options->land->keys, decoded.run.keys) << c.code;
+        EXPECT_EQ(encodeLand(*parse.options->land), c.code);
+    }
+    EXPECT_FALSE(parseSaverOptions({}, 3).options->land);
+
+    // Refused with the code's own fault, as the land code's reader says it.
+    for (const char* code : {"", "x1-120000000-7_0_0_0_1_", "v2-120000000-7_0_0_0_1_",
+                             "v1-1200-7_0_0_0_1_", "v1-120000000", "v1-250000000-7_0_0_0_1_",
+                             "v1-120000000-7_0_0_i_1_", "v1-120000000-7_0_0_0_1_2"}) {
+        const SaverParse parse = parseSaverOptions({"--land", code}, 3);
+        EXPECT_FALSE(parse.options) << code;
+        const LandDecoding decoded = decodeLand(code);
+        ASSERT_FALSE(decoded.ok) << code;
+        EXPECT_EQ(parse.error, "--land: " + decoded.error) << code;
+    }
+    // A code whose questions are not all answered makes no land to show.
+    const SaverParse unanswered = parseSaverOptions({"--land", "v1-120000000-7_0_0_"}, 3);
+    EXPECT_FALSE(unanswered.options);
+    EXPECT_EQ(unanswered.error, "--land 'v1-120000000-7_0_0_' answers 3 of the five questions: "
+                                "its land is not made yet");
+    EXPECT_FALSE(parseSaverOptions({"--land"}, 3).options);
+}
+
+TEST(SaverOptions, RefusesAnAnswerBesideALandCode) {
+    const std::string code = "v1-120000000-7_0_0_0_1_";
+    const struct {
+        std::vector<std::string> arguments;
+        const char* option;
+    } cases[] = {
+        {{"--land", code, "--month", "7"}, "--month"},
+        {{"--map", "altitude", "--land", code}, "--map"},
+        {{"--land=" + code, "--freezing-line=off"}, "--freezing-line"},
+        {{"-high-ground", "on", "-land", code}, "--high-ground"},
+        {{"--size", "1", "--pace", "30", "--land", code}, "--size"},
+    };
+    for (const auto& c : cases) {
+        const SaverParse parse = parseSaverOptions(c.arguments, 3);
+        EXPECT_FALSE(parse.options) << c.option;
+        EXPECT_EQ(parse.error, "--land gives the answers itself: " + std::string(c.option) +
+                                   " cannot go with it");
+    }
+    // Where it draws, its pace and its hold are no answers.
+    EXPECT_TRUE(
+        parseSaverOptions(
+            {"--land", code, "--pace", "full", "--hold", "5", "--root", "--window-id", "0x2a"}, 3)
+            .options);
+}
+
 TEST(SaverOptions, SettingsRoundTripThroughTheirArguments) {
     for (const AnswersCase& c : answerCases()) {
         for (const int steps : {0, 30, 300, 10000}) {
@@ -271,8 +399,21 @@ TEST(SaverOptions, SettingsRoundTripThroughTheirArguments) {
             EXPECT_EQ(back.answers.size, c.answers.size);
             EXPECT_EQ(back.stepsPerSecond, steps);
             EXPECT_EQ(back.holdSeconds, options.holdSeconds);
+            EXPECT_FALSE(back.land);
         }
     }
+    // A land code is kept in place of the answers.
+    SaverOptions options;
+    options.land = decodeLand("v1-120000989-xHC_1_3r0_0_1_").run;
+    options.monthGiven = true;
+    options.stepsPerSecond = 30;
+    options.holdSeconds = 4;
+    const std::string text = saverArguments(options);
+    EXPECT_EQ(text, "--land v1-120000989-xHC_1_3r0_0_1_ --pace 30 --hold 4");
+    const SaverParse parse = parseSaverOptions(
+        {"--land", "v1-120000989-xHC_1_3r0_0_1_", "--pace", "30", "--hold", "4"}, 6);
+    ASSERT_TRUE(parse.options) << parse.error;
+    EXPECT_EQ(parse.options->land->keys, options.land->keys);
 }
 
 TEST(ScreenSaverCommand, ReadsWhatWindowsAsks) {

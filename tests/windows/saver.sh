@@ -5,7 +5,8 @@
 # whose choices (set with the keyboard) the user's registry keeps; /s then fills the screen
 # with the map of those settings, as climate-snapshot.exe draws it for the same clock, and a
 # key press or a moved mouse ends it with status 0; /p draws into the preview window it is given, the map shrunk
-# to fit, and ends with status 0 when that window goes away.
+# to fit, and ends with status 0 when that window goes away; a land code typed into the dialog
+# makes /s show that land, pixel for pixel, whatever the clock.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
 : "${CLIMATE_SAVER:?command running climate-map.scr}"
@@ -117,4 +118,37 @@ echo "the map of $(basename "$LAND"), shrunk into the preview"
 # The settings close their preview: the saver goes with it.
 own_end preview
 ended_cleanly "the preview window gone" 10
+
+echo "--- /c with a land code, then /s: that land at scale 2, pixel for pixel"
+# A code as the program writes it: its clock reading at the start of its tick.
+CODE=v1-093015495-3r7_0_1_0_1_
+run_saver /c
+dialog=$(window_named "Climate Map screen saver") || fail "/c opened no settings dialog"
+[ -n "$dialog" ] || fail "/c opened no settings dialog"
+nap 1
+xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+nap 0.5
+# From the month list on past the map, the marks, the size, the pace and the hold.
+press Tab Tab Tab Tab Tab Tab Tab
+type_text "$CODE"
+press Return
+ended_cleanly "the settings dialog's OK" 10
+kept=$(settings)
+echo "kept: $kept"
+[ "$kept" = "--land $CODE --pace full --hold 10" ] || fail "the dialog kept '$kept'"
+snapshot "$E2E_WORK/code.png" --land "$CODE" --passes 10000
+convert -size 1280x1024 xc:black \( "$E2E_WORK/code.png" -sample 200% \) -geometry +0+32 \
+    -composite "$E2E_WORK/code-expected.png"
+run_saver --clock "$START" /s
+screen_shows_code() {
+    root_shot "$E2E_WORK/screen.png" &&
+        picture same "$E2E_WORK/screen.png" "$E2E_WORK/code-expected.png" 2>/dev/null
+}
+within 60 screen_shows_code || fail "/s never showed the whole map of $CODE"
+echo "the map of $CODE on the whole screen"
+saver_window=$(window_named Untitled) || fail "no saver window"
+xdotool windowfocus "$saver_window" 2>/dev/null || true
+nap 0.5
+press space
+ended_cleanly "a key during /s" 10
 echo "PASS"
