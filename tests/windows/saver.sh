@@ -44,16 +44,22 @@ settings() {
         /v Options 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'
 }
 
+# open_settings: /c, its settings dialog up and taking keys.
+open_settings() {
+    local dialog
+    run_saver /c
+    dialog=$(window_named "Climate Map screen saver") || fail "/c opened no settings dialog"
+    [ -n "$dialog" ] || fail "/c opened no settings dialog"
+    nap 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+    nap 0.5
+}
+
 start_x
 
 echo "--- /c: the settings dialog, set with the keyboard: February, the altitude map, full speed"
 [ -z "$(settings)" ] || fail "the fresh prefix has settings already: $(settings)"
-run_saver /c
-dialog=$(window_named "Climate Map screen saver") || fail "/c opened no settings dialog"
-[ -n "$dialog" ] || fail "/c opened no settings dialog"
-nap 1
-xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
-nap 0.5
+open_settings
 # The month list has the focus; Tab goes on to the map, the two marks, the size and the pace.
 press Down Down Tab Down Tab Tab Tab Tab Home Return
 ended_cleanly "the settings dialog's OK" 10
@@ -122,12 +128,7 @@ ended_cleanly "the preview window gone" 10
 echo "--- /c with a land code, then /s: that land at scale 2, pixel for pixel"
 # A code as the program writes it: its clock reading at the start of its tick.
 CODE=v1-093015495-3r7_0_1_0_1_
-run_saver /c
-dialog=$(window_named "Climate Map screen saver") || fail "/c opened no settings dialog"
-[ -n "$dialog" ] || fail "/c opened no settings dialog"
-nap 1
-xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
-nap 0.5
+open_settings
 # From the month list on past the map, the marks, the size, the pace and the hold.
 press Tab Tab Tab Tab Tab Tab Tab
 type_text "$CODE"
