@@ -41,8 +41,8 @@ target_link_options(climate-map PRIVATE ${CLIMATE_BROWSER_LINK_OPTIONS})
 # The icons beside icon.png are the window's icon rendered larger by the native build
 # (snapshot/CMakeLists.txt), kept equal by the web.icon tests; service-worker.js is written
 # after the program, since its cache is named after the files it keeps.
-set(CLIMATE_PAGE_FILES index.html index.js index.css manifest.webmanifest icon.png icon-180.png
-    icon-192.png icon-512.png)
+set(CLIMATE_PAGE_FILES index.html index.js fit.js keypad.js land.js messages.js index.css
+    manifest.webmanifest icon.png icon-180.png icon-192.png icon-512.png)
 set(CLIMATE_CACHED_FILES ${CLIMATE_PAGE_FILES} climate-map.js climate-map.wasm)
 set(CLIMATE_BROWSER_FILES ${CLIMATE_CACHED_FILES} service-worker.js)
 # copy_page_files(TARGET FOLDER): the page's files into FOLDER, beside TARGET's program, and

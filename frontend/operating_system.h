@@ -4,10 +4,12 @@
 // What the SDL-free front-end support and the snapshot tool need from the operating system
 // where systems differ. One implementation per system, chosen by CMake:
 // operating_system_posix.cpp (Linux and other Unix systems, and the browser's runtime) and
-// operating_system_windows.cpp. No other file tests for a system.
+// operating_system_windows.cpp. No other file tests for a system; operating_system.cpp holds
+// what is built the same way on every system from the parts that differ.
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -25,6 +27,11 @@ void waitForChange(const std::atomic<int>& state, int seen);
 std::string picturesFolder();
 // The folder and a file name in it, joined as the system joins them.
 std::string pathInFolder(const std::string& folder, const std::string& name);
+// The file at `path` (UTF-8) opened to write bytes, made or emptied; null, errno set, when it
+// cannot be.
+std::FILE* openFileForWriting(const std::string& path);
+// Removes the file at `path` (UTF-8) if it can.
+void removeFile(const std::string& path);
 // Writes the bytes as the whole file at `path` (UTF-8), replacing it; a write that fails removes
 // what it wrote. Empty on success, else why it failed.
 std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
-#include <system_error>
 
 std::optional<std::tm> localTime(std::time_t when) {
     std::tm local{};
@@ -57,20 +56,12 @@ std::string pathInFolder(const std::string& folder, const std::string& name) {
     return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return std::error_code(errno, std::generic_category()).message();
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) {
-        return {};
-    }
-    error = written ? errno : error;
+std::FILE* openFileForWriting(const std::string& path) {
+    return std::fopen(path.c_str(), "wb");
+}
+
+void removeFile(const std::string& path) {
     std::remove(path.c_str());
-    return std::error_code(error != 0 ? error : EIO, std::generic_category()).message();
 }
 
 void setEnvironmentDefault(const char* name, const char* value) {

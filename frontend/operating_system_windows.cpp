@@ -8,13 +8,11 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -72,21 +70,12 @@ std::string pathInFolder(const std::string& folder, const std::string& name) {
     return separated ? folder + name : folder + "\\" + name;
 }
 
-std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::wstring name = wide(path);
-    std::FILE* file = _wfopen(name.c_str(), L"wb");
-    if (file == nullptr) {
-        return std::error_code(errno, std::generic_category()).message();
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) {
-        return {};
-    }
-    error = written ? errno : error;
-    _wremove(name.c_str());
-    return std::error_code(error != 0 ? error : EIO, std::generic_category()).message();
+std::FILE* openFileForWriting(const std::string& path) {
+    return _wfopen(wide(path).c_str(), L"wb");
+}
+
+void removeFile(const std::string& path) {
+    _wremove(wide(path).c_str());
 }
 
 void setEnvironmentDefault(const char* name, const char* value) {

@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the project and then starts the program (run), runs every test (test), or serves the
 # browser build's folder on http://127.0.0.1:8000/ (or --port N) until Ctrl+C (web), installing
-# the Debian/Ubuntu packages it needs first (as root directly, otherwise through sudo) and, for
-# test and web, the npm packages of package-lock.json (npm ci). Works on Debian 12 and 13 and
-# Ubuntu 22.04 and 24.04.
+# the Debian/Ubuntu packages it needs first (tools/install_missing.sh: as root directly, otherwise
+# through sudo, after any other apt run) and, for test and web, the npm packages of
+# package-lock.json (npm ci). Works on Debian 12 and 13 and Ubuntu 22.04 and 24.04.
 #   bash tools/dev.sh run
 #   bash tools/dev.sh test [ctest arguments...]
 #   bash tools/dev.sh web [--port N]
@@ -106,40 +106,7 @@ if "$browser"; then
     command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-offered() { apt-cache policy "$1" 2>/dev/null | grep -q 'Candidate: [^(]'; }
-
-missing=()
-for entry in "${packages[@]}"; do
-    IFS='|' read -ra choices <<<"$entry"
-    found=false
-    for choice in "${choices[@]}"; do
-        if installed "$choice"; then
-            found=true
-            break
-        fi
-    done
-    "$found" || missing+=("$entry")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update
-    chosen=()
-    for entry in "${missing[@]}"; do
-        IFS='|' read -ra choices <<<"$entry"
-        pick=${choices[0]} # when none is offered, apt-get names the first
-        for choice in "${choices[@]}"; do
-            if offered "$choice"; then
-                pick=$choice
-                break
-            fi
-        done
-        chosen+=("$pick")
-    done
-    echo "Installing: ${chosen[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${chosen[@]}"
-fi
+bash tools/install_missing.sh "${packages[@]}"
 
 if "$browser"; then
     npm ci --no-audit --no-fund

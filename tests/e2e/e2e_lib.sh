@@ -607,6 +607,37 @@ snapshot() {
     "$CLIMATE_SNAPSHOT" "$@" --png "$file" || fail "climate-snapshot $* failed"
 }
 
+# land_snapshots FIRST COUNT TYPED PASSES: climate-snapshot's map after the keys TYPED, drawn in
+# PASSES, for the starts aligned to each of the COUNT seconds (of the day) from FIRST on, each read
+# on the second and a tick late, in $E2E_WORK/land-SECOND-LATE.png; their names, in that order,
+# in LANDS (the lands a start pinned to FIRST may show, however long it took).
+land_snapshots() {
+    local second late
+    LANDS=()
+    for ((second = $1; second < $1 + $2; second++)); do
+        for late in 0 55; do
+            snapshot "$E2E_WORK/land-$second-$late.png" --clock-ms $((second * 1000 + late)) \
+                --type "$3" --passes "$4"
+            LANDS+=("$E2E_WORK/land-$second-$late.png")
+        done
+    done
+}
+
+# halved_land PICTURE LAND...: PICTURE is one of the LANDs shrunk to half, each pixel the average
+# of four; LAND is then that one.
+halved_land() {
+    local picture=$1 land
+    shift
+    for land in "$@"; do
+        convert "$land" -scale 50% "$E2E_WORK/halved.png"
+        # ImageMagick's box average rounds its own way: one step of 255 apart at most.
+        # shellcheck disable=SC2034 # for the test that asked
+        [ "$(compare -metric AE -fuzz 0.5% "$picture" "$E2E_WORK/halved.png" null: 2>&1)" = 0 ] &&
+            LAND=$land && return 0
+    done
+    return 1
+}
+
 # --- A slow start's land -------------------------------------------------------------------------
 # How long the program takes to start is no part of what is tested: a start slower than the pin
 # allows draws the land of a later reading (engine.py seed-readings). A test makes the pictures

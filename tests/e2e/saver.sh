@@ -44,22 +44,6 @@ start_saver() {
     APP_PID=${OWN_PID[app]}
 }
 
-# land_snapshots FIRST COUNT MAP: climate-snapshot's whole map for the starts aligned to the
-# seconds FIRST.. (of the day) of COUNT seconds, each read on the second and a tick late, in
-# $E2E_WORK/land-SECOND-LATE.png; their names, in that order, in LANDS.
-land_snapshots() {
-    local second late passes=10000
-    [ "$3" = temperature ] || passes=1
-    LANDS=()
-    for ((second = $1; second < $1 + $2; second++)); do
-        for late in 0 55; do
-            snapshot "$E2E_WORK/land-$second-$late.png" --clock-ms $((second * 1000 + late)) \
-                --type "$TYPED" --passes "$passes"
-            LANDS+=("$E2E_WORK/land-$second-$late.png")
-        done
-    done
-}
-
 # shows_land SHOT SCALE LEFT TOP: the picture in SHOT at that scale and place, brought back to
 # 640x480, shows every box centre of one of LANDS; LAND is then that snapshot.
 shows_land() {
@@ -97,7 +81,7 @@ end_by_term() {
 
 start_x
 first=$(($(clock_ms "$START") / 1000))
-land_snapshots "$first" "$SECONDS_TRIED" temperature
+land_snapshots "$first" "$SECONDS_TRIED" "$TYPED" 10000
 
 echo "--- in the daemon's window: 1280x1000, the map at scale 2 from 0,20"
 start_parent 1280 1000
@@ -148,17 +132,7 @@ end_by_term
 echo "--- a preview of 320x240: the map shrunk to half, each pixel the average of four"
 start_parent 320 240
 start_saver XSCREENSAVER_WINDOW="$PARENT" -- "${ANSWERS[@]}" --pace full --hold 600
-shrunk_land() {
-    local land
-    parent_shot "$E2E_WORK/preview.png" || return 1
-    for land in "${LANDS[@]}"; do
-        convert "$land" -scale 50% "$E2E_WORK/halved.png"
-        # ImageMagick's box average rounds its own way: one step of 255 apart at most.
-        [ "$(compare -metric AE -fuzz 0.5% "$E2E_WORK/preview.png" "$E2E_WORK/halved.png" \
-            null: 2>&1)" = 0 ] && LAND=$land && return 0
-    done
-    return 1
-}
+shrunk_land() { parent_shot "$E2E_WORK/preview.png" && halved_land "$E2E_WORK/preview.png" "${LANDS[@]}"; }
 within 30 shrunk_land || fail "the preview never showed a whole map shrunk"
 echo "the map of $(basename "$LAND"), shrunk"
 end_by_term

@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # A copy of the script in a tree of its own, where there is no program to start.
 mkdir -p "$work/bin" "$work/repo/tools"
-cp "$repo/tools/dev.sh" "$work/repo/tools/"
+cp "$repo/tools/dev.sh" "$repo/tools/install_missing.sh" "$work/repo/tools/"
 # dpkg-query: the packages in $work/installed are installed.
 cat >"$work/bin/dpkg-query" <<'FAKE'
 #!/usr/bin/env bash
@@ -68,7 +68,9 @@ done
 for unwanted in libsdl1.2-dev libclang-rt-14-dev; do
     installs | grep -qx "$unwanted" && fail "Debian-like: $unwanted installed"
 done
-grep -q '^apt-get update' "$work/log" || fail "no apt-get update"
+grep -q '^apt-get .*update$' "$work/log" || fail "no apt-get update"
+grep -q '^apt-get -o DPkg::Lock::Timeout=[1-9][0-9]* install ' "$work/log" ||
+    fail "the install does not wait for another apt run's lock: $(cat "$work/log")"
 grep -q '^npm ci' "$work/log" || fail "test mode did not install the npm packages"
 
 # The unit tests alone: the build's packages, no test tools, no browser, no npm packages.

@@ -95,8 +95,8 @@ await browserTest(async ({ site, browser, open }) => {
     const files = [...new Set(site.requests.map((r) => r.path))].sort();
     const folder = readFileSync(join(setting('CLIMATE_WEB_DIR'), 'browser-files.txt'), 'utf8')
         .split('\n').filter(Boolean).flatMap((f) => (f === 'index.html' ? ['/', '/' + f] : ['/' + f]));
-    const needed = ['/', '/index.js', '/index.css', '/icon.png', '/climate-map.js',
-        '/climate-map.wasm'];
+    const needed = ['/', '/index.js', '/fit.js', '/keypad.js', '/land.js', '/messages.js',
+        '/index.css', '/icon.png', '/climate-map.js', '/climate-map.wasm'];
     const outside = files.filter((f) => !folder.includes(f));
     const missing = needed.filter((f) => !files.includes(f));
     if (outside.length > 0 || missing.length > 0) {

@@ -68,7 +68,10 @@ await browserTest(async ({ browser }) => {
     if (seen.length > 0) {
         fail(`under the policy: ${seen.join('; ')}`);
     }
-    if (!strict.requests.some((r) => r.path === '/index.js')) {
-        fail('the page did not load its script from its own file');
+    // The page's script, its modules and its messages, each from its own file.
+    const scripts = ['/messages.js', '/index.js', '/fit.js', '/keypad.js', '/land.js'];
+    const unloaded = scripts.filter((path) => !strict.requests.some((r) => r.path === path));
+    if (unloaded.length > 0) {
+        fail(`the page did not load its scripts from their own files: ${unloaded.join(' ')}`);
     }
 });

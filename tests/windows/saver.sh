@@ -44,31 +44,22 @@ settings() {
         /v Options 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'
 }
 
-# land_snapshots TYPED PASSES: climate-snapshot's map for each start from the pinned one on,
-# read on the second and a tick late, in LANDS.
-land_snapshots() {
-    local second late first
-    first=$(($(clock_ms "$START") / 1000))
-    LANDS=()
-    for ((second = first; second < first + SECONDS_TRIED; second++)); do
-        for late in 0 55; do
-            snapshot "$E2E_WORK/land-$second-$late.png" --clock-ms $((second * 1000 + late)) \
-                --type "$1" --passes "$2"
-            LANDS+=("$E2E_WORK/land-$second-$late.png")
-        done
-    done
+# open_settings: /c, its settings dialog up and taking keys.
+open_settings() {
+    local dialog
+    run_saver /c
+    dialog=$(window_named "Climate Map screen saver") || fail "/c opened no settings dialog"
+    [ -n "$dialog" ] || fail "/c opened no settings dialog"
+    nap 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+    nap 0.5
 }
 
 start_x
 
 echo "--- /c: the settings dialog, set with the keyboard: February, the altitude map, full speed"
 [ -z "$(settings)" ] || fail "the fresh prefix has settings already: $(settings)"
-run_saver /c
-dialog=$(window_named "Climate Map screen saver") || fail "/c opened no settings dialog"
-[ -n "$dialog" ] || fail "/c opened no settings dialog"
-nap 1
-xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
-nap 0.5
+open_settings
 # The month list has the focus; Tab goes on to the map, the two marks, the size and the pace.
 press Down Down Tab Down Tab Tab Tab Tab Home Return
 ended_cleanly "the settings dialog's OK" 10
@@ -78,7 +69,7 @@ echo "kept: $kept"
     fail "the dialog kept '$kept'"
 
 echo "--- /s: full screen, the map of the kept settings, ended by a key"
-land_snapshots '2\r1\r1\r1\r1\r' 1
+land_snapshots "$(($(clock_ms "$START") / 1000))" "$SECONDS_TRIED" '2\r1\r1\r1\r1\r' 1
 run_saver --clock "$START" /s
 screen_shows_land() {
     local place
@@ -125,14 +116,8 @@ handle=$(head -n1 "$E2E_WORK/preview" | tr -d '\r')
 preview=$(window_named Preview) || fail "no preview window on the display"
 run_saver --clock "$START" /p "$handle"
 preview_shows_land() {
-    local land
-    import -window "$preview" "png:$E2E_WORK/preview.png" 2>/dev/null || return 1
-    for land in "${LANDS[@]}"; do
-        convert "$land" -scale 50% "$E2E_WORK/halved.png"
-        [ "$(compare -metric AE -fuzz 0.5% "$E2E_WORK/preview.png" "$E2E_WORK/halved.png" \
-            null: 2>&1)" = 0 ] && LAND=$land && return 0
-    done
-    return 1
+    import -window "$preview" "png:$E2E_WORK/preview.png" 2>/dev/null &&
+        halved_land "$E2E_WORK/preview.png" "${LANDS[@]}"
 }
 within 60 preview_shows_land || fail "the preview never showed the map shrunk"
 echo "the map of $(basename "$LAND"), shrunk into the preview"
@@ -143,12 +128,7 @@ ended_cleanly "the preview window gone" 10
 echo "--- /c with a land code, then /s: that land at scale 2, pixel for pixel"
 # A code as the program writes it: its clock reading at the start of its tick.
 CODE=v1-093015495-3r7_0_1_0_1_
-run_saver /c
-dialog=$(window_named "Climate Map screen saver") || fail "/c opened no settings dialog"
-[ -n "$dialog" ] || fail "/c opened no settings dialog"
-nap 1
-xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
-nap 0.5
+open_settings
 # From the month list on past the map, the marks, the size, the pace and the hold.
 press Tab Tab Tab Tab Tab Tab Tab
 type_text "$CODE"
