@@ -5,7 +5,8 @@
 #   climate-map-VERSION.tar.gz             the source (git archive, with its VERSION file),
 #                                          which the others build from
 #   climate-map_VERSION-1.dsc, climate-map_VERSION-1.debian.tar.xz and
-#   climate-map_VERSION.orig.tar.gz        the Debian source package (the tarball as its orig)
+#   climate-map_VERSION.orig.tar.gz        the Debian source package (its orig: the tarball
+#                                          without debian/)
 #   climate-map_VERSION-1_amd64.deb        the Debian package (dpkg-buildpackage)
 #   climate-map-VERSION-browser.zip        the browser folder (cmake --install of the web build)
 #   climate-map-VERSION-windows-x64.zip    as the Windows build packs it (cpack)
@@ -68,7 +69,10 @@ step_done "source"
 deb=$work/deb
 mkdir -p "$deb"
 cp -a "$source" "$deb/"
-cp "$tarball" "$deb/climate-map_$version.orig.tar.gz"
+# The upstream tarball of the source package is the source without debian/, which the package
+# brings itself: an orig that held it too would leave the package no changes of its own.
+git archive --format=tar --prefix="$name/" --add-file="$work/VERSION" HEAD -- . ':(exclude)debian' |
+    gzip -9 -n >"$deb/climate-map_$version.orig.tar.gz"
 debian_version=$(sed -nE '1s/^climate-map \(([^)]*)\).*/\1/p' "$source/debian/changelog")
 if [ "${debian_version%-*}" != "$version" ]; then
     {
