@@ -5,7 +5,7 @@
 // which a hidden page's browser holds back: the test holds them back for good, so the running
 // map stands still and the page posts itself no message. Shown again, the map goes on at once
 // (only the page can end the held turn), at the pace it had, and is still the snapshot's map.
-import { answerQuestions, awaitMap, browserTest, fail, firstDifference, readCanvas,
+import { answerQuestions, browserTest, fail, firstDifference, readCanvas, revealedMap,
     seedSnapshots } from './harness.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -69,9 +69,9 @@ await browserTest(async ({ open }) => {
         await answerQuestions(page, 4, 0, 1, 1, 1);
         const args = ['--type', '4\\r0\\r1\\r1\\r1\\r', '--passes', '10001'];
         const candidates = await seedSnapshots(start, 'hidden', args);
-        const first = await awaitMap(page, 30, 'centres', 1, candidates);
+        const first = await revealedMap(page, 30, 1, candidates);
         const expected = candidates[first.index];
-        console.log(`the map: ${first.compared}`);
+        console.log(`the map: ${first.said}`);
 
         const { heldTimers: before } = await setHidden(page, true);
         await pause(500);
@@ -95,8 +95,8 @@ await browserTest(async ({ open }) => {
             await pause(20);
         }
         console.log(`shown: the map went on after ${Date.now() - shown} ms`);
-        const again = await awaitMap(page, 30, 'centres', 1, [expected]);
-        console.log(`and is the snapshot's map (${again.compared})`);
+        const again = await revealedMap(page, 30, 1, [expected]);
+        console.log(`and is the snapshot's map (${again.said})`);
         await context.close();
     }
 
