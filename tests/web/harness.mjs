@@ -277,12 +277,13 @@ export async function snapshotPicture(name, args) {
 }
 
 const snapshots = new Map();
-// The same, read: { width, height, rgb, name }; each made once a test.
-export async function snapshot(name, args) {
+// The same, read: { width, height, rgb, name }; each made once a test (the first asking makes
+// it, and any asking meanwhile waits for that).
+export function snapshot(name, args) {
     const key = JSON.stringify(args);
     if (!snapshots.has(key)) {
-        const path = await snapshotPicture(name, args);
-        snapshots.set(key, { ...readPng(readFileSync(path)), name: `${name}.png` });
+        snapshots.set(key, snapshotPicture(name, args).then((path) =>
+            ({ ...readPng(readFileSync(path)), name: `${name}.png` })));
     }
     return snapshots.get(key);
 }

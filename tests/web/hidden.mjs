@@ -62,7 +62,8 @@ async function reports(messages, from, count, seconds) {
     return rates(messages, from);
 }
 
-await browserTest(async ({ open }) => {
+// The running map, hidden and shown again.
+async function hiddenMap(open) {
     const start = '17:45:52';
     {
         const { page, context } = await open({ clock: start });
@@ -99,8 +100,10 @@ await browserTest(async ({ open }) => {
         console.log(`and is the snapshot's map (${again.said})`);
         await context.close();
     }
+}
 
-    // The pace: the pass counter's reports before, and after a hidden while.
+// The pace: the pass counter's reports before, and after a hidden while.
+async function hiddenPace(open) {
     const { page, messages } = await open({ path: 'pass-rate/' });
     const visible = await reports(messages, 0, 2, 15);
     await setHidden(page, true);
@@ -117,4 +120,8 @@ await browserTest(async ({ open }) => {
     if (after < 0.25 * pace) {
         fail(`shown again, ${after} passes/s against ${pace} before`);
     }
-});
+}
+
+// Side by side, each page with a processor of its own: the pass counter's reports come a few
+// seconds apart.
+await browserTest(({ open }) => Promise.all([hiddenMap(open), hiddenPace(open)]));

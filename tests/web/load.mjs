@@ -109,7 +109,8 @@ await browserTest(async ({ site, browser, open }) => {
     const sizes = [[1000, 700], [1400, 1000], [1920, 1080], [1366, 768], [1280, 800], [800, 600],
         [700, 560], [2000, 1500], [1024, 1366], [500, 400], [390, 600]];
     const unfit = [];
-    for (const ratio of ratios) {
+    // A page for each ratio, side by side: each waits for its own layout.
+    await Promise.all(ratios.map(async (ratio) => {
         const { context, page: dense } = ratio === 1 ? { page } : await openPage(browser, site,
             { viewport: { width: 1000, height: 700 }, deviceScaleFactor: ratio });
         if (ratio !== 1) {
@@ -134,13 +135,13 @@ await browserTest(async ({ site, browser, open }) => {
             }
         }
         await context?.close();
-    }
+    }));
     if (unfit.length > 0) {
         fail(`the canvas does not fit:\n${unfit.join('\n')}`);
     }
     // Spot checks of the scale itself.
-    for (const [width, height, ratio, factor] of [[1400, 1000, 1, 2], [1000, 700, 1, 1],
-        [2000, 1500, 1, 3], [1000, 700, 1.5, 2]]) {
+    await Promise.all([[1400, 1000, 1, 2], [1000, 700, 1, 1], [2000, 1500, 1, 3],
+        [1000, 700, 1.5, 2]].map(async ([width, height, ratio, factor]) => {
         const { context, page: spot } = await openPage(browser, site,
             { viewport: { width, height }, deviceScaleFactor: ratio });
         await spot.goto(site.url);
@@ -151,7 +152,7 @@ await browserTest(async ({ site, browser, open }) => {
                 `pixels wide, not ${640 * factor}`);
         }
         await context.close();
-    }
+    }));
     console.log(`the canvas centred at the largest scale that fits, in ${sizes.length} windows ` +
         `at device pixel ratios ${ratios.join(', ')}`);
 

@@ -73,39 +73,40 @@ async function besideTheCanvas(page) {
 
 // The slow reveal, slowed and sped up again by `slower` and `quicker` (each given the page and
 // how many steps to go); `check` looks at the page once slowed and once back at full speed.
-async function slowReveal(open, name, slower, quicker, check) {
+// Its shots are kept as TAG-*.png.
+async function slowReveal(open, name, tag, slower, quicker, check) {
     const start = '10:20:02';
     const typed = '7\\r0\\r0\\r0\\r1\\r';
     {
         const { page, context } = await open({ clock: start });
         await slower(page, 7);
-        await check(page, 'slowest');
+        await check(page, 'slowest', name);
         await answerQuestions(page, 7, 0, 0, 0, 1);
         const first = await firstBox(page);
         await pause(2000);
-        const two = await shoot(page, 'two-seconds');
+        const two = await shoot(page, `${tag}-two-seconds`);
         const shown = boxes(two.shot).painted;
         const counted = visitedCount(two.shot);
-        console.log(`slowest pace: ${shown} boxes ${two.at - first} ms after the first; ` +
+        console.log(`${name}, slowest pace: ${shown} boxes ${two.at - first} ms after the first; ` +
             `count ${counted}`);
         if (!aboutRate(shown - 1, two.at - first, 30)) {
-            fail(`slowest pace: ${shown} boxes ${two.at - first} ms after the first`);
+            fail(`${name}, slowest pace: ${shown} boxes ${two.at - first} ms after the first`);
         }
         if (Math.abs(counted - shown) > 3) {
-            fail(`slowest pace: the count is ${counted} with ${shown} boxes shown`);
+            fail(`${name}, slowest pace: the count is ${counted} with ${shown} boxes shown`);
         }
         await pause(1000);
-        const three = await shoot(page, 'three-seconds');
+        const three = await shoot(page, `${tag}-three-seconds`);
         const more = boxes(three.shot).painted;
         const recounted = visitedCount(three.shot);
-        console.log(`${three.at - two.at} ms later: ${more} boxes; count ${recounted}`);
+        console.log(`${name}, ${three.at - two.at} ms later: ${more} boxes; count ${recounted}`);
         if (!aboutRate(more - shown, three.at - two.at, 30) || recounted <= counted) {
-            fail(`slowest pace: ${more} boxes and the count ${recounted} ` +
+            fail(`${name}, slowest pace: ${more} boxes and the count ${recounted} ` +
                 `${three.at - two.at} ms after ${shown} and ${counted}`);
         }
 
         await quicker(page, 7);
-        await check(page, 'full');
+        await check(page, 'full', name);
         const candidates = await seedSnapshots(start, 'temperature',
             ['--type', typed, '--passes', '10001']);
         const { said } = await revealedMap(page, 30, 1, candidates);
@@ -115,21 +116,25 @@ async function slowReveal(open, name, slower, quicker, check) {
 }
 
 // The pace the page shows beside its buttons, whichever way it was set.
-async function showsPace(page, when) {
+async function showsPace(page, when, name) {
     const shown = await paceShown(page);
     const expected = when === 'slowest' ? '30 steps/s' : 'full speed';
     if (shown !== expected) {
-        fail(`the page shows '${shown}', not '${expected}'`);
+        fail(`${name}, ${when}: the page shows '${shown}', not '${expected}'`);
     }
     await besideTheCanvas(page);
-    console.log(`${when}: the page shows '${shown}' beside the canvas`);
+    console.log(`${name}, ${when}: the page shows '${shown}' beside the canvas`);
 }
 
 await browserTest(async ({ open }) => {
-    await slowReveal(open, 'the slow reveal with the keys', slower, quicker, showsPace);
-    await slowReveal(open, 'the slow reveal with the buttons',
-        (page, times) => click(page, 'Slower', times),
-        (page, times) => click(page, 'Faster', times), showsPace);
+    // The keys and the buttons side by side, each in a page of its own: the slow reveal's
+    // pace is the page's timers', and the fast one has a processor of its own.
+    await Promise.all([
+        slowReveal(open, 'the slow reveal with the keys', 'keys', slower, quicker, showsPace),
+        slowReveal(open, 'the slow reveal with the buttons', 'buttons',
+            (page, times) => click(page, 'Slower', times),
+            (page, times) => click(page, 'Faster', times), showsPace),
+    ]);
 
     // On a phone the buttons sit with the keypad, over it and beside each other, and a tap
     // sets the pace.
