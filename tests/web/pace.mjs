@@ -127,14 +127,10 @@ async function showsPace(page, when, name) {
 }
 
 await browserTest(async ({ open }) => {
-    // The keys and the buttons side by side, each in a page of its own: the slow reveal's
-    // pace is the page's timers', and the fast one has a processor of its own.
-    await Promise.all([
-        slowReveal(open, 'the slow reveal with the keys', 'keys', slower, quicker, showsPace),
-        slowReveal(open, 'the slow reveal with the buttons', 'buttons',
-            (page, times) => click(page, 'Slower', times),
-            (page, times) => click(page, 'Faster', times), showsPace),
-    ]);
+    await slowReveal(open, 'the slow reveal with the keys', 'keys', slower, quicker, showsPace);
+    await slowReveal(open, 'the slow reveal with the buttons', 'buttons',
+        (page, times) => click(page, 'Slower', times),
+        (page, times) => click(page, 'Faster', times), showsPace);
 
     // On a phone the buttons sit with the keypad, over it and beside each other, and a tap
     // sets the pace.
