@@ -215,29 +215,18 @@ export async function openPage(browser, site,
 }
 
 // The canvas as the program drew it, 640x480 RGB: drawn onto a fresh 2D canvas and read back
-// there, which gives the palette's exact colours whatever the page's own canvas context is.
-// Every test reads the canvas through this one function.
+// there as a PNG, which gives the palette's exact colours whatever the page's own canvas context
+// is (and passes the page in a tenth of the bytes of its pixels). Every test reads the canvas
+// through this one function.
 export async function readCanvas(page, selector = '#canvas') {
-    const { width, height, data } = await page.$eval(selector, (canvas) => {
+    const url = await page.$eval(selector, (canvas) => {
         const copy = document.createElement('canvas');
         copy.width = canvas.width;
         copy.height = canvas.height;
-        const context = copy.getContext('2d');
-        context.drawImage(canvas, 0, 0);
-        const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
-        const rgb = new Uint8Array((pixels.length / 4) * 3);
-        for (let i = 0, j = 0; i < pixels.length; i += 4, j += 3) {
-            rgb[j] = pixels[i];
-            rgb[j + 1] = pixels[i + 1];
-            rgb[j + 2] = pixels[i + 2];
-        }
-        let text = '';
-        for (let i = 0; i < rgb.length; i += 0x8000) {
-            text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
-        }
-        return { width: copy.width, height: copy.height, data: btoa(text) };
+        copy.getContext('2d').drawImage(canvas, 0, 0);
+        return copy.toDataURL('image/png');
     });
-    return { width, height, rgb: Buffer.from(data, 'base64') };
+    return readPng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 
 // --- Pictures -------------------------------------------------------------------------------
@@ -574,6 +563,21 @@ export async function endByCancel(opened) {
     const sent = Date.now();
     await pressCancel(opened.page);
     return (await pageEnded(opened, 10)) - sent;
+}
+
+// `work` for each of `items`, two at a time (a browser test has two processors); resolves with
+// the results in the items' order.
+export async function twoAtATime(items, work) {
+    const results = [];
+    let next = 0;
+    const worker = async () => {
+        while (next < items.length) {
+            const n = next++;
+            results[n] = await work(items[n], n);
+        }
+    };
+    await Promise.all([worker(), worker()]);
+    return results;
 }
 
 export function fail(message) {

@@ -179,7 +179,7 @@ await browserTest(async ({ site, open }) => {
     if (await offeredLink(page) !== link) {
         fail(`the replay's link is ${await page.locator('#land-link').inputValue()}, not ${link}`);
     }
-    // Paused as soon as the first reveal is done.
+    // Paused once the first reveal is done (the count says how many have gone round since).
     if (await page.locator('#pace-text').textContent() !== '10,000 steps/s') {
         fail(`Slower made the pace ${await page.locator('#pace-text').textContent()}`);
     }
@@ -192,7 +192,7 @@ await browserTest(async ({ site, open }) => {
             }
         }
         return null;
-    }, { name: 'first-reveal', every: 50 });
+    }, { name: 'first-reveal', every: 250 });
     const { passes, expected, between } = await pausedPasses(page, code);
     console.log(`the replay, paused ${between ? 'after' : 'inside'} pass ${passes}: ` +
         `climate-snapshot --land ${code}`);

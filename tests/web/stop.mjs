@@ -6,7 +6,7 @@
 // step of the logic (the time from the key to the end is shown), and no page error follows,
 // also after the program's last frames. The in-process table (ctest -L table) runs the other
 // ways of stopping.
-import { answerQuestions, browserTest, endByCancel, fail, press } from './harness.mjs';
+import { answerQuestions, browserTest, endByCancel, fail, press, twoAtATime } from './harness.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 const slower = (times) => Array(times).fill('Control+F11');
@@ -37,11 +37,8 @@ async function stopCase(open, [what, answers, keys]) {
         'with no page error';
 }
 
-// Two cases at a time (a test has two processors), each page waiting for its program's start
-// (the clock's alignment to a whole second) and its own waits while the other runs.
+// Two cases at a time, each page waiting for its program's start (the clock's alignment to a
+// whole second) and its own waits while the other runs.
 await browserTest(async ({ open }) => {
-    for (let n = 0; n < cases.length; n += 2) {
-        const said = await Promise.all(cases.slice(n, n + 2).map((one) => stopCase(open, one)));
-        console.log(said.join('\n'));
-    }
+    console.log((await twoAtATime(cases, (one) => stopCase(open, one))).join('\n'));
 });
