@@ -969,9 +969,10 @@ def missing_tool(tools):
     return next((tool for tool in tools if not shutil.which(tool)), None)
 
 
-def main(test, tools=TOOLS, name=None):
-    """Runs TEST(t), t a fresh Test, and exits: PASS (0), "FAIL: why" (1), "SKIP: why" (77,
-    when one of TOOLS is not installed or the test raises Skip)."""
+def main(test, tools=TOOLS, name=None, kind=None):
+    """Runs TEST(t), t a fresh KIND (Test, or a class derived from it), and exits: PASS (0),
+    "FAIL: why" (1), "SKIP: why" (77, when one of TOOLS is not installed or the test raises
+    Skip). NAME names the fallback failure folder (the script's name by default)."""
     name = name or os.path.splitext(os.path.basename(sys.argv[0]))[0]
     missing = missing_tool(tools)
     if missing:
@@ -982,7 +983,7 @@ def main(test, tools=TOOLS, name=None):
         raise Fail(f"the test was asked to end ({signal.Signals(number).name})")
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(number, ask_to_end)
-    t = Test(name)
+    t = (kind or Test)(name)
     status = 1
     try:
         test(t)
