@@ -67,7 +67,7 @@ import picture  # noqa: E402
 SCREEN = "1280x1024"
 KEY_DELAY_MS = 40
 TOOLS = ("Xvfb", "openbox", "xev", "xdotool", "wmctrl", "convert")
-DISPLAY_LOCK = os.path.join(tempfile.gettempdir(), "climate-e2e-display.lock")
+DISPLAY_LOCK = "/tmp/climate-e2e-display.lock"  # where X servers keep their sockets too
 FIRST_DISPLAY = 100
 
 
@@ -554,36 +554,43 @@ class Test:
         from now on (in self.environment; the test's own os.environ is left alone). NUMBERS:
         the display numbers it may take (a range; from 100 up by default). Fails when either
         does not come up."""
-        log = self.path("xvfb.log")
-        numbers = iter(numbers if numbers is not None else itertools.count(FIRST_DISPLAY))
-        with open(DISPLAY_LOCK, "a") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
-            trouble = []
-            while not self.display:
-                number = next((n for n in numbers if not display_taken(n)), None)
-                if number is None or len(trouble) == 5:
-                    fail(f"no X server: {'; '.join(trouble) or 'no free display number'}: "
-                         f"{tail(log)}")
-                reader, writer = os.pipe()
-                xvfb = self.own("xvfb", ["Xvfb", f":{number}", "-displayfd", str(writer),
-                                         "-screen", "0", f"{screen}x24", "-nolisten", "tcp",
-                                         "-noreset"], stderr=log, keep=(writer,))
-                os.close(writer)
-                said = read_line(reader, 20)
-                os.close(reader)
-                if said == str(number):
-                    self.display = f":{number}"
-                    self.services.append(xvfb)
-                else:
-                    trouble.append(f":{number}: {xvfb.words() if xvfb.ended() else 'no answer'}"
-                                   " within 20 s")
-                    xvfb.release()
+        xvfb, self.display = self.start_server(screen=screen, numbers=numbers)
+        self.services.append(xvfb)
         for variable in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
             self.environment.pop(variable, None)
         self.environment["DISPLAY"] = self.display
         self.x = XConnection(self.display, self._lost)
         self.start_window_manager()
         self.x_started()
+
+    def start_server(self, name="xvfb", screen=SCREEN, numbers=None):
+        """An X server alone (Xvfb, -noreset), ready: (its Owned, its display ":N"). It takes
+        the first number of NUMBERS (from 100 up) that no server holds, under a lock that
+        every test of the machine takes (two servers that pick their own numbers at one moment
+        race for them), and is ready once it says so through -displayfd."""
+        log = self.path(f"{name}.log")
+        numbers = iter(numbers if numbers is not None else itertools.count(FIRST_DISPLAY))
+        with open(DISPLAY_LOCK, "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            trouble = []
+            while True:
+                number = next((n for n in numbers if not display_taken(n)), None)
+                if number is None or len(trouble) == 5:
+                    fail(f"no X server: {'; '.join(trouble) or 'no free display number'}: "
+                         f"{tail(log)}")
+                reader, writer = os.pipe()
+                xvfb = self.own(name, ["Xvfb", f":{number}", "-displayfd", str(writer),
+                                       "-screen", "0", f"{screen}x24", "-nolisten", "tcp",
+                                       "-noreset"], stderr=log, keep=(writer,))
+                os.close(writer)
+                said = read_line(reader, 20)
+                os.close(reader)
+                if said == str(number):
+                    return xvfb, f":{number}"
+                # Another server took the number meanwhile (this one gives up): the next.
+                trouble.append(f":{number}: {xvfb.words() if xvfb.ended() else 'no answer'}"
+                               " within 20 s")
+                xvfb.release()
 
     def x_started(self):
         """What a front end sets up once the display is there (Wine: its Break key)."""
