@@ -281,6 +281,11 @@ class _XWindowAttributes(ctypes.Structure):
                 ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
 
 
+class _XTextProperty(ctypes.Structure):
+    _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("nitems", ctypes.c_ulong)]
+
+
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(_XErrorEvent))
 _IO_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)
 _DESTROY = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)
@@ -345,6 +350,10 @@ class XConnection:
                                  ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
                                  ctypes.POINTER(ctypes.c_void_p), ctypes.POINTER(ctypes.c_uint)]
         x.XFree.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XGetTextProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                       ctypes.POINTER(_XTextProperty), ctypes.c_ulong]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.error = None
         self.display = x.XOpenDisplay(name.encode())
@@ -352,6 +361,9 @@ class XConnection:
             fail(f"cannot open the display {name}")
         XLIB["connections"][self.display] = self
         self.root = x.XDefaultRootWindow(self.display)
+        # The title as xdotool reads it: the window manager's UTF-8 name, else WM_NAME.
+        self.names = [x.XInternAtom(self.display, b"_NET_WM_NAME", 0),
+                      x.XInternAtom(self.display, b"WM_NAME", 0)]
 
     def close(self):
         if self.display:
@@ -384,6 +396,42 @@ class XConnection:
         window, revert = ctypes.c_ulong(), ctypes.c_int()
         self._call(self.x.XGetInputFocus, ctypes.byref(window), ctypes.byref(revert))
         return window.value
+
+    def children(self, window):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self._call(self.x.XQueryTree, window, ctypes.byref(root), ctypes.byref(parent),
+                          ctypes.cast(ctypes.byref(children), ctypes.POINTER(ctypes.c_void_p)),
+                          ctypes.byref(count)):
+            return []
+        found = [children[i] for i in range(count.value)]
+        if count.value:
+            self.x.XFree(children)
+        return found
+
+    def name(self, window):
+        """The window's title, or None when it has none."""
+        for atom in self.names:
+            text = _XTextProperty()
+            if self._call(self.x.XGetTextProperty, window, ctypes.byref(text), atom) and \
+                    text.value:
+                value = ctypes.string_at(text.value, text.nitems)
+                self.x.XFree(text.value)
+                return value.decode("utf-8", "replace")
+        return None
+
+    def find(self, title):
+        """A viewable window titled TITLE (the client window, below the window manager's
+        frame), or None."""
+        level = [self.root]
+        for _ in range(4):
+            level = [child for window in level for child in self.children(window)]
+            for window in level:
+                attributes = self.attributes(window)
+                if attributes and attributes.map_state == IS_VIEWABLE and \
+                        self.name(window) == title:
+                    return window
+        return None
 
     def parent(self, window):
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()
@@ -676,7 +724,7 @@ class Test:
         desktop. It runs in work/run, where a core dump would be written, with core dumps
         allowed; its output and error go to work/stdout and work/stderr. Returns the App."""
         if program is None and command is None:
-            program = os.environ["CLIMATE_ERROR_DEMO" if demo else "CLIMATE_MAP"]
+            program = required("CLIMATE_ERROR_DEMO" if demo else "CLIMATE_MAP")
         if program and "/" in program:
             program = os.path.abspath(program)  # it starts in the core folder
         environment = dict(self.environment)
@@ -718,7 +766,7 @@ class Test:
         """climate-snapshot's page for OPTIONS (--clock-ms, --type, --passes,
         --questions-only...), written as work/NAME.png; its pixels."""
         path = self.path(f"{name}.png")
-        done = subprocess.run([os.environ["CLIMATE_SNAPSHOT"], *map(str, options), "--png",
+        done = subprocess.run([required("CLIMATE_SNAPSHOT"), *map(str, options), "--png",
                                path], capture_output=True, text=True, stdin=subprocess.DEVNULL)
         if done.returncode != 0:
             fail(f"climate-snapshot {' '.join(map(str, options))} failed: {done.stderr}")
@@ -852,15 +900,13 @@ class App:
 
     # --- the window ---
 
-    def find_window(self, seconds=30):
-        """The id of the visible window titled Untitled, waiting up to SECONDS; None."""
-        try:
-            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                    "^Untitled$"], capture_output=True, text=True,
-                                   timeout=seconds, env=self.test.environment).stdout.split()
-        except subprocess.TimeoutExpired:
-            found = []
-        self.wid = int(found[0]) if found else None
+    def find_window(self, seconds=30, title="Untitled"):
+        """The id of the visible window titled TITLE, waiting up to SECONDS (and no longer
+        once the program has ended); None."""
+        self.wid = within(seconds, lambda: self.test.x.find(title) or not self.running(),
+                          0.02) or None
+        if self.wid is True:
+            self.wid = self.test.x.find(title)
         return self.wid
 
     def size(self):
@@ -873,8 +919,7 @@ class App:
         return self.test.x.position(self.wid)
 
     def title(self):
-        return run_text(["xdotool", "getwindowname", str(self.wid)],
-                        self.test.environment).rstrip("\n")
+        return self.test.x.name(self.wid) or ""
 
     def focused(self):
         return self.test.x.within_window(self.wid, self.test.x.focus())
@@ -945,6 +990,13 @@ class App:
         with open(f"/proc/{self.pid}/stat") as file:
             fields = file.read().rsplit(")", 1)[1].split()
         return int(fields[11]) + int(fields[12])
+
+
+def required(variable):
+    """The value of the environment VARIABLE, which CTest sets (a program's path)."""
+    if not os.environ.get(variable):
+        fail(f"{variable} is not set: the path of the program it names")
+    return os.environ[variable]
 
 
 def is_button_line(line):
