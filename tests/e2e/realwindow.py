@@ -767,7 +767,8 @@ class Test:
         --questions-only...), written as work/NAME.png; its pixels."""
         path = self.path(f"{name}.png")
         done = subprocess.run([required("CLIMATE_SNAPSHOT"), *map(str, options), "--png",
-                               path], capture_output=True, text=True, stdin=subprocess.DEVNULL)
+                               path], capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                              env=self.environment)
         if done.returncode != 0:
             fail(f"climate-snapshot {' '.join(map(str, options))} failed: {done.stderr}")
         return picture.load_file(path)
@@ -1115,6 +1116,7 @@ class LinuxDriver(engine.DriverBase):
     def __init__(self, test):
         self.test = test
         self.app = None
+        self.environment = test.environment
 
     def say(self, text):
         self.test.say(text)
