@@ -1099,6 +1099,42 @@ def main(test, tools=TOOLS, name=None, kind=None):
     sys.exit(status)
 
 
+# --- A slow start's land ---------------------------------------------------------------------
+
+
+class Seeds:
+    """The land a start pinned to CLOCK may draw, however long it took (engine.seed_readings):
+    MAKE(ms) makes a test's pictures that depend on the seed for the reading MS (any value:
+    a picture, a dict of them), made once and only when needed. `ms` is the reading in use,
+    the pin's own at first; `pictures()` are its pictures."""
+
+    def __init__(self, clock, make):
+        self.clock, self.make = clock, make
+        self.readings = engine.seed_readings(clock)
+        self.ms = self.readings[0]
+        self.made = {}
+
+    def pictures(self, ms=None):
+        ms = self.ms if ms is None else ms
+        if ms not in self.made:
+            self.made[ms] = self.make(ms)
+        return self.made[ms]
+
+    def adopt(self, check, seconds=10):
+        """CHECK(pictures) failed with the reading in use: for SECONDS, each reading's
+        pictures in turn until CHECK (one look each) holds, whose reading is kept from then on;
+        says which, in words. Fails when none fits."""
+        deadline = time.monotonic() + seconds
+        while True:
+            for ms in self.readings:
+                if check(self.pictures(ms)):
+                    self.ms = ms
+                    return f"the land of {engine.reading_said(self.clock, ms)}"
+            if time.monotonic() >= deadline:
+                fail(f"the land of none of the readings from the pin's to "
+                     f"{self.readings[-1] - self.readings[0]} ms later fits")
+
+
 # --- The scenarios' driver --------------------------------------------------------------------
 
 
