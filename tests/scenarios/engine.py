@@ -964,11 +964,11 @@ def run_scenario(driver, work, name, cases=()):
             for words, line in steps:
                 run.step(words)
         except Failure as failure:
+            # What is left of the run the test's end ends, saying how the program was then.
             raise Failure(f"{label} (scenarios.txt line {line}, {' '.join(words)}): "
-                          f"{failure}")
-        finally:
-            if run.running:
-                driver.end()
+                          f"{failure}") from None
+        if run.running:
+            driver.end()
 
 
 def run_steps(driver, work, steps, clock=None, typed=""):
