@@ -27,8 +27,10 @@ reaping): "exit N", or "signal N NAME" with " core" when it dumped one (an exit 
 is not a SIGTERM). Let go, whatever is left in its session is ended (TERM, then KILL after 2 s)
 and it is reaped. A small guard process holds the list of sessions; should the test itself be
 killed (even by SIGKILL), the guard ends what is left in them, so that nothing a test started
-outlives it. (The keeper process per child that the shell harness needed is gone: Popen kept
-unreaped, waitid's WNOWAIT and the guard give the same guarantees in process.)
+outlives it. So keeper.py, the process per child that the shell harness needed for this, is
+not needed here: a Popen kept unreaped holds the id as its keeper did, waitid's WNOWAIT tells
+the end without reaping, a pidfd wakes the test the moment it comes, and the guard does what
+the keeper did when its test's shell died (keeper.py goes with the last shell test).
 
 The display. Xvfb on a number from 100 up that no server holds, chosen under a lock shared by
 every test of the machine (two servers picking numbers at one moment race for them), told
@@ -37,7 +39,12 @@ a probe window. Pictures are read in process through Xlib (ctypes): one GetImage
 the window or the root, which the server answers between requests, so a picture never shows
 half of one drawing request (a read of Xvfb's -fbdir file could). They are kept in memory as
 (width, height, RGB bytes), the form picture.py takes, and written as PNG only when asked or
-when the test fails (`Test.keep`).
+when the test fails (`Test.keep`). Several Tests may run at once in threads, each with its own
+display: DISPLAY is only in each Test's `environment`.
+
+The scenarios. `LinuxDriver` is the scenario engine's driver for this window (tests/e2e/
+scenario.py runs a scenario with it); a front end that differs (Wine) derives from it. `Seeds`
+finds the land a slow start drew, by the engine's rule.
 """
 import ctypes
 import ctypes.util
