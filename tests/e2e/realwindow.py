@@ -694,6 +694,22 @@ class Test:
                            env=env)
         return process, log
 
+    def focus_window(self, window, seconds=10):
+        """WINDOW (an id) raised by the window manager and given the input focus by the X
+        server itself; whether it has the focus (it or a window inside it) within SECONDS."""
+        for command in ("windowactivate", "windowfocus"):
+            try:
+                subprocess.run(["xdotool", command, "--sync", str(window)],
+                               capture_output=True, timeout=5, env=self.environment,
+                               stdin=subprocess.DEVNULL)
+            except subprocess.TimeoutExpired:
+                pass
+        return within(seconds, lambda: self.x.within_window(window, self.x.focus()))
+
+    def find_window(self, title, seconds=10):
+        """The id of a viewable window titled TITLE, waiting up to SECONDS; None."""
+        return within(seconds, lambda: self.x.find(title), 0.02)
+
     def screen(self):
         """The whole screen's pixels, (width, height, RGB bytes); kept as screen.png for a
         failure."""
@@ -935,13 +951,7 @@ class App:
     def focus(self):
         """The window raised by the window manager, and given the input focus by the X server
         itself, which does not depend on how busy the window manager is."""
-        for command in ("windowactivate", "windowfocus"):
-            try:
-                subprocess.run(["xdotool", command, "--sync", str(self.wid)],
-                               capture_output=True, timeout=5, env=self.test.environment)
-            except subprocess.TimeoutExpired:
-                pass
-        if not within(10, self.focused):
+        if not self.test.focus_window(self.wid):
             fail("cannot give the window the focus")
 
     def keys(self, *keys):
