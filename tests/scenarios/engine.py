@@ -878,7 +878,7 @@ class Run:
             raise Failure(f"the program did not end: {reason}")
         self.running = False
         latency = round((at - sent) * 1000)
-        if how not in (f"exit {want}", "page"):
+        if how != f"exit {want}":
             raise Failure(f"{how.replace('exit', 'exit status')}, not exit status {want}")
         return how, latency
 
@@ -891,12 +891,11 @@ class Run:
             self.driver.close()
         else:
             self.driver.keys(how)
-        end, latency = self.ended(sent, 10, 0)
+        latency = self.ended(sent, 10, 0)[1]
         problem = self.driver.clean()
         if problem:
             raise Failure(f"{how}: {problem}")
-        self.say(f"{how}: {'the page says it has ended' if end == 'page' else 'status 0'} "
-                 f"after {latency} ms")
+        self.say(f"{how}: status 0 after {latency} ms")
         if bound and latency > float(bound) * 1000:
             raise Failure(f"{how} took {latency} ms, over {float(bound) * 1000:.0f} ms")
 
