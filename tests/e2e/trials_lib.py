@@ -1,0 +1,507 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+"""What the reliability trials and the window's other long tests share, on realwindow: lanes
+(independent runs side by side, each in a display of its own), random moments that a seed
+repeats, the land a slow start draws, and the checks of the maps on pictures in memory.
+
+Why lanes and not several windows in one display: keys go to the one focused window, and a
+window that maps takes the focus, so one display can type for one run at a time.
+"""
+import contextlib
+import os
+import random
+import shutil
+import subprocess
+import sys
+import threading
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True
+import realwindow  # noqa: E402
+from realwindow import engine, fail  # noqa: E402
+
+sys.path.insert(0, realwindow.SCENARIOS)
+import picture  # noqa: E402
+
+# The start time the trials pin the clock to: aligned at 12:00:03, 1/18.2 s ticks later the
+# clock-seeded value is still that of --clock-ms 43203000.
+TRIAL_START = "12:00:02"
+BLACK = (0, 0, 0)
+
+# picture's statements catch what they print by swapping the process's standard streams, so
+# the lanes' threads take turns at them.
+PICTURES = threading.Lock()
+
+
+def now():
+    """The wall clock, as the program's end is stamped."""
+    return time.time()
+
+
+def nap_ms(ms):
+    time.sleep(ms / 1000)
+
+
+def moments():
+    """The random moments' generator, seeded from TRIALS_SEED or else from the clock; says
+    which, so that TRIALS_SEED=N repeats the moments of an earlier run. Drawn in one thread,
+    in a fixed order, before any lane starts."""
+    seed = int(os.environ.get("TRIALS_SEED") or time.time_ns() // 1000 % 32768)
+    print(f"moments from TRIALS_SEED={seed}", flush=True)
+    return random.Random(seed)
+
+
+def latency_summary(latencies):
+    """Latencies in milliseconds: "min/median/max over N"."""
+    ordered = sorted(latencies)
+    return (f"min {ordered[0]} ms, median {ordered[(len(ordered) - 1) // 2]} ms, "
+            f"max {ordered[-1]} ms over {len(ordered)}")
+
+
+# --- climate-snapshot ----------------------------------------------------------------------------
+
+_MADE = {}
+_MAKING = threading.Lock()
+
+
+def snapshot(folder, name, *args, grids=False):
+    """climate-snapshot's picture for ARGS in FOLDER/NAME.png (its grids beside it, NAME.grids,
+    with GRIDS); made once however many lanes ask."""
+    path = os.path.join(folder, f"{name}.png")
+    key = (path, tuple(str(arg) for arg in args), grids)
+    with _MAKING:
+        if key in _MADE:
+            return _MADE[key]
+        if path in {made[0] for made in _MADE}:
+            fail(f"{path} asked for twice with other options")
+        command = [os.environ["CLIMATE_SNAPSHOT"], *key[1], "--png", path]
+        if grids:
+            command += ["--grids", path[:-4] + ".grids"]
+        done = subprocess.run(command, capture_output=True, text=True,
+                              stdin=subprocess.DEVNULL)
+        if done.returncode != 0:
+            fail(f"climate-snapshot {' '.join(key[1])} failed: {done.stderr}")
+        _MADE[key] = path
+        return path
+
+
+_GRIDS = {}
+
+
+def grid_cell(snap, cell):
+    """The cell's (temperature, altitude) in the grids made beside SNAP."""
+    path = snap[:-4] + ".grids"
+    with _MAKING:
+        if path not in _GRIDS:
+            with open(path) as file:
+                _GRIDS[path] = {int(words[0]): (int(words[2]), int(words[1]))
+                                for words in (line.split() for line in file)}
+    return _GRIDS[path].get(cell)
+
+
+class SeedPictures:
+    """The pictures that depend on the seed, made by MAKE(ms, folder) for each reading a start
+    pinned to START may take its seed from (the pin's own first), when first asked for."""
+
+    def __init__(self, work, start, make):
+        self.work, self.start, self.make = work, start, make
+        self.readings = engine.seed_readings(start)
+        self.made = {}
+        self.lock = threading.Lock()
+
+    def pictures(self, ms):
+        with self.lock:
+            if ms not in self.made:
+                folder = os.path.join(self.work, f"seed-{ms}")
+                os.makedirs(folder, exist_ok=True)
+                self.made[ms] = self.make(ms, folder)
+            return self.made[ms]
+
+    def fitting(self, fits):
+        """The first reading whose pictures FITS, and those pictures; None."""
+        for ms in self.readings:
+            pictures = self.pictures(ms)
+            if fits(pictures):
+                return ms, pictures
+        return None
+
+    def find(self, fits, say):
+        """The pictures of the first reading that FITS (a picture that stands); says which."""
+        found = self.fitting(fits)
+        if not found:
+            fail(f"the map is that of none of the readings from the pin to "
+                 f"{self.readings[-1] - self.readings[0]} ms later")
+        say(f"the land of {engine.reading_said(self.start, found[0])}")
+        return found[1]
+
+    def await_map(self, program, fits, say, seconds=15):
+        """Pictures of PROGRAM until FITS(picture, pictures) holds for the pictures of one of the
+        readings; those pictures, and says whose they are."""
+        found = []
+
+        def shown():
+            shot = program.picture()
+            found[:] = [shot and self.fitting(lambda pictures: fits(shot, pictures))]
+            return found[0]
+        program.wait_for(seconds, shown, "the window does not show the map of any of the "
+                         "readings from the pin to 5 s later")
+        say(f"the land of {engine.reading_said(self.start, found[0][0])}")
+        return found[0][1]
+
+
+# --- Checks of pictures in memory ----------------------------------------------------------------
+
+
+class BoxesWrong(realwindow.Fail):
+    """Boxes shown in colours of another map."""
+
+
+def _statement(name, *args):
+    with PICTURES:
+        return getattr(picture, name)(*args)
+
+
+def read_text(shot, row, column, length):
+    """The LENGTH characters shown from that text cell on (rows and columns from 1); "?" for a
+    cell that shows no character."""
+    with PICTURES:
+        return picture.read_text(picture.load(shot), row, column, length)
+
+
+def boxes(shot, snap):
+    """(boxes shown, how many of them lead in row order without a gap) of the map's 100x100
+    boxes (map size 1); BoxesWrong when one shows another colour than SNAP's."""
+    problem, printed, _ = _statement("boxes", shot, snap)
+    if problem:
+        raise BoxesWrong(problem)
+    words = printed.split()
+    return int(words[1]), int(words[3])
+
+
+def boxes_fit(shot, snap):
+    try:
+        boxes(shot, snap)
+    except BoxesWrong:
+        return False
+    return True
+
+
+def full_map(shot, snap):
+    """SHOT shows every box of the map (map size 1) in SNAP's colour."""
+    try:
+        return shot is not None and boxes(shot, snap) == (10000, 10000)
+    except BoxesWrong:
+        return False
+
+
+def mixed(shot, new, old):
+    """How many boxes show NEW's colour of those whose colours differ between NEW and OLD, and
+    how many differ; None when a box shows neither map's."""
+    problem, printed, _ = _statement("mixed", shot, new, old)
+    if problem:
+        return None
+    words = printed.split()
+    return int(words[1]), int(words[3])
+
+
+def reveal_painting(program, reveal, sweep):
+    """The temperature reveal runs over the altitude map (map size 1): every box shows one of
+    the two maps' colours, and between two pictures half a second apart more boxes take the
+    reveal's (or all of them have). On a busy machine a reveal can take many seconds, so this
+    does not wait for it to end."""
+    first = program.picture()
+    counts = first and mixed(first, reveal, sweep)
+    if not counts or counts[0] == 0:
+        return False
+    nap_ms(500)
+    second = program.picture()
+    again = second and mixed(second, reveal, sweep)
+    return bool(again) and (again[0] > counts[0] or again[0] == again[1])
+
+
+def region_problem(a, b, x0, y0, x1, y1):
+    return _statement("region", a, b, x0, y0, x1, y1)[0]
+
+
+def rows_problem(a, b, y0, y1):
+    return _statement("same", a, b, y0, y1)[0]
+
+
+def same_problem(a, b):
+    return _statement("same", a, b)[0]
+
+
+def cursor_problem(shot, snap):
+    """The problem with SHOT as SNAP's page with the waiting input cursor in one cell."""
+    if shot is None:
+        return "no picture of the window"
+    return _statement("cursor", shot, snap)[0]
+
+
+def cells(shot, snap, pitch, partial=False):
+    """(boxes compared, boxes not shown yet) when the inner pixels of the boxes SHOT shows are
+    SNAP's; (0, 0) when some are not (the map area left of the panel, above the status line)."""
+    problem, printed, _ = _statement("cells", shot, snap, pitch,
+                                     *(["partial"] if partial else []))
+    if problem:
+        return 0, 0
+    words = printed.replace(",", "").split()
+    return int(words[0]), int(words[4]) if partial else 0
+
+
+def cells_problem(shot, snap, pitch):
+    return _statement("cells", shot, snap, pitch)[0]
+
+
+def count_colour(shot, colour):
+    """How many pixels of SHOT are of COLOUR (R, G, B)."""
+    if shot is None:
+        return -1
+    want = bytes(colour)
+    data = picture.load(shot)[2]
+    return sum(1 for at in range(0, len(data), 3) if data[at:at + 3] == want)
+
+
+def drawn_problem(shot):
+    return _statement("drawn", shot)[0]
+
+
+# --- Lanes ---------------------------------------------------------------------------------------
+
+
+class Program:
+    """The program of one run in a lane, with the steps the long tests take."""
+
+    def __init__(self, lane, app):
+        self.lane, self.app = lane, app
+
+    @property
+    def pid(self):
+        return self.app.pid
+
+    def picture(self, name="window"):
+        return self.app.shot(name)
+
+    def keep(self, image, name):
+        self.lane.keep(name, image)
+
+    def keys(self, *keys, delay=realwindow.KEY_DELAY_MS):
+        if keys:
+            self.lane.xdotool("key", "--delay", str(delay), *keys)
+
+    def type(self, text, delay=realwindow.KEY_DELAY_MS):
+        if text:
+            self.lane.xdotool("type", "--delay", str(delay), "--", text)
+
+    def answer_questions(self, *answers):
+        self.app.answer_questions(*answers)
+
+    def wait_for(self, seconds, condition, problem):
+        """Waits up to SECONDS for CONDITION; fails with PROBLEM (a text, or a function giving
+        one) when it does not come."""
+        if not realwindow.within(seconds, condition):
+            fail(problem() if callable(problem) else problem)
+
+    def moving(self):
+        """Two pictures a tenth of a second apart differ."""
+        first = self.picture("moving1")
+        nap_ms(100)
+        second = self.picture("moving2")
+        return bool(first and second) and first[2] != second[2]
+
+    def still_picture(self, problem, seconds=5):
+        """A picture that the next one, a quarter of a second later, repeats (nothing moves);
+        fails with PROBLEM when the picture keeps changing for SECONDS."""
+        shot = self.picture("still")
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            nap_ms(250)
+            again = self.picture("still")
+            if shot and again and shot == again:
+                return shot
+            shot = again
+        fail(problem)
+
+    def map_begun(self):
+        """The window shows a map's screen: the questions have gone from the top text row."""
+        shot = self.picture()
+        return shot is not None and read_text(shot, 1, 1, 8) != " Month -"
+
+    def focused(self):
+        return self.app.focused()
+
+    def expect_running(self, when):
+        self.app.expect_running(when)
+
+    def signal(self, name):
+        self.app.signal(name)
+
+    def close(self):
+        self.app.close_window()
+
+    def close_program(self, what):
+        self.app.close_program(what)
+
+    def wait_end(self, seconds):
+        """Waits for the end and lets the program go: its End."""
+        end = self.app.wait_exit(seconds)
+        return End(end, self.app.ended_at)
+
+    def end_problem(self, output=True):
+        """A core dump, or anything on standard error or (OUTPUT) output; None."""
+        run = self.lane.path("run")
+        cores = [name for name in os.listdir(run) if name.startswith("core")]
+        if cores:
+            return f"core dump {' '.join(sorted(cores))}"
+        if output and self.app.stdout():
+            return f"printed {self.app.stdout()[:300]}"
+        if self.app.stderr():
+            return f"stderr {self.app.stderr()[:300]}"
+        return None
+
+    def check_clean_end(self, what, end):
+        self.app.check_clean_end(what)
+
+    def unmapped_window(self):
+        """The program has made its window, Untitled, and it is not mapped."""
+        found = subprocess.run(["xdotool", "search", "--name", "^Untitled$"],
+                               capture_output=True, text=True, env=self.lane.environment,
+                               stdin=subprocess.DEVNULL).stdout.split()
+        for wid in found:
+            attributes = self.lane.x.attributes(int(wid))
+            if attributes is not None and attributes.map_state == 0:
+                return True
+        return False
+
+    def set_processor(self, cpu):
+        """Every thread of the program on processor CPU (threads started later inherit it)."""
+        for task in os.listdir(f"/proc/{self.pid}/task"):
+            os.sched_setaffinity(int(task), {cpu})
+
+
+class End:
+    """How the program ended ("exit N", "signal N NAME [core]") and when (time.time())."""
+
+    def __init__(self, how, at):
+        self.how, self.at = how, at
+        self.status = realwindow.status_code(how)
+        self.words = realwindow.end_words(how)
+
+
+class Lane(realwindow.Test):
+    """One display of its own, in a thread of its own; what it says is kept and shown in the
+    lanes' order once all have ended."""
+
+    def __init__(self, parent, name):
+        super().__init__(f"{parent.name}-{name}")
+        self.parent, self.lane = parent, name
+        self.lines = []
+
+    def say(self, text):
+        self.lines.append(text)
+
+    def xdotool(self, *arguments):
+        realwindow.xdotool(self, *arguments)
+
+    def key_down(self, key):
+        self.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.xdotool("keyup", key)
+
+    def start(self, clock=None, size=None, signals=None, nohup=False, **launch):
+        """The program started (the clock pinned to CLOCK), its window found, SIZE ("WxH") if
+        given, and focused. SIGNALS: name to "ignore" or "default" (every other is at its
+        default); NOHUP: started through nohup, which ignores SIGHUP."""
+        ignore = [name for name, action in (signals or {}).items() if action == "ignore"]
+        if nohup:
+            launch.update(program=shutil.which("nohup"), args=[os.environ["CLIMATE_MAP"]])
+            ignore.remove("HUP")
+        app = self.start_program(clock=clock, ignore=ignore, **launch)
+        if size and not realwindow.within(10, lambda: app.size() == size):
+            fail(f"the window is {app.size()}, not {size}")
+        app.focus()
+        return Program(self, app)
+
+    def start_dialogue(self, **launch):
+        return self.start(size="640x480", **launch)
+
+    def launch_program(self, signals=None, **launch):
+        ignore = [name for name, action in (signals or {}).items() if action == "ignore"]
+        return Program(self, self.launch(ignore=ignore, **launch))
+
+    launch_unshown = launch_program
+
+    def window_manager(self):
+        return self.services[1]
+
+    @contextlib.contextmanager
+    def window_manager_stopped(self):
+        """The window manager stopped (SIGSTOP) for the block, and resumed after it."""
+        self.window_manager().signal("STOP")
+        try:
+            yield
+        finally:
+            self.window_manager().signal("CONT")
+
+    def busy_loop(self, cpu):
+        """A busy loop on processor CPU, owned by the lane; its Owned (release() ends it)."""
+        loop = self.own("companion", ["sh", "-c", "while :; do :; done"])
+        os.sched_setaffinity(loop.pid, {cpu})
+        loop.end = loop.release
+        return loop
+
+    def end_lane(self, failed):
+        """Ends what the lane holds; a failed lane's folder is kept in the parent's."""
+        if failed:
+            for name, image in self.kept.items():
+                realwindow.save_png(image, self.path(f"{name}.png"))
+            self.lines.append("--- program stderr: " + realwindow.read_text(self.path("stderr")))
+            shutil.copytree(self.work, self.parent.path(f"lane-{self.lane}"), symlinks=True,
+                            dirs_exist_ok=True)
+        self.finish(failed=False)
+
+
+def side_by_side(parent, lanes):
+    """Runs each lane (NAME, FUNCTION(lane)) in a thread of its own with a display of its own;
+    prints what each said, in order, once all have ended; fails with the first lane's failure."""
+    results = [None] * len(lanes)
+    said = [[] for _ in lanes]
+
+    def run(index, name, function):
+        lane = None
+        try:
+            lane = Lane(parent, name)
+            lane.start_x()
+            function(lane)
+        except realwindow.Fail as why:
+            results[index] = str(why)
+        except Exception:
+            results[index] = f"the lane itself failed: {traceback.format_exc()}"
+        finally:
+            if lane:
+                try:
+                    lane.end_lane(failed=results[index] is not None)
+                except Exception:
+                    results[index] = (results[index] or "") + traceback.format_exc()
+                said[index] = lane.lines
+    threads = [threading.Thread(target=run, args=(index, name, function), name=name)
+               for index, (name, function) in enumerate(lanes)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    failed = []
+    for (name, _), lines, result in zip(lanes, said, results):
+        for line in lines:
+            print(f"{name}: {line}" if len(lanes) > 1 else line, flush=True)
+        if result is not None:
+            failed.append(f"{name}: {result}")
+    if failed:
+        if len(failed) > 1:
+            print("FAIL (another lane): " + "\nFAIL (another lane): ".join(failed[1:]),
+                  file=sys.stderr)
+        fail(failed[0])
