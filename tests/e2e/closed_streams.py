@@ -27,13 +27,16 @@ def run_without(lane, closed, questions, seeds):
     program.keys("Return")
     program.answer_questions("1", "0", "0")
     program.type("1")
-    program.wait_for(10, lambda: trials_lib.cursor_problem(program.picture(), questions) is None,
+
+    def problem():
+        return trials_lib.cursor_problem(program.picture(), questions)
+    program.wait_for(10, lambda: problem() is None,
                      lambda: f"without {said}: the answers are not shown as climate-snapshot "
-                             f"shows them: {trials_lib.cursor_problem(program.picture(), questions)}")
+                             f"shows them: {problem()}")
     program.keys("Return")
     seeds.await_map(program, lambda shot, p: trials_lib.full_map(shot, p["sweep"]), lane.say)
     program.close_program(f"closing the run without {said}")
-    lane.say(f"without standard stream(s) {said}: the answers, the map and a clean end")
+    lane.say("the answers, the map and a clean end")
 
 
 def test(t):
@@ -45,7 +48,7 @@ def test(t):
                                              r"7\r1\r0\r0\r1\r", "--passes", 2)}
     seeds = trials_lib.SeedPictures(t.work, trials_lib.TRIAL_START, make)
     trials_lib.side_by_side(t, [
-        (f"without {' '.join(str(fd) for fd in closed)}",
+        (f"without standard stream(s) {' '.join(str(fd) for fd in closed)}",
          lambda lane, closed=closed: run_without(lane, closed, questions, seeds))
         for closed in CLOSED])
 

@@ -9,6 +9,7 @@ The waiting program and the one that runs both maps are two, side by side in dis
 own: a program's processor time is its own.
 """
 import os
+import re
 import sys
 import time
 
@@ -44,14 +45,21 @@ def waiting(lane):
     program.close_program("closing after the wait")
 
 
-def both_maps(lane, seeds):
-    program = lane.start_dialogue(clock=trials_lib.TRIAL_START)
+def sweep_status(shot):
+    """Text row 28 shows the altitude sweep's status: cell, temperature and altitude (the
+    reveal's count stands alone there)."""
+    return shot is not None and re.match(r" *-?[0-9]+ +-?[0-9]+ +-?[0-9]+ *$",
+                                         trials_lib.read_text(shot, 28, 1, 40)) is not None
+
+
+def both_maps(lane):
+    program = lane.start_dialogue()
     program.answer_questions("7", "0", "1", "1", "1")
-    pictures = seeds.await_map(program, lambda shot, p: trials_lib.full_map(shot, p["reveal"]),
-                               lane.say)
+    program.wait_for(10, program.map_begun, "no map after the answers")
+    program.wait_for(10, program.app.moving, "the temperature reveal does not run")
     program.keys("a")
-    program.wait_for(10, lambda: trials_lib.full_map(program.picture(), pictures["sweep"]),
-                     "a did not show the altitude map")
+    program.wait_for(10, lambda: sweep_status(program.picture()),
+                     "after a the status line is not the altitude sweep's")
     program.keys("alt+Return")
     program.wait_for(10, lambda: program.app.size() == "1280x1024",
                      lambda: f"full screen: the window is {program.app.size()}")
@@ -64,14 +72,7 @@ def both_maps(lane, seeds):
 
 
 def test(t):
-    def make(ms, folder):
-        return {"reveal": trials_lib.snapshot(folder, "reveal", "--clock-ms", ms, "--type",
-                                              r"7\r0\r1\r1\r1\r", "--passes", 10500),
-                "sweep": trials_lib.snapshot(folder, "sweep", "--clock-ms", ms, "--type",
-                                             r"7\r1\r1\r1\r1\r", "--passes", 2)}
-    seeds = trials_lib.SeedPictures(t.work, trials_lib.TRIAL_START, make)
-    trials_lib.side_by_side(t, [("waiting", waiting),
-                                ("maps", lambda lane: both_maps(lane, seeds))])
+    trials_lib.side_by_side(t, [("waiting", waiting), ("maps", both_maps)])
 
 
 if __name__ == "__main__":

@@ -22,9 +22,14 @@ WAIT = 30
 TYPED = r"1x\b7\a\t+\r0\r1\r1\r4\r"
 
 
+# The share of box centres that a map shows as climate-snapshot's: the freezing outline and the
+# high-ground marks cover a few, and fall on other boxes as the rounds go on.
+MOST = 0.9
+
+
 def centres_fit(shot, snap):
-    """Every box centre on screen (map size 4) is SNAP's."""
-    return shot is not None and trials_lib._statement("centres", shot, 4, snap)[0] is None
+    """Most box centres on screen (map size 4) are SNAP's."""
+    return trials_lib.centres_share(shot, 4, snap) >= MOST
 
 
 def test(t):
@@ -75,14 +80,13 @@ def test(t):
     maps = seeds.await_map(program, lambda shot, p: centres_fit(shot, p["temperature"]), t.say,
                            seconds=3 * WAIT)
     t.say("reveal: runs, and shows the map")
+    temperature, altitude = maps["temperature"], maps["altitude"]
     app.keys("a")
-    program.wait_for(WAIT, lambda: centres_fit(app.shot(), maps["altitude"]),
-                     "a did not switch to the altitude map")
-    program.wait_for(WAIT, program.moving, "the altitude sweep does not run after a")
+    program.wait_for(WAIT, lambda: trials_lib.painting_over(program, 4, altitude, temperature),
+                     "after a the altitude sweep does not paint over the temperature map")
     app.keys("t")
-    program.wait_for(3 * WAIT, lambda: centres_fit(app.shot(), maps["temperature"]),
-                     "t did not switch back to the temperature map")
-    program.wait_for(WAIT, program.moving, "the reveal does not run after t")
+    program.wait_for(WAIT, lambda: trials_lib.painting_over(program, 4, temperature, altitude),
+                     "after t the reveal does not paint over the altitude map")
     t.say("a and t: the maps switch and run")
 
     app.keys("Pause")
@@ -100,8 +104,8 @@ def test(t):
         return bool(lines) and os.path.isfile(lines[0]) and os.path.getsize(lines[0]) > 0
     program.wait_for(WAIT, saved, lambda: f"Ctrl+F10 saved no picture: {app.stdout()}")
     path = app.stdout().splitlines()[0]
-    if not fnmatch.fnmatch(path, os.path.join(pictures_dir,
-                                                   "climate-map-v1-*-1r7gtp_0_1_1_4_.png")):
+    wanted = os.path.join(pictures_dir, "climate-map-v1-*-1r7gtp_0_1_1_4_.png")
+    if not fnmatch.fnmatch(path, wanted):
         realwindow.fail(f"Ctrl+F10 saved {app.stdout()}")
     # The path is the only thing the program may print.
     os.replace(t.path("stdout"), t.path("saved-path"))

@@ -63,40 +63,37 @@ def signal_moment(lane, app, name, what, box=False):
 
 def lane_of(name, work):
     def run(lane):
-        defaults = {"TERM": "default", "INT": "default", "HUP": "default"}
         # During the start: with the window manager stopped, SDL waits for the window to be
         # shown; once it has made the window, it can get no further.
         with lane.window_manager_stopped():
-            app = lane.launch(signals=defaults)
+            app = lane.launch_program()
             app.wait_for(10, app.unmapped_window,
                          "no unmapped window while the window manager is stopped")
             signal_moment(lane, app, name, "during the start")
 
         # Once the window is shown, at each moment of the run.
-        app = lane.start(clock="still", size="640x400", signals=defaults)
+        app = lane.start(clock="still", size="640x400")
         signal_moment(lane, app, name, "while the clock aligns")
 
-        app = lane.start_dialogue(signals=defaults)
+        app = lane.start_dialogue()
         app.type("12")  # half an answer: the number entry waits
-        questions = trials_lib.snapshot(work, "questions_12", "--questions-only", "--type",
-                                        "12")
-        app.wait_for(10, lambda: trials_lib.cursor_problem(app.picture(), questions) is None,
+        app.wait_for(10, lambda: trials_lib.read_text(app.picture(), 1, 11, 3) == "12?",
                      "the half answer is not shown")
         signal_moment(lane, app, name, "while a question waits")
 
-        app = lane.start_dialogue(signals=defaults)
+        app = lane.start_dialogue()
         app.answer_questions("7", "0", "1", "1", "4")
         app.wait_for(10, app.moving, "the map does not run")
         signal_moment(lane, app, name, "while the map runs")
 
-        app = lane.start_dialogue(signals=defaults)
+        app = lane.start_dialogue()
         app.answer_questions("7", "1", "0", "0", "1")
         app.wait_for(10, app.map_begun, "the map did not begin after the answers")
         app.keys("Pause")
         app.still_picture("the picture does not stand still after Pause")
         signal_moment(lane, app, name, "while suspended")
 
-        app = lane.start_dialogue(program=os.environ["CLIMATE_ERROR_DEMO"], signals=defaults)
+        app = lane.start_dialogue(demo=True)
         app.type("e")
         app.wait_for(10, lambda: trials_lib.count_colour(app.picture(), GREY) > 5000,
                      "no error box after the error")
@@ -123,8 +120,8 @@ def lane_of(name, work):
     return run
 
 
-def test(work):
-    trials_lib.side_by_side(work, [(f"SIG{name}", lane_of(name, work)) for name in SIGNALS])
+def test(t):
+    trials_lib.side_by_side(t, [(f"SIG{name}", lane_of(name, t.work)) for name in SIGNALS])
 
 
 if __name__ == "__main__":

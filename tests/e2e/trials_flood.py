@@ -75,7 +75,7 @@ def question_floods(lane, work, seeds):
                         f"from '{digits}'")
     if not in_order_subsequence(shown, digits):
         realwindow.fail(f"'{shown}' is not '{digits}' in order")
-    lane.say(f"question: {len(digits)} keys at once, {len(shown)} kept: {shown}")
+    lane.say(f"{len(digits)} keys at once, {len(shown)} kept: {shown}")
 
     # A held Backspace repeats until the entry is empty.
     def empty():
@@ -101,7 +101,7 @@ def question_floods(lane, work, seeds):
     shown = entry_text(app)
     if shown != ones:
         realwindow.fail(f"a held 1 gave '{shown}', not {ENTRY_DIGITS} ones")
-    lane.say(f"question: a held 1 gives the {ENTRY_DIGITS} ones that fit, and no more after "
+    lane.say(f"a held 1 gives the {ENTRY_DIGITS} ones that fit, and no more after "
              f"as many repeats again")
     hold_until(lane, app, "BackSpace", 10, empty, "a held Backspace did not empty the entry")
     if entry_text(app):
@@ -109,7 +109,7 @@ def question_floods(lane, work, seeds):
     app.keys(*"7 Return 1 Return 0 Return 0 Return 1 Return".split(), delay=15)
     pictures = seeds.await_map(app, lambda shot, p: trials_lib.full_map(shot, p["sweep"]),
                                lane.say)
-    lane.say("question: after the floods the answers give their map")
+    lane.say("after the floods the answers give their map")
     app.close_program("closing after the floods at the question")
     return pictures
 
@@ -120,7 +120,7 @@ def map_floods(lane, work, seeds):
     pictures = seeds.await_map(app, lambda shot, p: trials_lib.full_map(shot, p["sweep"]),
                                lane.say)
     reveal, sweep = pictures["reveal"], pictures["sweep"]
-    lane.say("map: the altitude map runs")
+    lane.say("the altitude map runs")
 
     def painting():
         return trials_lib.reveal_painting(app, reveal, sweep)
@@ -137,14 +137,14 @@ def map_floods(lane, work, seeds):
     if swept():
         flood(lane, "t")
         app.wait_for(5, painting, "t did not switch to the reveal")
-    lane.say("map: 40 keys at once during a sweep, and the map runs on")
+    lane.say("40 keys at once during a sweep, and the map runs on")
 
     # Fifteen keys during a reveal and during a sweep: all kept, and taken in order.
     flood(lane, "tbcdefghijklmna")
     app.wait_for(5, swept, "of t, 13 keys and a, the a was not taken last")
     flood(lane, "abcdefghijklmnt")
     app.wait_for(5, painting, "15 keys during a sweep: the last one, a t, was lost")
-    lane.say("map: 15 keys at once, all taken in order")
+    lane.say("15 keys at once, all taken in order")
 
     # Held keys repeat for seconds while the map runs.
     lane.key_down("a")
@@ -156,18 +156,20 @@ def map_floods(lane, work, seeds):
     lane.key_up("t")
     app.wait_for(5, painting, "a held t did not leave the altitude map")
     app.wait_for(5, app.moving, "the reveal does not go on after the held keys")
-    lane.say("map: an a and a t held for 2.5 s each switch the map, and it goes on")
+    lane.say("an a and a t held for 2.5 s each switch the map, and it goes on")
     app.close_program("closing after the floods")
 
 
-def test(work):
+def test(t):
+    work = t.work
+
     def make(ms, folder):
         return {"sweep": trials_lib.snapshot(folder, "sweep", "--clock-ms", ms, "--type",
                                              r"7\r1\r0\r0\r1\r", "--passes", 2),
                 "reveal": trials_lib.snapshot(folder, "reveal", "--clock-ms", ms, "--type",
                                               r"7\r0\r0\r0\r1\r", "--passes", 10500)}
     seeds = trials_lib.SeedPictures(work, trials_lib.TRIAL_START, make)
-    trials_lib.side_by_side(work, [
+    trials_lib.side_by_side(t, [
         ("question", lambda lane: question_floods(lane, work, seeds)),
         ("map", lambda lane: map_floods(lane, work, seeds))])
 

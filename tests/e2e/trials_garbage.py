@@ -127,12 +127,13 @@ def run_case(lane, work, name, questions, clean, kind):
             realwindow.fail("something is drawn with the map answer 1E-4")
         app.keys("a")
     seeds.await_map(app, fits, lane.say)
-    lane.say(f"{name}: the rows as climate-snapshot's; the map that of {clean}")
+    lane.say(f"the rows as climate-snapshot's; the map that of {clean}")
     app.close_program(name)
 
 
-def test(work):
-    trials_lib.side_by_side(work, [
+def test(t):
+    work = t.work
+    trials_lib.side_by_side(t, [
         (name, lambda lane, case=(name, questions, clean, kind): run_case(lane, work, *case))
         for name, questions, clean, kind in CASES])
 

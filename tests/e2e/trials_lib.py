@@ -265,6 +265,48 @@ def count_colour(shot, colour):
     return sum(1 for at in range(0, len(data), 3) if data[at:at + 3] == want)
 
 
+def centres_share(shot, scale, snap):
+    """The share of the map's box centres on screen (outside the panel and the status line)
+    that show SNAP's colour; marks drawn over a few boxes keep it under 1."""
+    if shot is None:
+        return 0
+    with PICTURES:
+        image, expected = picture.load(shot), picture.load(snap)
+        centres = list(picture.box_centres(scale))
+        same = sum(picture.pixel(image, x, y) == picture.pixel(expected, x, y)
+                   for _, _, x, y in centres)
+    return same / len(centres)
+
+
+def centres_taken(shot, scale, new, old):
+    """Of the box centres on screen that NEW paints (not black there) in another colour than
+    OLD, how many show NEW's, and how many there are."""
+    with PICTURES:
+        image, inew, iold = picture.load(shot), picture.load(new), picture.load(old)
+        taken = differ = 0
+        for _, _, x, y in picture.box_centres(scale):
+            want = picture.pixel(inew, x, y)
+            if want != b"\x00\x00\x00" and want != picture.pixel(iold, x, y):
+                differ += 1
+                taken += picture.pixel(image, x, y) == want
+    return taken, differ
+
+
+def painting_over(program, scale, new, old):
+    """The map NEW is being painted over OLD: between two pictures half a second apart more box
+    centres take NEW's colour, or nearly all have."""
+    first = program.picture()
+    if first is None:
+        return False
+    before, differ = centres_taken(first, scale, new, old)
+    nap_ms(500)
+    second = program.picture()
+    if second is None:
+        return False
+    after, _ = centres_taken(second, scale, new, old)
+    return after > before or after >= 0.9 * differ
+
+
 def drawn_problem(shot):
     return _statement("drawn", shot)[0]
 
@@ -433,8 +475,6 @@ class Lane(realwindow.Test):
         ignore = [name for name, action in (signals or {}).items() if action == "ignore"]
         return Program(self, self.launch(ignore=ignore, **launch))
 
-    launch_unshown = launch_program
-
     def window_manager(self):
         return self.services[1]
 
@@ -451,7 +491,6 @@ class Lane(realwindow.Test):
         """A busy loop on processor CPU, owned by the lane; its Owned (release() ends it)."""
         loop = self.own("companion", ["sh", "-c", "while :; do :; done"])
         os.sched_setaffinity(loop.pid, {cpu})
-        loop.end = loop.release
         return loop
 
     def end_lane(self, failed):
@@ -459,7 +498,9 @@ class Lane(realwindow.Test):
         if failed:
             for name, image in self.kept.items():
                 realwindow.save_png(image, self.path(f"{name}.png"))
-            self.lines.append("--- program stderr: " + realwindow.read_text(self.path("stderr")))
+            said = realwindow.read_text(self.path("stderr"))
+            if said:
+                self.lines.append(f"--- program stderr:\n{said}")
             shutil.copytree(self.work, self.parent.path(f"lane-{self.lane}"), symlinks=True,
                             dirs_exist_ok=True)
         self.finish(failed=False)

@@ -66,7 +66,7 @@ def check_map(mode, shot, pictures):
         temperature, altitude = field(line, 14, 14), field(line, 28, 12)
         if temperature is None or altitude is None:
             realwindow.fail(f"status line '{line}' is not cell, temperature, altitude")
-        cell = trials_lib.grid_cell(pictures["sweep.grids"], count)
+        cell = trials_lib.grid_cell(pictures["sweep"], count)
         if cell != (temperature, altitude):
             realwindow.fail(f"status line '{line}': cell {count} has temperature and altitude "
                             f"{cell}")
@@ -135,8 +135,7 @@ def run_mode(lane, mode, shared, moments, seeds, questions):
             realwindow.fail(f"the status went back from {previous} to {count}")
         previous = count if painted < 10000 else -1
         report.append(f"{key}:{count}")
-    lane.say(f"{mode}{' on a shared processor' if shared else ''}, {CYCLES} pauses "
-             f"(resuming key:status): {' '.join(report)}")
+    lane.say(f"{CYCLES} pauses (resuming key:status): {' '.join(report)}")
     if not app.focused():
         realwindow.fail("the window lost the focus")
 
@@ -152,13 +151,14 @@ def run_mode(lane, mode, shared, moments, seeds, questions):
         app.wait_for(5, lambda: trials_lib.reveal_painting(app, pictures["reveal"],
                                                            pictures["sweep"]),
                      "a typed t did not switch to the temperature map")
-    lane.say(f"{mode}: a key typed while it runs switches the map")
+    lane.say("a key typed while it runs switches the map")
     app.close_program("closing after the pauses")
     if companion:
-        companion.end()
+        companion.release()
 
 
-def test(work):
+def test(t):
+    work = t.work
     rng = trials_lib.moments()
     runs = [("reveal", False), ("reveal", True), ("sweep", False)]
     moments = []
@@ -173,8 +173,8 @@ def test(work):
 
         def run(lane, mode=mode, shared=shared, drawn=drawn, seeds=seeds):
             run_mode(lane, mode, shared, drawn, seeds, questions)
-        lanes.append((f"{mode}{' shared' if shared else ''}", run))
-    trials_lib.side_by_side(work, lanes)
+        lanes.append((f"{mode}{' on a shared processor' if shared else ''}", run))
+    trials_lib.side_by_side(t, lanes)
 
 
 if __name__ == "__main__":

@@ -103,7 +103,7 @@ def stop_now(lane, app, how, what):
     return latency
 
 
-def test(work):
+def test(t):
     rng = trials_lib.moments()
     table = trials(rng)
     hows = ["close", "ctrl-break"]
@@ -116,8 +116,9 @@ def test(work):
             latencies.append(stop_now(lane, app, hows[number % 2], what))
 
     numbered = list(enumerate(table))
-    trials_lib.side_by_side(work, [(f"lane {n + 1}", lambda lane, part=numbered[n::LANES]:
-                                    lane_run(lane, part)) for n in range(LANES)])
+    trials_lib.side_by_side(t, [
+        (f"lane {n + 1}", lambda lane, part=numbered[n::LANES]: lane_run(lane, part))
+        for n in range(LANES)])
     print(f"{len(table)} trials: {trials_lib.latency_summary(latencies)}")
 
 
