@@ -27,8 +27,10 @@ reaping): "exit N", or "signal N NAME" with " core" when it dumped one (an exit 
 is not a SIGTERM). Let go, whatever is left in its session is ended (TERM, then KILL after 2 s)
 and it is reaped. A small guard process holds the list of sessions; should the test itself be
 killed (even by SIGKILL), the guard ends what is left in them, so that nothing a test started
-outlives it. (The keeper process per child that the shell harness needed is gone: Popen kept
-unreaped, waitid's WNOWAIT and the guard give the same guarantees in process.)
+outlives it. So keeper.py, the process per child that the shell harness needed for this, is
+not needed here: a Popen kept unreaped holds the id as its keeper did, waitid's WNOWAIT tells
+the end without reaping, a pidfd wakes the test the moment it comes, and the guard does what
+the keeper did when its test's shell died (keeper.py goes with the last shell test).
 
 The display. Xvfb on a number from 100 up that no server holds, chosen under a lock shared by
 every test of the machine (two servers picking numbers at one moment race for them), told
@@ -37,7 +39,12 @@ a probe window. Pictures are read in process through Xlib (ctypes): one GetImage
 the window or the root, which the server answers between requests, so a picture never shows
 half of one drawing request (a read of Xvfb's -fbdir file could). They are kept in memory as
 (width, height, RGB bytes), the form picture.py takes, and written as PNG only when asked or
-when the test fails (`Test.keep`).
+when the test fails (`Test.keep`). Several Tests may run at once in threads, each with its own
+display: DISPLAY is only in each Test's `environment`.
+
+The scenarios. `LinuxDriver` is the scenario engine's driver for this window (tests/e2e/
+scenario.py runs a scenario with it); a front end that differs (Wine) derives from it. `Seeds`
+finds the land a slow start drew, by the engine's rule.
 """
 import ctypes
 import ctypes.util
@@ -67,12 +74,12 @@ import picture  # noqa: E402
 SCREEN = "1280x1024"
 KEY_DELAY_MS = 40
 TOOLS = ("Xvfb", "openbox", "xev", "xdotool", "wmctrl", "convert")
-DISPLAY_LOCK = os.path.join(tempfile.gettempdir(), "climate-e2e-display.lock")
+DISPLAY_LOCK = "/tmp/climate-e2e-display.lock"  # where X servers keep their sockets too
 FIRST_DISPLAY = 100
 
 
-class Fail(Exception):
-    """The test failed: what it found."""
+class Fail(engine.Failure):
+    """The test failed: what it found (a failure of a scenario's step too)."""
 
 
 class Skip(Exception):
@@ -281,17 +288,54 @@ class _XWindowAttributes(ctypes.Structure):
                 ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
 
 
+class _XTextProperty(ctypes.Structure):
+    _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("nitems", ctypes.c_ulong)]
+
+
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(_XErrorEvent))
 _IO_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)
 _DESTROY = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)
 IS_VIEWABLE = 2
 
 
+def _xlib():
+    """libX11, made ready for connections used from several threads, with its error
+    handlers: Xlib has one of each for the whole process, so they find the connection an
+    error belongs to by its display (XLIB["connections"])."""
+    if XLIB:
+        return XLIB["library"]
+    x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x.XInitThreads()
+
+    def on_error(display, event):
+        connection = XLIB["connections"].get(display)
+        if connection:
+            connection.error = event.contents.error_code
+        return 0
+
+    def on_io_error(display):
+        connection = XLIB["connections"].get(display)
+        if connection:
+            connection.lost()  # the server has gone: Xlib ends the process when this returns
+        return 0
+    handlers = (_ERROR_HANDLER(on_error), _IO_ERROR_HANDLER(on_io_error))
+    x.XSetErrorHandler(handlers[0])
+    x.XSetIOErrorHandler(handlers[1])
+    # Kept referenced: Xlib calls them for as long as the process runs.
+    XLIB.update(library=x, handlers=handlers, connections={})
+    return x
+
+
+XLIB = {}  # the one libX11 of the process: its handlers and the open connections by display
+
+
 class XConnection:
     """The test's own connection to its X server, for pictures and window facts."""
 
     def __init__(self, name, lost):
-        self.x = x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.x = x = _xlib()
+        self.lost = lost
         x.XOpenDisplay.restype = ctypes.c_void_p
         x.XOpenDisplay.argtypes = [ctypes.c_char_p]
         x.XGetImage.restype = ctypes.POINTER(_XImage)
@@ -313,28 +357,25 @@ class XConnection:
                                  ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
                                  ctypes.POINTER(ctypes.c_void_p), ctypes.POINTER(ctypes.c_uint)]
         x.XFree.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XGetTextProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                       ctypes.POINTER(_XTextProperty), ctypes.c_ulong]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.error = None
-
-        def on_error(display, event):
-            self.error = event.contents.error_code
-            return 0
-
-        def on_io_error(display):
-            lost()  # the server has gone: Xlib ends the process when this returns
-            return 0
-        # Kept referenced: Xlib calls them for as long as the connection is open.
-        self._handlers = (_ERROR_HANDLER(on_error), _IO_ERROR_HANDLER(on_io_error))
-        x.XSetErrorHandler(self._handlers[0])
-        x.XSetIOErrorHandler(self._handlers[1])
         self.display = x.XOpenDisplay(name.encode())
         if not self.display:
             fail(f"cannot open the display {name}")
+        XLIB["connections"][self.display] = self
         self.root = x.XDefaultRootWindow(self.display)
+        # The title as xdotool reads it: the window manager's UTF-8 name, else WM_NAME.
+        self.names = [x.XInternAtom(self.display, b"_NET_WM_NAME", 0),
+                      x.XInternAtom(self.display, b"WM_NAME", 0)]
 
     def close(self):
         if self.display:
             self.x.XCloseDisplay(self.display)
+            del XLIB["connections"][self.display]
             self.display = None
 
     def _call(self, function, *args):
@@ -362,6 +403,42 @@ class XConnection:
         window, revert = ctypes.c_ulong(), ctypes.c_int()
         self._call(self.x.XGetInputFocus, ctypes.byref(window), ctypes.byref(revert))
         return window.value
+
+    def children(self, window):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self._call(self.x.XQueryTree, window, ctypes.byref(root), ctypes.byref(parent),
+                          ctypes.cast(ctypes.byref(children), ctypes.POINTER(ctypes.c_void_p)),
+                          ctypes.byref(count)):
+            return []
+        found = [children[i] for i in range(count.value)]
+        if count.value:
+            self.x.XFree(children)
+        return found
+
+    def name(self, window):
+        """The window's title, or None when it has none."""
+        for atom in self.names:
+            text = _XTextProperty()
+            if self._call(self.x.XGetTextProperty, window, ctypes.byref(text), atom) and \
+                    text.value:
+                value = ctypes.string_at(text.value, text.nitems)
+                self.x.XFree(text.value)
+                return value.decode("utf-8", "replace")
+        return None
+
+    def find(self, title):
+        """A viewable window titled TITLE (the client window, below the window manager's
+        frame), or None."""
+        level = [self.root]
+        for _ in range(4):
+            level = [child for window in level for child in self.children(window)]
+            for window in level:
+                attributes = self.attributes(window)
+                if attributes and attributes.map_state == IS_VIEWABLE and \
+                        self.name(window) == title:
+                    return window
+        return None
 
     def parent(self, window):
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()
@@ -435,9 +512,14 @@ def save_png(image, path):
 class Test:
     """One test: its work folder and every process it owns, ended when it ends."""
 
-    def __init__(self, name):
+    def __init__(self, name, work=None):
+        """NAME: the test's, for its failure folder; WORK: a folder of the caller's to work
+        in (a lane of a test that runs several, whose failure then keeps it), else one made
+        for the test and removed at its end."""
         self.name = name
-        self.work = tempfile.mkdtemp(prefix="climate-e2e.")
+        self.own_work = work is None
+        self.work = tempfile.mkdtemp(prefix="climate-e2e.") if work is None else work
+        os.makedirs(self.work, exist_ok=True)
         self.owned = []  # held, in the order started
         self.kept = {}  # pictures to write as NAME.png should the test fail
         self.x = None  # the XConnection, once the display is up
@@ -524,39 +606,46 @@ class Test:
 
     def start_x(self, screen=SCREEN, numbers=None):
         """Xvfb of SCREEN pixels and openbox on it; DISPLAY is set for every process started
-        from now on (and in os.environ). NUMBERS: the display numbers it may take (a range;
-        from 100 up by default). Fails when either does not come up."""
-        log = self.path("xvfb.log")
+        from now on (in self.environment; the test's own os.environ is left alone). NUMBERS:
+        the display numbers it may take (a range; from 100 up by default). Fails when either
+        does not come up."""
+        xvfb, self.display = self.start_server(screen=screen, numbers=numbers)
+        self.services.append(xvfb)
+        for variable in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+            self.environment.pop(variable, None)
+        self.environment["DISPLAY"] = self.display
+        self.x = XConnection(self.display, self._lost)
+        self.start_window_manager()
+        self.x_started()
+
+    def start_server(self, name="xvfb", screen=SCREEN, numbers=None):
+        """An X server alone (Xvfb, -noreset), ready: (its Owned, its display ":N"). It takes
+        the first number of NUMBERS (from 100 up) that no server holds, under a lock that
+        every test of the machine takes (two servers that pick their own numbers at one moment
+        race for them), and is ready once it says so through -displayfd."""
+        log = self.path(f"{name}.log")
         numbers = iter(numbers if numbers is not None else itertools.count(FIRST_DISPLAY))
         with open(DISPLAY_LOCK, "a") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
             trouble = []
-            while not self.display:
+            while True:
                 number = next((n for n in numbers if not display_taken(n)), None)
                 if number is None or len(trouble) == 5:
                     fail(f"no X server: {'; '.join(trouble) or 'no free display number'}: "
                          f"{tail(log)}")
                 reader, writer = os.pipe()
-                xvfb = self.own("xvfb", ["Xvfb", f":{number}", "-displayfd", str(writer),
-                                         "-screen", "0", f"{screen}x24", "-nolisten", "tcp",
-                                         "-noreset"], stderr=log, keep=(writer,))
+                xvfb = self.own(name, ["Xvfb", f":{number}", "-displayfd", str(writer),
+                                       "-screen", "0", f"{screen}x24", "-nolisten", "tcp",
+                                       "-noreset"], stderr=log, keep=(writer,))
                 os.close(writer)
                 said = read_line(reader, 20)
                 os.close(reader)
                 if said == str(number):
-                    self.display = f":{number}"
-                    self.services.append(xvfb)
-                else:
-                    trouble.append(f":{number}: {xvfb.words() if xvfb.ended() else 'no answer'}"
-                                   " within 20 s")
-                    xvfb.release()
-        for variable in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
-            self.environment.pop(variable, None)
-            os.environ.pop(variable, None)
-        self.environment["DISPLAY"] = os.environ["DISPLAY"] = self.display
-        self.x = XConnection(self.display, self._lost)
-        self.start_window_manager()
-        self.x_started()
+                    return xvfb, f":{number}"
+                # Another server took the number meanwhile (this one gives up): the next.
+                trouble.append(f":{number}: {xvfb.words() if xvfb.ended() else 'no answer'}"
+                               " within 20 s")
+                xvfb.release()
 
     def x_started(self):
         """What a front end sets up once the display is there (Wine: its Break key)."""
@@ -633,16 +722,17 @@ class Test:
                 "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
 
     def launch(self, program=None, clock=None, args=(), env=None, closed=(), ignore=(),
-               demo=False):
-        """Starts climate-map (PROGRAM, or the error demo with DEMO) with ARGS, its wall clock
+               demo=False, command=None):
+        """Starts climate-map (PROGRAM, or the error demo with DEMO, or COMMAND: a list, the
+        program and its first arguments) with ARGS, its wall clock
         pinned when CLOCK is given (clock_env), ENV added to its environment, without the
         standard descriptors CLOSED, with the signals IGNORE ignored from its start (as a shell
         without job control would start it); every other signal at its default, as from a
         desktop. It runs in work/run, where a core dump would be written, with core dumps
         allowed; its output and error go to work/stdout and work/stderr. Returns the App."""
-        if program is None:
-            program = os.environ["CLIMATE_ERROR_DEMO" if demo else "CLIMATE_MAP"]
-        if "/" in program:
+        if program is None and command is None:
+            program = required("CLIMATE_ERROR_DEMO" if demo else "CLIMATE_MAP")
+        if program and "/" in program:
             program = os.path.abspath(program)  # it starts in the core folder
         environment = dict(self.environment)
         if clock:
@@ -651,7 +741,7 @@ class Test:
         os.makedirs(self.path("run"), exist_ok=True)
         for name in ("stdout", "stderr"):
             open(self.path(name), "w").close()
-        process = self.own("app", [program, *args], stdout=self.path("stdout"),
+        process = self.own("app", [*(command or [program]), *args], stdout=self.path("stdout"),
                            stderr=self.path("stderr"), cwd=self.path("run"), env=environment,
                            core=True, ignore=ignore, close=closed)
         self.app = App(self, process, demo)
@@ -683,8 +773,9 @@ class Test:
         """climate-snapshot's page for OPTIONS (--clock-ms, --type, --passes,
         --questions-only...), written as work/NAME.png; its pixels."""
         path = self.path(f"{name}.png")
-        done = subprocess.run([os.environ["CLIMATE_SNAPSHOT"], *map(str, options), "--png",
-                               path], capture_output=True, text=True, stdin=subprocess.DEVNULL)
+        done = subprocess.run([required("CLIMATE_SNAPSHOT"), *map(str, options), "--png",
+                               path], capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                              env=self.environment)
         if done.returncode != 0:
             fail(f"climate-snapshot {' '.join(map(str, options))} failed: {done.stderr}")
         return picture.load_file(path)
@@ -712,6 +803,7 @@ class Test:
         if failed:
             for name, image in self.kept.items():
                 save_png(image, self.path(f"{name}.png"))
+        if failed and self.own_work:
             print("--- program stderr:", file=sys.stderr)
             sys.stderr.write(read_text(self.path("stderr")))
             keep = os.environ.get("CLIMATE_FAILED") or os.path.join(
@@ -720,7 +812,8 @@ class Test:
             os.makedirs(os.path.dirname(keep), exist_ok=True)
             shutil.copytree(self.work, keep, symlinks=True)
             print(f"--- pictures and logs kept in {keep}", file=sys.stderr)
-        shutil.rmtree(self.work, ignore_errors=True)
+        if self.own_work:
+            shutil.rmtree(self.work, ignore_errors=True)
 
 
 class App:
@@ -815,15 +908,13 @@ class App:
 
     # --- the window ---
 
-    def find_window(self, seconds=30):
-        """The id of the visible window titled Untitled, waiting up to SECONDS; None."""
-        try:
-            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                    "^Untitled$"], capture_output=True, text=True,
-                                   timeout=seconds, env=self.test.environment).stdout.split()
-        except subprocess.TimeoutExpired:
-            found = []
-        self.wid = int(found[0]) if found else None
+    def find_window(self, seconds=30, title="Untitled"):
+        """The id of the visible window titled TITLE, waiting up to SECONDS (and no longer
+        once the program has ended); None."""
+        self.wid = within(seconds, lambda: self.test.x.find(title) or not self.running(),
+                          0.02) or None
+        if self.wid is True:
+            self.wid = self.test.x.find(title)
         return self.wid
 
     def size(self):
@@ -836,8 +927,7 @@ class App:
         return self.test.x.position(self.wid)
 
     def title(self):
-        return run_text(["xdotool", "getwindowname", str(self.wid)],
-                        self.test.environment).rstrip("\n")
+        return self.test.x.name(self.wid) or ""
 
     def focused(self):
         return self.test.x.within_window(self.wid, self.test.x.focus())
@@ -910,6 +1000,13 @@ class App:
         return int(fields[11]) + int(fields[12])
 
 
+def required(variable):
+    """The value of the environment VARIABLE, which CTest sets (a program's path)."""
+    if not os.environ.get(variable):
+        fail(f"{variable} is not set: the path of the program it names")
+    return os.environ[variable]
+
+
 def is_button_line(line):
     words = line.rstrip("\r").split()
     return len(words) == 3 and words[0] in ("yes", "no") and all(w.isdigit() for w in words[1:])
@@ -969,9 +1066,10 @@ def missing_tool(tools):
     return next((tool for tool in tools if not shutil.which(tool)), None)
 
 
-def main(test, tools=TOOLS, name=None):
-    """Runs TEST(t), t a fresh Test, and exits: PASS (0), "FAIL: why" (1), "SKIP: why" (77,
-    when one of TOOLS is not installed or the test raises Skip)."""
+def main(test, tools=TOOLS, name=None, kind=None):
+    """Runs TEST(t), t a fresh KIND (Test, or a class derived from it), and exits: PASS (0),
+    "FAIL: why" (1), "SKIP: why" (77, when one of TOOLS is not installed or the test raises
+    Skip). NAME names the fallback failure folder (the script's name by default)."""
     name = name or os.path.splitext(os.path.basename(sys.argv[0]))[0]
     missing = missing_tool(tools)
     if missing:
@@ -982,7 +1080,7 @@ def main(test, tools=TOOLS, name=None):
         raise Fail(f"the test was asked to end ({signal.Signals(number).name})")
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(number, ask_to_end)
-    t = Test(name)
+    t = (kind or Test)(name)
     status = 1
     try:
         test(t)
@@ -990,7 +1088,7 @@ def main(test, tools=TOOLS, name=None):
     except Skip as why:
         print(f"SKIP: {why}", flush=True)
         status = 77
-    except Fail as why:
+    except engine.Failure as why:
         print(f"FAIL: {why}", file=sys.stderr, flush=True)
     except Exception:
         traceback.print_exc()
@@ -1006,3 +1104,173 @@ def main(test, tools=TOOLS, name=None):
     if status == 0:
         print("PASS", flush=True)
     sys.exit(status)
+
+
+# --- A slow start's land ---------------------------------------------------------------------
+
+
+class Seeds:
+    """The land a start pinned to CLOCK may draw, however long it took (engine.seed_readings):
+    MAKE(ms) makes a test's pictures that depend on the seed for the reading MS (any value:
+    a picture, a dict of them), made once and only when needed. `ms` is the reading in use,
+    the pin's own at first; `pictures()` are its pictures."""
+
+    def __init__(self, clock, make):
+        self.clock, self.make = clock, make
+        self.readings = engine.seed_readings(clock)
+        self.ms = self.readings[0]
+        self.made = {}
+
+    def pictures(self, ms=None):
+        ms = self.ms if ms is None else ms
+        if ms not in self.made:
+            self.made[ms] = self.make(ms)
+        return self.made[ms]
+
+    def adopt(self, check, seconds=10):
+        """CHECK(pictures) failed with the reading in use: for SECONDS, each reading's
+        pictures in turn until CHECK (one look each) holds, whose reading is kept from then on;
+        says which, in words. Fails when none fits."""
+        deadline = time.monotonic() + seconds
+        while True:
+            for ms in self.readings:
+                if check(self.pictures(ms)):
+                    self.ms = ms
+                    return f"the land of {engine.reading_said(self.clock, ms)}"
+            if time.monotonic() >= deadline:
+                fail(f"the land of none of the readings from the pin's to "
+                     f"{self.readings[-1] - self.readings[0]} ms later fits")
+
+
+# --- The scenarios' driver --------------------------------------------------------------------
+
+
+class LinuxDriver(engine.DriverBase):
+    """The scenario engine's driver for the real window (engine.DriverBase says what each
+    method answers). Another front end in an X server (Wine) derives from it and replaces
+    what differs there: start (the program's start and when its window takes keys), x_key
+    (a key's X name), box and answer (the error box), clean (what an end leaves)."""
+
+    front = "linux"
+    # A window to close, processor times, a window position, full screen as far as the
+    # picture's shape allows, a box to click.
+    capabilities = frozenset({"close", "cpu", "position", "full-screen=fit", "click"})
+
+    def __init__(self, test):
+        self.test = test
+        self.app = None
+        self.environment = test.environment
+
+    def say(self, text):
+        self.test.say(text)
+
+    def keep(self, name, image):
+        self.test.keep(name, image)
+
+    def start(self, clock, program, size):
+        self.app = self.test.start_program(clock=clock, demo=program == "demo")
+        if not within(10, lambda: self.app.size() == size):
+            fail(f"window is {self.app.size()}, not {size}")
+        self.app.focus()
+        self.settled()
+
+    def settled(self):
+        """Once the window has the focus it takes keys (under Wine, not quite yet)."""
+
+    def x_key(self, key):
+        """The key as xdotool names it: Ctrl+Break is Pause with Ctrl held."""
+        return "ctrl+Pause" if key == "ctrl+Break" else key
+
+    def keys(self, *keys):
+        """A character is typed, a name pressed; keys of one kind go in one xdotool call."""
+        for typed, group in itertools.groupby(keys, lambda key: len(key) == 1):
+            group = list(group)
+            if typed:
+                self.app.type("".join(group))
+            else:
+                self.app.keys(*[self.x_key(key) for key in group])
+
+    def shot(self):
+        return self.app.shot()
+
+    def screen(self):
+        return self.test.screen()
+
+    def title(self):
+        return self.app.title()
+
+    def size(self):
+        return self.app.size()
+
+    def full_screen(self):
+        return self.app.size() == SCREEN
+
+    def position(self):
+        return self.app.position()
+
+    def focus(self):
+        self.app.focus()
+
+    def running(self):
+        return self.app.running()
+
+    def end_words(self):
+        return self.app.words()
+
+    def cpu(self):
+        return self.app.cpu_ticks(), os.sysconf("SC_CLK_TCK")
+
+    def close(self):
+        self.app.close_window()
+
+    def ended(self, seconds):
+        if self.app.process.wait(seconds) is None:
+            raise engine.Refused(f"it still runs after {seconds} s")
+        self.app.end, self.app.ended_at = self.app.process.end, self.app.process.ended_at
+        self.app.process.release()
+        return self.app.end, self.app.ended_at
+
+    def clean(self):
+        return self.app.clean_problem()
+
+    def end(self):
+        if self.app and not self.app.process.released:
+            self.app.close_program("closing at the end of the run")
+
+    def box(self):
+        """shown when the error box covers most of a window's worth of pixels in its grey,
+        none when no pixel is of that grey."""
+        image = self.app.shot("box")
+        if not image:
+            raise engine.Refused("no picture of the window")
+        grey = count_colour(image, (170, 170, 170))
+        width, height = image[:2]
+        if grey == 0:
+            return "none"
+        if grey * 640 * 480 > 5000 * width * height:
+            return "shown"
+        return f"partly ({grey} grey pixels)"
+
+    def answer(self, key):
+        """A key, or a click on the box's button (the demo prints where its buttons are)."""
+        if not key.startswith("click-"):
+            self.keys(key)
+            return
+        button = key.removeprefix("click-")
+        place = next((line.split()[1:] for line in self.app.stdout().splitlines()
+                      if line.split()[:1] == [button]), None)
+        if not place:
+            fail(f"the demo did not say where its '{button}' button is")
+        xdotool(self.test, "mousemove", "--window", str(self.app.wid), *place, "click", "1")
+
+
+def count_colour(image, colour):
+    """How many pixels of IMAGE are of COLOUR, (r, g, b)."""
+    data = image[2]
+    found = -1
+    for channel, value in enumerate(colour):
+        # Each channel's bytes as 1 where they hold the value, 0 elsewhere, ANDed as numbers.
+        table = bytes(int(byte == value) for byte in range(256))
+        bits = int.from_bytes(data[channel::3].translate(table), "big")
+        found = bits if found < 0 else found & bits
+    return found.bit_count()
