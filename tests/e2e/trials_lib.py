@@ -31,10 +31,6 @@ import picture  # noqa: E402
 TRIAL_START = "12:00:02"
 BLACK = (0, 0, 0)
 
-# picture's statements catch what they print by swapping the process's standard streams, so
-# the lanes' threads take turns at them.
-PICTURES = threading.Lock()
-
 
 def now():
     """The wall clock, as the program's end is stamped."""
@@ -160,15 +156,13 @@ class BoxesWrong(realwindow.Fail):
 
 
 def _statement(name, *args):
-    with PICTURES:
-        return getattr(picture, name)(*args)
+    return getattr(picture, name)(*args)
 
 
 def read_text(shot, row, column, length):
     """The LENGTH characters shown from that text cell on (rows and columns from 1); "?" for a
     cell that shows no character."""
-    with PICTURES:
-        return picture.read_text(picture.load(shot), row, column, length)
+    return picture.read_text(picture.load(shot), row, column, length)
 
 
 def boxes(shot, snap):
@@ -270,25 +264,23 @@ def centres_share(shot, scale, snap):
     that show SNAP's colour; marks drawn over a few boxes keep it under 1."""
     if shot is None:
         return 0
-    with PICTURES:
-        image, expected = picture.load(shot), picture.load(snap)
-        centres = list(picture.box_centres(scale))
-        same = sum(picture.pixel(image, x, y) == picture.pixel(expected, x, y)
-                   for _, _, x, y in centres)
+    image, expected = picture.load(shot), picture.load(snap)
+    centres = list(picture.box_centres(scale))
+    same = sum(picture.pixel(image, x, y) == picture.pixel(expected, x, y)
+               for _, _, x, y in centres)
     return same / len(centres)
 
 
 def centres_taken(shot, scale, new, old):
     """Of the box centres on screen that NEW paints (not black there) in another colour than
     OLD, how many show NEW's, and how many there are."""
-    with PICTURES:
-        image, inew, iold = picture.load(shot), picture.load(new), picture.load(old)
-        taken = differ = 0
-        for _, _, x, y in picture.box_centres(scale):
-            want = picture.pixel(inew, x, y)
-            if want != b"\x00\x00\x00" and want != picture.pixel(iold, x, y):
-                differ += 1
-                taken += picture.pixel(image, x, y) == want
+    image, inew, iold = picture.load(shot), picture.load(new), picture.load(old)
+    taken = differ = 0
+    for _, _, x, y in picture.box_centres(scale):
+        want = picture.pixel(inew, x, y)
+        if want != b"\x00\x00\x00" and want != picture.pixel(iold, x, y):
+            differ += 1
+            taken += picture.pixel(image, x, y) == want
     return taken, differ
 
 
@@ -438,8 +430,8 @@ class Lane(realwindow.Test):
     lanes' order once all have ended."""
 
     def __init__(self, parent, name):
-        super().__init__(f"{parent.name}-{name}")
-        self.parent, self.lane = parent, name
+        folder = "lane-" + "".join(c if c.isalnum() else "_" for c in name)
+        super().__init__(f"{parent.name}-{name}", work=parent.path(folder))
         self.lines = []
 
     def say(self, text):
@@ -494,16 +486,12 @@ class Lane(realwindow.Test):
         return loop
 
     def end_lane(self, failed):
-        """Ends what the lane holds; a failed lane's folder is kept in the parent's."""
-        if failed:
-            for name, image in self.kept.items():
-                realwindow.save_png(image, self.path(f"{name}.png"))
-            said = realwindow.read_text(self.path("stderr"))
-            if said:
-                self.lines.append(f"--- program stderr:\n{said}")
-            shutil.copytree(self.work, self.parent.path(f"lane-{self.lane}"), symlinks=True,
-                            dirs_exist_ok=True)
-        self.finish(failed=False)
+        """Ends what the lane holds; a failed lane's pictures are written into its folder,
+        which the parent's failure keeps."""
+        self.finish(failed)
+        said = realwindow.read_text(self.path("stderr"))
+        if failed and said:
+            self.lines.append(f"--- program stderr:\n{said}")
 
 
 def side_by_side(parent, lanes):
