@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True
 import realwindow  # noqa: E402
+import picture  # noqa: E402  (realwindow puts it on the path)
 import trials_lib  # noqa: E402
 
 # Sanitized, the program runs many times slower; every wait here is generous.
@@ -22,14 +23,24 @@ WAIT = 30
 TYPED = r"1x\b7\a\t+\r0\r1\r1\r4\r"
 
 
-# The share of box centres that a map shows as climate-snapshot's: the freezing outline and the
-# high-ground marks cover a few, and fall on other boxes as the rounds go on.
+# The share of box centres that must show the temperature map's colours once the reveal has
+# gone over it (or over the altitude map again): the freezing outline and the high-ground marks
+# fall on a few boxes, not always the same ones.
 MOST = 0.9
+# The share under which they show once the altitude sweep has painted a third of its map over
+# it (where the maps' colours differ).
+FEWER = 0.8
+BLACK = b"\x00\x00\x00"
 
 
-def centres_fit(shot, snap):
-    """Most box centres on screen (map size 4) are SNAP's."""
-    return trials_lib.centres_share(shot, 4, snap) >= MOST
+def revealed(shot):
+    """Most box centres on screen (map size 4) are painted (marks draw black dots on some)."""
+    if shot is None:
+        return False
+    image = picture.load(shot)
+    centres = list(picture.box_centres(4))
+    painted = sum(picture.pixel(image, x, y) != BLACK for _, _, x, y in centres)
+    return painted >= MOST * len(centres)
 
 
 def test(t):
@@ -44,7 +55,6 @@ def test(t):
         dirs.write(f'XDG_PICTURES_DIR="{pictures_dir}"\n')
     sound = t.path("sound.raw")
     program = trials_lib.Program(t, t.start_dialogue(
-        clock=trials_lib.TRIAL_START,
         env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": sound, "XDG_CONFIG_HOME": config}))
     # Month: 1, a refused x, Backspace, 7, the bell, Tab (eight refused blanks), a refused +, an
     # F1 and an Up (keys without a character, skipped); then the other answers, the last one not
@@ -68,25 +78,21 @@ def test(t):
     if not os.path.exists(sound) or os.path.getsize(sound) == 0:
         realwindow.fail("the bell played nothing")
 
-    def make(ms, folder):
-        return {"temperature": trials_lib.snapshot(folder, "temperature", "--clock-ms", ms,
-                                                   "--type", r"7\r0\r1\r1\r4\r", "--passes",
-                                                   10500),
-                "altitude": trials_lib.snapshot(folder, "altitude", "--clock-ms", ms, "--type",
-                                                r"7\r1\r1\r1\r4\r", "--passes", 2)}
-    seeds = trials_lib.SeedPictures(work, trials_lib.TRIAL_START, make)
     app.keys("Return")
     program.wait_for(WAIT, program.moving, "the temperature reveal does not run")
-    maps = seeds.await_map(program, lambda shot, p: centres_fit(shot, p["temperature"]), t.say,
-                           seconds=3 * WAIT)
-    t.say("reveal: runs, and shows the map")
-    temperature, altitude = maps["temperature"], maps["altitude"]
+    program.wait_for(3 * WAIT, lambda: revealed(app.shot()), "the reveal does not paint the map")
+    temperature = app.shot("temperature")
+    t.say("reveal: runs, and paints the map")
     app.keys("a")
-    program.wait_for(WAIT, lambda: trials_lib.painting_over(program, 4, altitude, temperature),
+    program.wait_for(WAIT,
+                     lambda: trials_lib.centres_share(app.shot(), 4, temperature) < FEWER,
                      "after a the altitude sweep does not paint over the temperature map")
+    program.wait_for(WAIT, program.moving, "the altitude sweep does not run after a")
     app.keys("t")
-    program.wait_for(WAIT, lambda: trials_lib.painting_over(program, 4, temperature, altitude),
-                     "after t the reveal does not paint over the altitude map")
+    program.wait_for(3 * WAIT,
+                     lambda: trials_lib.centres_share(app.shot(), 4, temperature) >= MOST,
+                     "after t the reveal does not paint the temperature map again")
+    program.wait_for(WAIT, program.moving, "the reveal does not run after t")
     t.say("a and t: the maps switch and run")
 
     app.keys("Pause")

@@ -30,6 +30,7 @@ import picture  # noqa: E402
 # clock-seeded value is still that of --clock-ms 43203000.
 TRIAL_START = "12:00:02"
 BLACK = (0, 0, 0)
+IS_UNMAPPED = 0  # an X window's map state
 
 
 def now():
@@ -341,23 +342,15 @@ class Program:
 
     def moving(self):
         """Two pictures a tenth of a second apart differ."""
-        first = self.picture("moving1")
-        nap_ms(100)
-        second = self.picture("moving2")
-        return bool(first and second) and first[2] != second[2]
+        return self.app.moving()
 
     def still_picture(self, problem, seconds=5):
         """A picture that the next one, a quarter of a second later, repeats (nothing moves);
-        fails with PROBLEM when the picture keeps changing for SECONDS."""
-        shot = self.picture("still")
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            nap_ms(250)
-            again = self.picture("still")
-            if shot and again and shot == again:
-                return shot
-            shot = again
-        fail(problem)
+        fails with PROBLEM when the picture keeps changing for SECONDS (5 at least)."""
+        shot = realwindow.within(max(0, seconds - 5), lambda: self.app.still_shot("still"))
+        if shot is None:
+            fail(problem)
+        return shot
 
     def map_begun(self):
         """The window shows a map's screen: the questions have gone from the top text row."""
@@ -400,13 +393,13 @@ class Program:
         self.app.check_clean_end(what)
 
     def unmapped_window(self):
-        """The program has made its window, Untitled, and it is not mapped."""
-        found = subprocess.run(["xdotool", "search", "--name", "^Untitled$"],
-                               capture_output=True, text=True, env=self.lane.environment,
-                               stdin=subprocess.DEVNULL).stdout.split()
-        for wid in found:
-            attributes = self.lane.x.attributes(int(wid))
-            if attributes is not None and attributes.map_state == 0:
+        """The program has made its window, Untitled, and it is not mapped (no window manager
+        has taken it into a frame: it is the root's child)."""
+        x = self.lane.x
+        for window in x.children(x.root):
+            attributes = x.attributes(window)
+            if attributes and attributes.map_state == IS_UNMAPPED and \
+                    x.name(window) == "Untitled":
                 return True
         return False
 
