@@ -18,7 +18,7 @@ import trials_lib  # noqa: E402
 CLOSED = [(2,), (1,), (0,), (1, 2), (0, 1, 2)]
 
 
-def run_without(lane, closed, questions, seeds):
+def run_without(lane, closed, questions, make):
     said = " ".join(str(fd) for fd in closed)
     program = lane.start_dialogue(clock=trials_lib.TRIAL_START, closed=closed)
     program.type("7x")
@@ -34,7 +34,8 @@ def run_without(lane, closed, questions, seeds):
                      lambda: f"without {said}: the answers are not shown as climate-snapshot "
                              f"shows them: {problem()}")
     program.keys("Return")
-    seeds.await_map(program, lambda shot, p: trials_lib.full_map(shot, p["sweep"]), lane.say)
+    trials_lib.await_map(program, trials_lib.seeds(lane.work, make),
+                         lambda shot, p: trials_lib.full_map(shot, p["sweep"]), lane.say)
     program.close_program(f"closing the run without {said}")
     lane.say("the answers, the map and a clean end")
 
@@ -46,10 +47,9 @@ def test(t):
     def make(ms, folder):
         return {"sweep": trials_lib.snapshot(folder, "sweep", "--clock-ms", ms, "--type",
                                              r"7\r1\r0\r0\r1\r", "--passes", 2)}
-    seeds = trials_lib.SeedPictures(t.work, trials_lib.TRIAL_START, make)
     trials_lib.side_by_side(t, [
         (f"without standard stream(s) {' '.join(str(fd) for fd in closed)}",
-         lambda lane, closed=closed: run_without(lane, closed, questions, seeds))
+         lambda lane, closed=closed: run_without(lane, closed, questions, make))
         for closed in CLOSED])
 
 

@@ -58,7 +58,7 @@ def hold_until(lane, app, key, seconds, condition, problem):
     return trials_lib.now() - started
 
 
-def question_floods(lane, work, seeds):
+def question_floods(lane, work, make):
     """The floods and held keys while the first question waits, then the answers and the map."""
     app = lane.start_dialogue(clock=trials_lib.TRIAL_START)
 
@@ -107,18 +107,20 @@ def question_floods(lane, work, seeds):
     if entry_text(app):
         realwindow.fail(f"a held Backspace left '{entry_text(app)}'")
     app.keys(*"7 Return 1 Return 0 Return 0 Return 1 Return".split(), delay=15)
-    pictures = seeds.await_map(app, lambda shot, p: trials_lib.full_map(shot, p["sweep"]),
-                               lane.say)
+    pictures = trials_lib.await_map(app, trials_lib.seeds(work, make),
+                                    lambda shot, p: trials_lib.full_map(shot, p["sweep"]),
+                                    lane.say)
     lane.say("after the floods the answers give their map")
     app.close_program("closing after the floods at the question")
     return pictures
 
 
-def map_floods(lane, work, seeds):
+def map_floods(lane, work, make):
     app = lane.start_dialogue(clock=trials_lib.TRIAL_START)
     app.keys(*"7 Return 1 Return 0 Return 0 Return 1 Return".split(), delay=15)
-    pictures = seeds.await_map(app, lambda shot, p: trials_lib.full_map(shot, p["sweep"]),
-                               lane.say)
+    pictures = trials_lib.await_map(app, trials_lib.seeds(work, make),
+                                    lambda shot, p: trials_lib.full_map(shot, p["sweep"]),
+                                    lane.say)
     reveal, sweep = pictures["reveal"], pictures["sweep"]
     lane.say("the altitude map runs")
 
@@ -168,10 +170,9 @@ def test(t):
                                              r"7\r1\r0\r0\r1\r", "--passes", 2),
                 "reveal": trials_lib.snapshot(folder, "reveal", "--clock-ms", ms, "--type",
                                               r"7\r0\r0\r0\r1\r", "--passes", 10500)}
-    seeds = trials_lib.SeedPictures(work, trials_lib.TRIAL_START, make)
     trials_lib.side_by_side(t, [
-        ("question", lambda lane: question_floods(lane, work, seeds)),
-        ("map", lambda lane: map_floods(lane, work, seeds))])
+        ("question", lambda lane: question_floods(lane, work, make)),
+        ("map", lambda lane: map_floods(lane, work, make))])
 
 
 if __name__ == "__main__":

@@ -110,7 +110,7 @@ def run_case(lane, work, name, questions, clean, kind):
     os.makedirs(folder, exist_ok=True)
     rows = trials_lib.snapshot(folder, "rows", "--questions-only", "--type", typed)
     make, fits = (reveal_map if kind == "reveal" else sweep_map)(work, name, clean)
-    seeds = trials_lib.SeedPictures(folder, trials_lib.TRIAL_START, make)
+    seeds = trials_lib.seeds(folder, make)
     app = lane.start_dialogue(clock=trials_lib.TRIAL_START)
     for number, (step, _) in enumerate(questions):
         send(app, step)
@@ -126,7 +126,7 @@ def run_case(lane, work, name, questions, clean, kind):
         if trials_lib.count_colour(empty, BLACK) != 640 * 480:
             realwindow.fail("something is drawn with the map answer 1E-4")
         app.keys("a")
-    seeds.await_map(app, fits, lane.say)
+    trials_lib.await_map(app, seeds, fits, lane.say)
     lane.say(f"the rows as climate-snapshot's; the map that of {clean}")
     app.close_program(name)
 

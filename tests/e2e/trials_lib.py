@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 import realwindow  # noqa: E402
-from realwindow import engine, fail  # noqa: E402
+from realwindow import fail  # noqa: E402
 
 sys.path.insert(0, realwindow.SCENARIOS)
 import picture  # noqa: E402
@@ -99,54 +99,35 @@ def grid_cell(snap, cell):
     return _GRIDS[path].get(cell)
 
 
-class SeedPictures:
-    """The pictures that depend on the seed, made by MAKE(ms, folder) for each reading a start
-    pinned to START may take its seed from (the pin's own first), when first asked for."""
+def seeds(work, make):
+    """The land a start pinned to TRIAL_START may draw (realwindow.Seeds, one for each run):
+    MAKE(ms, folder) makes a reading's pictures, in a folder of the reading's under WORK, which
+    runs side by side share (snapshot makes each picture once)."""
+    def made(ms):
+        folder = os.path.join(work, f"seed-{ms}")
+        os.makedirs(folder, exist_ok=True)
+        return make(ms, folder)
+    return realwindow.Seeds(TRIAL_START, made)
 
-    def __init__(self, work, start, make):
-        self.work, self.start, self.make = work, start, make
-        self.readings = engine.seed_readings(start)
-        self.made = {}
-        self.lock = threading.Lock()
 
-    def pictures(self, ms):
-        with self.lock:
-            if ms not in self.made:
-                folder = os.path.join(self.work, f"seed-{ms}")
-                os.makedirs(folder, exist_ok=True)
-                self.made[ms] = self.make(ms, folder)
-            return self.made[ms]
+def await_map(program, seeds, fits, say, seconds=5):
+    """Pictures of PROGRAM until FITS(picture, pictures) holds for the pictures of the reading
+    in use, for SECONDS; if none does, a slow start's reading is adopted, and said. The
+    pictures of the reading the map is of."""
+    def fits_now(pictures):
+        shot = program.picture()
+        return shot is not None and fits(shot, pictures)
+    if not realwindow.within(seconds, lambda: fits_now(seeds.pictures())):
+        say(seeds.adopt(fits_now))
+    return seeds.pictures()
 
-    def fitting(self, fits):
-        """The first reading whose pictures FITS, and those pictures; None."""
-        for ms in self.readings:
-            pictures = self.pictures(ms)
-            if fits(pictures):
-                return ms, pictures
-        return None
 
-    def find(self, fits, say):
-        """The pictures of the first reading that FITS (a picture that stands); says which."""
-        found = self.fitting(fits)
-        if not found:
-            fail(f"the map is that of none of the readings from the pin to "
-                 f"{self.readings[-1] - self.readings[0]} ms later")
-        say(f"the land of {engine.reading_said(self.start, found[0])}")
-        return found[1]
-
-    def await_map(self, program, fits, say, seconds=15):
-        """Pictures of PROGRAM until FITS(picture, pictures) holds for the pictures of one of the
-        readings; those pictures, and says whose they are."""
-        found = []
-
-        def shown():
-            shot = program.picture()
-            found[:] = [shot and self.fitting(lambda pictures: fits(shot, pictures))]
-            return found[0]
-        program.wait_for(seconds, shown, "the window does not show the map of any of the "
-                         "readings from the pin to 5 s later")
-        say(f"the land of {engine.reading_said(self.start, found[0][0])}")
-        return found[0][1]
+def adopted(seeds, fits, say):
+    """The pictures of the reading in use when FITS(pictures) holds for them (a picture that
+    stands), else of the slow start's reading that it holds for, which is said."""
+    if not fits(seeds.pictures()):
+        say(seeds.adopt(fits))
+    return seeds.pictures()
 
 
 # --- Checks of pictures in memory ----------------------------------------------------------------

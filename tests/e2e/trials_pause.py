@@ -40,7 +40,7 @@ def seed_pictures(work):
                                               TYPED["reveal"], "--passes", 10500),
                 "sweep": trials_lib.snapshot(folder, "sweep", "--clock-ms", ms, "--type",
                                              TYPED["sweep"], "--passes", 2, grids=True)}
-    return trials_lib.SeedPictures(work, trials_lib.TRIAL_START, make)
+    return trials_lib.seeds(work, make)
 
 
 def field(text, start, length):
@@ -105,13 +105,19 @@ def run_mode(lane, mode, shared, moments, seeds, questions):
     app.keys("7", "Return", answer, "Return", "0", "Return", "0", "Return", "1", delay=15)
     app.keys("Return", "Pause", delay=0)
     paused = app.still_picture("the picture did not stand still after Pause")
-    pictures = None
+
+    def fits(pictures):
+        return trials_lib.boxes_fit(paused, pictures[mode])
+    pictures = None  # those of the land's reading, once a map has shown it
     report = []
     if trials_lib.same_problem(paused, questions[mode]) is None:
         report.append("dialogue")
     else:
-        pictures = seeds.find(lambda p: trials_lib.boxes_fit(paused, p[mode]), lane.say)
-        count, painted = check_map(mode, paused, pictures)
+        pictures = trials_lib.adopted(seeds, fits, lane.say)
+        try:
+            count, painted = check_map(mode, paused, pictures)
+        except trials_lib.BoxesWrong as wrong:
+            realwindow.fail(f"the first pause: {wrong}")
         report.append(f"{count}/{painted}")
     previous = -1
     for i in range(CYCLES):
@@ -125,7 +131,7 @@ def run_mode(lane, mode, shared, moments, seeds, questions):
         # The very first map finds the reading of the land; after that a map of another is a
         # fault.
         if pictures is None:
-            pictures = seeds.find(lambda p: trials_lib.boxes_fit(paused, p[mode]), lane.say)
+            pictures = trials_lib.adopted(seeds, fits, lane.say)
         try:
             count, painted = check_map(mode, paused, pictures)
         except trials_lib.BoxesWrong as wrong:
@@ -169,10 +175,9 @@ def test(t):
                                            "--type", TYPED[mode]) for mode in TYPED}
     lanes = []
     for (mode, shared), drawn in zip(runs, moments):
-        seeds = seed_pictures(work)
 
-        def run(lane, mode=mode, shared=shared, drawn=drawn, seeds=seeds):
-            run_mode(lane, mode, shared, drawn, seeds, questions)
+        def run(lane, mode=mode, shared=shared, drawn=drawn):
+            run_mode(lane, mode, shared, drawn, seed_pictures(work), questions)
         lanes.append((f"{mode}{' on a shared processor' if shared else ''}", run))
     trials_lib.side_by_side(t, lanes)
 
