@@ -101,10 +101,11 @@ def lane_of(name, work):
 
         # Ignored at start: the signal does nothing, and another one still ends the program.
         ignored, other = IGNORED[name]
-        actions = {signal_name: "default" for signal_name in SIGNALS}
-        actions[ignored] = "ignore"
         # nohup is how a user starts a program with SIGHUP ignored.
-        app = lane.start_dialogue(signals=actions, nohup=ignored == "HUP")
+        if ignored == "HUP":
+            app = lane.start_dialogue(nohup=True)
+        else:
+            app = lane.start_dialogue(ignore=[ignored])
         if ignored_signals(app) != [ignored]:
             realwindow.fail(f"started ignoring {ignored_signals(app)}, not {ignored}")
         app.signal(ignored)

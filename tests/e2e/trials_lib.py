@@ -15,7 +15,6 @@ import subprocess
 import sys
 import threading
 import time
-import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -399,17 +398,8 @@ class End:
         self.words = realwindow.end_words(how)
 
 
-class Lane(realwindow.Test):
-    """One display of its own, in a thread of its own; what it says is kept and shown in the
-    lanes' order once all have ended."""
-
-    def __init__(self, parent, name):
-        folder = "lane-" + "".join(c if c.isalnum() else "_" for c in name)
-        super().__init__(f"{parent.name}-{name}", work=parent.path(folder))
-        self.lines = []
-
-    def say(self, text):
-        self.lines.append(text)
+class Lane(realwindow.Lane):
+    """A lane (realwindow.side_by_side) with the steps of the long tests."""
 
     def xdotool(self, *arguments):
         realwindow.xdotool(self, *arguments)
@@ -420,15 +410,13 @@ class Lane(realwindow.Test):
     def key_up(self, key):
         self.xdotool("keyup", key)
 
-    def start(self, clock=None, size=None, signals=None, nohup=False, **launch):
-        """The program started (the clock pinned to CLOCK), its window found, SIZE ("WxH") if
-        given, and focused. SIGNALS: name to "ignore" or "default" (every other is at its
-        default); NOHUP: started through nohup, which ignores SIGHUP."""
-        ignore = [name for name, action in (signals or {}).items() if action == "ignore"]
+    def start(self, clock=None, size=None, nohup=False, **launch):
+        """The program started (realwindow's launch options; the clock pinned to CLOCK), its
+        window found, SIZE ("WxH") if given, and focused; NOHUP: started through nohup, which
+        ignores SIGHUP as a user's nohup does."""
         if nohup:
             launch.update(program=shutil.which("nohup"), args=[os.environ["CLIMATE_MAP"]])
-            ignore.remove("HUP")
-        app = self.start_program(clock=clock, ignore=ignore, **launch)
+        app = self.start_program(clock=clock, **launch)
         if size and not realwindow.within(10, lambda: app.size() == size):
             fail(f"the window is {app.size()}, not {size}")
         app.focus()
@@ -437,9 +425,8 @@ class Lane(realwindow.Test):
     def start_dialogue(self, **launch):
         return self.start(size="640x480", **launch)
 
-    def launch_program(self, signals=None, **launch):
-        ignore = [name for name, action in (signals or {}).items() if action == "ignore"]
-        return Program(self, self.launch(ignore=ignore, **launch))
+    def launch_program(self, **launch):
+        return Program(self, self.launch(**launch))
 
     def window_manager(self):
         return self.services[1]
@@ -459,52 +446,7 @@ class Lane(realwindow.Test):
         os.sched_setaffinity(loop.pid, {cpu})
         return loop
 
-    def end_lane(self, failed):
-        """Ends what the lane holds; a failed lane's pictures are written into its folder,
-        which the parent's failure keeps."""
-        self.finish(failed)
-        said = realwindow.read_text(self.path("stderr"))
-        if failed and said:
-            self.lines.append(f"--- program stderr:\n{said}")
 
-
-def side_by_side(parent, lanes):
-    """Runs each lane (NAME, FUNCTION(lane)) in a thread of its own with a display of its own;
-    prints what each said, in order, once all have ended; fails with the first lane's failure."""
-    results = [None] * len(lanes)
-    said = [[] for _ in lanes]
-
-    def run(index, name, function):
-        lane = None
-        try:
-            lane = Lane(parent, name)
-            lane.start_x()
-            function(lane)
-        except realwindow.Fail as why:
-            results[index] = str(why)
-        except Exception:
-            results[index] = f"the lane itself failed: {traceback.format_exc()}"
-        finally:
-            if lane:
-                try:
-                    lane.end_lane(failed=results[index] is not None)
-                except Exception:
-                    results[index] = (results[index] or "") + traceback.format_exc()
-                said[index] = lane.lines
-    threads = [threading.Thread(target=run, args=(index, name, function), name=name)
-               for index, (name, function) in enumerate(lanes)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    failed = []
-    for (name, _), lines, result in zip(lanes, said, results):
-        for line in lines:
-            print(f"{name}: {line}" if len(lanes) > 1 else line, flush=True)
-        if result is not None:
-            failed.append(f"{name}: {result}")
-    if failed:
-        if len(failed) > 1:
-            print("FAIL (another lane): " + "\nFAIL (another lane): ".join(failed[1:]),
-                  file=sys.stderr)
-        fail(failed[0])
+def side_by_side(t, lanes):
+    """realwindow.side_by_side with these lanes."""
+    realwindow.side_by_side(t, lanes, kind=Lane)
