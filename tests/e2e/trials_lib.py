@@ -28,7 +28,6 @@ import picture  # noqa: E402
 # The start time the trials pin the clock to: aligned at 12:00:03, 1/18.2 s ticks later the
 # clock-seeded value is still that of --clock-ms 43203000.
 TRIAL_START = "12:00:02"
-BLACK = (0, 0, 0)
 IS_UNMAPPED = 0  # an X window's map state
 
 
@@ -232,12 +231,10 @@ def cells_problem(shot, snap, pitch):
 
 
 def count_colour(shot, colour):
-    """How many pixels of SHOT are of COLOUR (R, G, B)."""
+    """How many pixels of SHOT are of COLOUR (R, G, B); -1 without a picture."""
     if shot is None:
         return -1
-    want = bytes(colour)
-    data = picture.load(shot)[2]
-    return sum(1 for at in range(0, len(data), 3) if data[at:at + 3] == want)
+    return int(picture.count(",".join(str(c) for c in colour), shot)[1])
 
 
 def centres_share(shot, scale, snap):
