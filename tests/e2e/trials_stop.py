@@ -23,7 +23,7 @@ import realwindow  # noqa: E402
 import trials_lib  # noqa: E402
 
 BOUND_MS = 1500
-LANES = 4
+LANES = 6
 ANSWERS = ["7", "0", "0", "0", "1"]
 
 
