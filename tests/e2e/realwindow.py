@@ -362,6 +362,11 @@ class XConnection:
         x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
         x.XGetTextProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
                                        ctypes.POINTER(_XTextProperty), ctypes.c_ulong]
+        x.XGetWindowProperty.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+            ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+            ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.error = None
         self.display = x.XOpenDisplay(name.encode())
@@ -372,6 +377,7 @@ class XConnection:
         # The title as xdotool reads it: the window manager's UTF-8 name, else WM_NAME.
         self.names = [x.XInternAtom(self.display, b"_NET_WM_NAME", 0),
                       x.XInternAtom(self.display, b"WM_NAME", 0)]
+        self.active_atom = x.XInternAtom(self.display, b"_NET_ACTIVE_WINDOW", 0)
 
     def close(self):
         if self.display:
@@ -404,6 +410,21 @@ class XConnection:
         window, revert = ctypes.c_ulong(), ctypes.c_int()
         self._call(self.x.XGetInputFocus, ctypes.byref(window), ctypes.byref(revert))
         return window.value
+
+    def active(self):
+        """The window the window manager has made active (_NET_ACTIVE_WINDOW), or None."""
+        kind, size, count, after = (ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(),
+                                    ctypes.c_ulong())
+        value = ctypes.c_void_p()
+        window = 33  # XA_WINDOW
+        got = self._call(self.x.XGetWindowProperty, self.root, self.active_atom, 0, 1, 0,
+                         window, ctypes.byref(kind), ctypes.byref(size), ctypes.byref(count),
+                         ctypes.byref(after), ctypes.byref(value))
+        if got != 0 or not value.value:  # 0: Success
+            return None
+        found = ctypes.cast(value, ctypes.POINTER(ctypes.c_ulong))[0] if count.value else None
+        self.x.XFree(value)
+        return found or None
 
     def children(self, window):
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()
@@ -696,16 +717,29 @@ class Test:
         return process, log
 
     def focus_window(self, window, seconds=10):
-        """WINDOW (an id) raised by the window manager and given the input focus by the X
-        server itself; whether it has the focus (it or a window inside it) within SECONDS."""
-        for command in ("windowactivate", "windowfocus"):
+        """WINDOW (an id) made the active window by the window manager, and given the input
+        focus by the X server itself, which does not depend on how busy the window manager
+        is; whether, within SECONDS, the window manager has done so (a window manager that
+        activates it later, on a busy machine, would move the focus under the keys sent
+        meanwhile) and the focus is in it."""
+        deadline = time.monotonic() + seconds
+
+        def xdotool_sync(command):
             try:
                 subprocess.run(["xdotool", command, "--sync", str(window)],
-                               capture_output=True, timeout=5, env=self.environment,
-                               stdin=subprocess.DEVNULL)
+                               capture_output=True, env=self.environment,
+                               stdin=subprocess.DEVNULL,
+                               timeout=max(0.1, deadline - time.monotonic()))
             except subprocess.TimeoutExpired:
                 pass
-        return within(seconds, lambda: self.x.within_window(window, self.x.focus()))
+        xdotool_sync("windowactivate")
+        if not within(max(0, deadline - time.monotonic()), lambda: self.x.active() == window,
+                      0.02):
+            return False
+        xdotool_sync("windowfocus")
+        return within(max(0, deadline - time.monotonic()),
+                      lambda: self.x.active() == window
+                      and self.x.within_window(window, self.x.focus()), 0.02)
 
     def find_window(self, title, seconds=10):
         """The id of a viewable window titled TITLE, waiting up to SECONDS; None."""
