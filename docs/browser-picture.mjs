@@ -4,10 +4,11 @@
 // clock pinned to 12:00:02, July's temperature map after a whole reveal, as climate-snapshot
 // shows it for the same clock.
 //   CLIMATE_SNAPSHOT=build/climate-snapshot node docs/browser-picture.mjs [browser build folder]
+import { rmSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { answerQuestions, launchBrowser, runSteps, startProgram, startServer }
-    from '../tests/web/harness.mjs';
+import { answerQuestions, launchBrowser, revealedMap, seedSnapshots, startProgram, startServer,
+    workFolder } from '../tests/web/harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = await startServer(process.argv[2] || join(here, '..', 'build', 'web'));
@@ -19,12 +20,11 @@ const opened = await startProgram(browser, site, {
 });
 const { page } = opened;
 await answerQuestions(page, 7, 0, 1, 1, 1);
-const status = await runSteps(opened, ['map temperature 30'],
-    { clock: start, typed: '7\\r0\\r1\\r1\\r1\\r' });
-if (status !== 0) {
-    throw new Error('the page started too late for its pinned clock: run it again');
-}
+// The whole reveal, as climate-snapshot shows it for the reading of the land the page drew.
+await revealedMap(page, 30, 1, await seedSnapshots(start, 'browser-picture',
+    ['--type', '7\\r0\\r1\\r1\\r1\\r', '--passes', '10001']));
 await page.screenshot({ path: join(here, 'browser.png') });
 await browser.close();
 await site.close();
+rmSync(workFolder(), { recursive: true, force: true });
 console.log(`written: ${join(here, 'browser.png')}`);

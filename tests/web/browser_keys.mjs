@@ -4,7 +4,8 @@
 // developer tools go to the browser untouched and never reach the program; every other key is
 // the program's, as before, and what types no character is held back from the browser. Typed
 // between them, the answer is the one the program's keys make.
-import { awaitPicture, browserTest, fail, openPage, press, snapshotPicture } from './harness.mjs';
+import { browserTest, fail, openPage, press, snapshot, untilCanvas } from './harness.mjs';
+import { same } from './pictures.mjs';
 
 // [keys as Playwright names them, the browser's?]
 const cases = [
@@ -66,9 +67,9 @@ await browserTest(async ({ site, browser }) => {
     // What reached the program: 1, the bell, Ctrl+H taking back the 1, Tab's refused blanks,
     // 3 and E; the rest have no code or none that an answer takes.
     await press(page, 'Enter');
-    const expected = await snapshotPicture('browser-keys', ['--questions-only', '--type',
+    const expected = await snapshot('browser-keys', ['--questions-only', '--type',
         '1\\a\\b\\t3E\\r\\r\\r\\r\\r']);
-    await awaitPicture(page, 10, 'same', '@', expected, '0', '16').catch((error) =>
+    await untilCanvas(page, 10, (shot) => same(shot, expected, 0, 16)).catch((error) =>
         fail(`the answer is not that of the program's keys: ${error.message}`));
     console.log('the answer holds the program\'s keys only');
     if (problems.length > 0) {

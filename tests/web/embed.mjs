@@ -6,8 +6,9 @@
 // nothing where it does not.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { awaitPicture, browserTest, fail, press, snapshotPicture, startServer,
-    workFolder } from './harness.mjs';
+import { browserTest, fail, press, snapshot, startServer, untilCanvas, workFolder }
+    from './harness.mjs';
+import { same } from './pictures.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -53,10 +54,10 @@ await browserTest(async ({ site, browser }) => {
     const frame = frames.allowed;
     await (await frame.$('#canvas')).click();
     await press(page, '7', 'Enter', '0', 'Enter', '1');
-    const expected = await snapshotPicture('embedded', ['--questions-only', '--type',
+    const expected = await snapshot('embedded', ['--questions-only', '--type',
         '7\\r0\\r1\\r\\r\\r']);
     // The third answer is still open: the first two rows are the snapshot's.
-    await awaitPicture(frame, 10, 'same', '@', expected, '0', '32').catch((error) =>
+    await untilCanvas(frame, 10, (shot) => same(shot, expected, 0, 32)).catch((error) =>
         fail(`after a click the typed answers did not arrive: ${error.message}`));
     if ((await page.inputValue('#field')) !== '4') {
         fail(`the keys reached the host's field: '${await page.inputValue('#field')}'`);

@@ -7,8 +7,9 @@
 // start again. An error of a script that is not the page's leaves the program running.
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { answerQuestions, awaitPicture, browserTest, fail, openPage, press, setting,
-    snapshotPicture } from './harness.mjs';
+import { answerQuestions, browserTest, fail, openPage, press, setting, snapshot, untilCanvas }
+    from './harness.mjs';
+import { same } from './pictures.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -122,9 +123,9 @@ await browserTest(async ({ site, browser, open }) => {
         fail(`besides the other script's errors: ${foreign.join('; ')}`);
     }
     await answerQuestions(page, 8);
-    const answered = await snapshotPicture('foreign-error', ['--questions-only', '--type',
+    const answered = await snapshot('foreign-error', ['--questions-only', '--type',
         '8\\r\\r\\r\\r\\r']);
-    await awaitPicture(page, 10, 'same', '@', answered, '0', '16').catch((error) =>
+    await untilCanvas(page, 10, (shot) => same(shot, answered, 0, 16)).catch((error) =>
         fail(`after another script's error the program did not go on: ${error.message}`));
     console.log('another script\'s error: the program goes on');
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the browser tests share: a plain static file server, headless Chromium with a pinned
 // clock, the exact pixels of the page's canvas, climate-snapshot's pictures to compare them
-// with, the picture checks of every front end (tests/scenarios/picture.py), and the driver
-// through which the browser runs the scenarios of tests/scenarios/scenarios.txt.
+// with and the rules for comparing them (pictures.mjs), the land a slow start draws, and the
+// page's end. It is all JavaScript: no other process but the browser and climate-snapshot.
 //
 // Settings come from the environment, which the CTest hook fills in:
 //   CLIMATE_WEB_DIR   the browser build's folder (index.html, climate-map.js, climate-map.wasm)
@@ -12,19 +12,17 @@
 //                     one under the build tree for each test)
 //   CHROMIUM          the browser to drive (default: chromium, chromium-browser or
 //                     google-chrome, the first found on PATH)
-import { execFile, execFileSync, spawn } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync }
     from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, extname, join, resolve, sep } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { createInterface } from 'node:readline';
 import { promisify } from 'node:util';
 import { chromium } from 'playwright-core';
 import { PNG } from 'pngjs';
+import { centres, drawn, readPng, shownOnScreen } from './pictures.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
 const run = promisify(execFile);
 
 export const WIDTH = 640;
@@ -217,22 +215,18 @@ export async function openPage(browser, site,
 }
 
 // The canvas as the program drew it, 640x480 RGB: drawn onto a fresh 2D canvas and read back
-// there, which gives the palette's exact colours whatever the page's own canvas context is.
+// there as a PNG, which gives the palette's exact colours whatever the page's own canvas context
+// is (and passes the page in a tenth of the bytes of its pixels). Every test reads the canvas
+// through this one function.
 export async function readCanvas(page, selector = '#canvas') {
-    const { width, height, data } = await page.$eval(selector, (canvas) => {
+    const url = await page.$eval(selector, (canvas) => {
         const copy = document.createElement('canvas');
         copy.width = canvas.width;
         copy.height = canvas.height;
-        const context = copy.getContext('2d');
-        context.drawImage(canvas, 0, 0);
-        const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
-        let text = '';
-        for (let i = 0; i < pixels.length; i += 4) {
-            text += String.fromCharCode(pixels[i], pixels[i + 1], pixels[i + 2]);
-        }
-        return { width: copy.width, height: copy.height, data: btoa(text) };
+        copy.getContext('2d').drawImage(canvas, 0, 0);
+        return copy.toDataURL('image/png');
     });
-    return { width, height, rgb: Buffer.from(data, 'base64') };
+    return readPng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 
 // --- Pictures -------------------------------------------------------------------------------
@@ -271,68 +265,149 @@ export async function snapshotPicture(name, args) {
     return path;
 }
 
-const scenarios = join(here, '..', 'scenarios');
+const snapshots = new Map();
+// The same, read: { width, height, rgb, name }; each made once a test (the first asking makes
+// it, and any asking meanwhile waits for that).
+export function snapshot(name, args) {
+    const key = JSON.stringify(args);
+    if (!snapshots.has(key)) {
+        snapshots.set(key, snapshotPicture(name, args).then((path) =>
+            ({ ...readPng(readFileSync(path)), name: `${name}.png` })));
+    }
+    return snapshots.get(key);
+}
 
-// Runs tests/scenarios/picture.py, the picture checks of every front end, on picture files.
-// Resolves with its standard output when the statements hold, rejects with its reason when not.
-export async function picture(...args) {
-    const script = join(scenarios, 'picture.py');
-    try {
-        const { stdout } = await run('python3', [script, ...args]);
-        return stdout.trim();
-    } catch (error) {
-        const reason = (error.stderr || '').trim() || error.message;
-        throw Object.assign(new Error(`picture.py ${args.join(' ')}: ${reason}`), {
-            stdout: (error.stdout || '').trim(),
-        });
+// Saves the canvas as a PNG in the work folder, to look at after a failure; resolves with it.
+export async function saveCanvas(page, name) {
+    const shot = await readCanvas(page);
+    writePng(join(workFolder(), `${name}.png`), shot);
+    return shot;
+}
+
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Canvas shots, `every` ms apart, until `problemOf(shot)` gives null; resolves with that shot,
+// or rejects after `seconds` with the last shot's problem (the shot kept as NAME.png).
+export async function untilCanvas(page, seconds, problemOf, { name = 'window', every = 100 } = {}) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+        const shot = await readCanvas(page);
+        const problem = problemOf(shot);
+        if (!problem) {
+            return shot;
+        }
+        if (Date.now() >= deadline) {
+            writePng(join(workFolder(), `${name}.png`), shot);
+            throw new Error(`${problem} (the canvas: ${name}.png)`);
+        }
+        await pause(every);
     }
 }
 
-// Saves the canvas as a PNG in the work folder, for picture() and for looking at after a
-// failure; resolves with its path.
-export async function saveCanvas(page, name) {
-    return writePng(join(workFolder(), `${name}.png`), await readCanvas(page));
+// Two shots 300 ms apart the same, and something drawn: resolves with it, or rejects when the
+// canvas keeps changing for 5 s.
+export async function stillCanvas(page, name = 'still') {
+    let shot = await readCanvas(page);
+    for (let n = 0; n < 20; ++n) {
+        await pause(250);
+        const again = await readCanvas(page);
+        if (again.rgb.equals(shot.rgb)) {
+            const blank = drawn(again);
+            if (blank) {
+                throw new Error(`the canvas stands, showing ${blank}`);
+            }
+            return again;
+        }
+        shot = again;
+    }
+    writePng(join(workFolder(), `${name}.png`), shot);
+    throw new Error('the canvas does not stand still');
 }
 
-// --- The program ----------------------------------------------------------------------------
-// The rules of the pinned clock are the scenario engine's (tests/scenarios/engine.py), as for
-// every front end; here the page's own clock is pinned (openPage's `time`).
-
-// Debian's python3 starts in a fraction of the time a version manager's shim takes.
-const python = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
-const engineRule = (...args) => execFileSync(python, [join(scenarios, 'engine.py'), ...args],
-    { encoding: 'utf8' }).trim().split('\n').map(Number);
+// --- The land a start draws -----------------------------------------------------------------
+// The program takes its seed, the clock's first reading, as soon as the clock has aligned to
+// the start of a wall-clock second. A test starts the page's wall clock at a second S of the
+// day (openPage's `time`) and lets it run; the clock aligns to S + 1, and with S mod 5 = 2 the
+// reading keeps its 1/18.2 s tick for the first 49 ms of that second.
+//
+// How long the page takes to start is no part of what is tested: a slower start aligns to a
+// later second, and a reading taken a little late in it falls in a later tick. So a test makes
+// climate-snapshot's map for each reading from the pin's own to five seconds and two ticks
+// later, keeps the first one the page's map matches, says which, and holds every later map of
+// the page to it. (Holding the page's clock still until the seed is taken was not chosen: the
+// program takes it the moment it sees the second change, which the test cannot be told of
+// from outside, so a clock let go too early or too late races the same way.) Those 18 pictures
+// take climate-snapshot a quarter of a second in all.
+const LATE_SECONDS = 5;
+const LATE_TICKS = 2;
+const TICK_MS = 55;
 
 // The seed's reading for climate-snapshot's --clock-ms, for a start at HH:MM:SS.
 export function clockMs(start) {
-    return engineRule('clock-ms', start)[0];
-}
-
-// The readings a start at HH:MM:SS may take its seed from, the pin's own first: a slow start
-// draws the land of a later one (tests/scenarios/engine.py).
-export function seedReadings(start) {
-    return engineRule('seed-readings', start);
-}
-
-// climate-snapshot's pictures for each of those readings, NAME-MS.png, in their order.
-export async function seedSnapshots(start, name, args) {
-    const files = [];
-    for (const ms of seedReadings(start)) {
-        files.push(await snapshotPicture(`${name}-${ms}`, ['--clock-ms', ms, ...args]));
+    const [hours, minutes, seconds] = start.split(':').map(Number);
+    const second = hours * 3600 + minutes * 60 + seconds;
+    if (second % 5 !== 2) {
+        throw new Error(`start time ${start}: the second of the day is not 2 mod 5`);
     }
-    return files;
+    return (second + 1) * 1000;
 }
 
-// awaitMap: canvas shots until one shows the map of one of CANDIDATES as `picture KIND`
-// compares them; resolves with what was found and the index of the candidate that matched,
-// or rejects when the engine's map rule gives up.
-export async function awaitMap(page, seconds, kind, scale, candidates) {
-    const said = [];
-    await runSteps({ page, problems: [], messages: [] },
-        [['await', kind, scale, seconds, ...candidates].join(' ')], { said });
-    const index = candidates.indexOf(said.pop());
-    return { compared: said.join('; '), index };
+// The readings a start at HH:MM:SS may take its seed from, the pin's own first.
+export function seedReadings(start) {
+    const readings = [];
+    for (let second = 0; second <= LATE_SECONDS; ++second) {
+        for (let tick = 0; tick <= LATE_TICKS; ++tick) {
+            readings.push(clockMs(start) + 1000 * second + TICK_MS * tick);
+        }
+    }
+    return readings;
 }
+
+// How far READING lies from the pin's own, in words.
+export function readingSaid(start, reading) {
+    const late = reading - clockMs(start);
+    return late === 0 ? "the pinned clock's seed" :
+        `the seed of a start ${late} ms slower than the pin`;
+}
+
+// climate-snapshot's pictures for each of those readings, in their order.
+export async function seedSnapshots(start, name, args) {
+    return Promise.all(seedReadings(start).map((ms) =>
+        snapshot(`${name}-${ms}`, ['--clock-ms', String(ms), ...args])));
+}
+
+// How long a map may take: SECONDS, and as long again from each shot that has fewer box
+// centres left to reveal, up to this many times SECONDS in all (the reveal gives up the
+// processor once a cell, so on a busy machine it slows down).
+const PATIENCE_CAP = 3;
+
+// Canvas shots until every box centre of the temperature map at SCALE is one of CANDIDATES'
+// (seedSnapshots'); resolves with { index, said }: the candidate's place and what matched.
+export async function revealedMap(page, seconds, scale, candidates) {
+    const now = Date.now();
+    let deadline = now + seconds * 1000;
+    const cap = now + PATIENCE_CAP * seconds * 1000;
+    let fewest = Infinity;
+    for (;;) {
+        const shot = await readCanvas(page);
+        const found = centres(shot, scale, candidates);
+        if (found.problem === undefined) {
+            return found;
+        }
+        if (found.differ < fewest) {
+            fewest = found.differ;
+            deadline = Math.min(Date.now() + seconds * 1000, cap);
+        }
+        if (Date.now() >= deadline) {
+            writePng(join(workFolder(), 'map.png'), shot);
+            throw new Error(`the page does not show climate-snapshot's map (the canvas: ` +
+                `map.png): ${found.problem}`);
+        }
+        await pause(100);
+    }
+}
+
+// --- The program ----------------------------------------------------------------------------
 
 // Opens the program with the clock pinned to HH:MM:SS UTC (or running from now without
 // `clock`) and waits for the 640x480 screen of the first question.
@@ -379,29 +454,130 @@ export async function answerQuestions(page, ...answers) {
     }
 }
 
-// Saves the canvas as window.png and checks it with picture.py until it holds. Resolves with
-// what picture.py printed, or rejects with its last reason after `seconds`.
-export async function awaitPicture(page, seconds, ...args) {
-    const deadline = Date.now() + seconds * 1000;
-    for (;;) {
-        const shot = await saveCanvas(page, 'window');
-        try {
-            return await picture(...args.map((a) => (a === '@' ? shot : a)));
-        } catch (error) {
-            if (Date.now() >= deadline) {
-                throw error;
-            }
-        }
-        await new Promise((done) => setTimeout(done, 200));
-    }
-}
-
 // What the page shows instead of the canvas, or null while the canvas is shown.
 export async function pageMessage(page) {
     return page.evaluate(() => {
         const message = document.getElementById('message');
         return message.hidden ? null : message.textContent;
     });
+}
+
+// --- Full screen and the end -----------------------------------------------------------------
+
+// Alt+Enter: the page fills the screen, and the screen, its size unchanged, shows a 640x480
+// picture scaled by the largest whole factor, centred on black, with sharp pixels, which
+// `problemOf` accepts (it gives null); resolves with what was seen.
+export async function fullScreen(page, problemOf) {
+    const before = readPng(await page.screenshot());
+    await press(page, 'Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'screen', null,
+        { timeout: 10000 }).catch(() => fail('Alt+Enter did not fill the screen'));
+    const deadline = Date.now() + 10000;
+    for (;;) {
+        const screen = readPng(await page.screenshot());
+        const resized = screen.width !== before.width || screen.height !== before.height;
+        const shown = resized ? { problem: `the screen changed from ${before.width}x` +
+            `${before.height} to ${screen.width}x${screen.height}` } : shownOnScreen(screen);
+        const problem = shown.problem || problemOf(shown.image);
+        if (!problem) {
+            return `${shown.where}, centred on black, the screen ${screen.width}x` +
+                `${screen.height} as before`;
+        }
+        if (Date.now() >= deadline) {
+            writePng(join(workFolder(), 'screen.png'), screen);
+            fail(`the full screen (screen.png) does not show the picture: ` +
+                `${shown.where ? `${shown.where}: ` : ''}${problem}`);
+        }
+        await pause(100);
+    }
+}
+
+// Alt+Enter again: the page leaves full screen, the canvas is 640x480 again and shows a
+// picture that `problemOf` accepts.
+export async function leaveFullScreen(page, problemOf) {
+    await press(page, 'Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null, null,
+        { timeout: 10000 }).catch(() => fail('a second Alt+Enter did not leave full screen'));
+    await page.waitForFunction(() => {
+        const canvas = document.getElementById('canvas');
+        return canvas.width === 640 && canvas.height === 480;
+    }, null, { timeout: 10000 }).catch(() => fail('after full screen the canvas is not 640x480'));
+    await untilCanvas(page, 10, problemOf, { name: 'after-full-screen' }).catch((error) =>
+        fail(`the picture is not shown again after full screen: ${error.message}`));
+}
+
+// Ctrl+Break as browsers report it: with Ctrl held, the Pause key arrives as Cancel, key code 3
+// (Playwright has no name for it).
+export async function pressCancel(page) {
+    const session = await page.context().newCDPSession(page);
+    const control = { key: 'Control', code: 'ControlLeft', windowsVirtualKeyCode: 17 };
+    const cancel = { key: 'Cancel', code: 'Pause', windowsVirtualKeyCode: 3, modifiers: 2 };
+    await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...control, modifiers: 2 });
+    await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...cancel });
+    await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...cancel });
+    await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...control });
+    await session.detach();
+}
+
+// The page's end, within `seconds`: it says that the program has ended and offers to start it
+// again, and hides the canvas; a page error would show in `opened.problems`, also one of the
+// program's last frames or timers, which have all had their turn before the test goes on.
+// Starting again (a reload) starts the program. Resolves with when the end was seen (Date.now).
+export async function pageEnded(opened, seconds) {
+    const { page } = opened;
+    const said = await page.waitForFunction(() => {
+        const message = document.getElementById('message');
+        return !message.hidden && message.textContent;
+    }, null, { timeout: seconds * 1000, polling: 20 }).then((handle) => handle.jsonValue())
+        .catch(() => null);
+    const at = Date.now();
+    if (!said || !/has ended/.test(said) || !/Start again/.test(said)) {
+        fail(`the page says '${said ?? (await pageMessage(page))}', not that the program has ended`);
+    }
+    if (!(await page.$eval('#canvas', (canvas) => canvas.offsetParent === null))) {
+        fail('the canvas is still shown after the end');
+    }
+    // Ten frames and the timers due by then.
+    await page.evaluate(() => new Promise((done) => {
+        let frames = 10;
+        const frame = () => (--frames > 0 ? requestAnimationFrame(frame) : setTimeout(done, 0));
+        requestAnimationFrame(frame);
+    }));
+    if (opened.problems.length > 0) {
+        fail(`after the end the page reported: ${opened.problems.join('; ')}`);
+    }
+    await page.getByRole('link', { name: 'Start again' }).click();
+    await page.waitForFunction(() => document.getElementById('canvas').height === 480 &&
+        document.getElementById('message').hidden, null, { timeout: 10000 })
+        .catch(() => fail('"Start again" did not start the program'));
+    return at;
+}
+
+// Ctrl+Cancel (a browser's Ctrl+Break) while the program runs: the page's end within 10 s,
+// with no page error; resolves with how long the end took to show, in ms.
+export async function endByCancel(opened) {
+    const said = await pageMessage(opened.page);
+    if (said !== null) {
+        fail(`before Ctrl+Cancel the program had ended: the page says '${said}'`);
+    }
+    const sent = Date.now();
+    await pressCancel(opened.page);
+    return (await pageEnded(opened, 10)) - sent;
+}
+
+// `work` for each of `items`, two at a time (a browser test has two processors); resolves with
+// the results in the items' order.
+export async function twoAtATime(items, work) {
+    const results = [];
+    let next = 0;
+    const worker = async () => {
+        while (next < items.length) {
+            const n = next++;
+            results[n] = await work(items[n], n);
+        }
+    };
+    await Promise.all([worker(), worker()]);
+    return results;
 }
 
 export function fail(message) {
@@ -443,188 +619,3 @@ export async function browserTest(body) {
     console.log('PASS');
 }
 
-// --- The scenarios --------------------------------------------------------------------------
-// runScenario runs a scenario of tests/scenarios/scenarios.txt with the browser as its front
-// end: tests/scenarios/engine.py reads the table, runs its steps and compares the pictures; it
-// asks this driver only what a browser knows: how to open the page, send it keys and read its
-// canvas (tests/scenarios/README.md lists what a driver answers).
-
-const pause = (ms) => new Promise((done) => setTimeout(done, ms));
-
-// The table's key names (xdotool's) as Playwright names them. A browser reports Ctrl+Break as
-// Ctrl with a key of its own, Cancel, which Playwright has no name for.
-const keyNames = { Return: 'Enter', BackSpace: 'Backspace', Scroll_Lock: 'ScrollLock',
-    Num_Lock: 'NumLock', Break: 'Pause', ctrl: 'Control', alt: 'Alt', shift: 'Shift' };
-function playwrightKey(key) {
-    return key.length === 1 ? key : key.split('+').map((part) => keyNames[part] || part).join('+');
-}
-
-// Ctrl+Break as browsers report it: with Ctrl held, the Pause key arrives as Cancel, key code 3.
-async function pressCancel(page) {
-    const session = await page.context().newCDPSession(page);
-    const control = { key: 'Control', code: 'ControlLeft', windowsVirtualKeyCode: 17 };
-    const cancel = { key: 'Cancel', code: 'Pause', windowsVirtualKeyCode: 3, modifiers: 2 };
-    await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...control, modifiers: 2 });
-    await session.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...cancel });
-    await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...cancel });
-    await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...control });
-    await session.detach();
-}
-
-async function greyPixels(page) {
-    const { rgb } = await readCanvas(page);
-    let count = 0;
-    for (let i = 0; i < rgb.length; i += 3) {
-        count += rgb[i] === 170 && rgb[i + 1] === 170 && rgb[i + 2] === 170;
-    }
-    return count;
-}
-
-// Where the demo says the box's buttons are, in canvas pixels, turned into page coordinates.
-async function buttonAt(opened, button) {
-    const line = opened.messages.find((m) => m.startsWith(`log: ${button} `));
-    const [x, y] = line.split(' ').slice(2).map(Number);
-    const box = await opened.page.$eval('#canvas', (c) => {
-        const r = c.getBoundingClientRect();
-        return { x: r.x, y: r.y, scale: r.width / c.width };
-    });
-    return { x: box.x + (x + 0.5) * box.scale, y: box.y + (y + 0.5) * box.scale };
-}
-
-// The page's end: it says that the program has ended and offers to start it again, and hides
-// the canvas; starting again (a reload) starts the program. Resolves with when the end was
-// seen, in seconds.
-async function pageEnded(page, seconds) {
-    const said = await page.waitForFunction(() => {
-        const message = document.getElementById('message');
-        return !message.hidden && message.textContent;
-    }, null, { timeout: seconds * 1000 }).then((handle) => handle.jsonValue()).catch(() => null);
-    const at = Date.now() / 1000;
-    if (!said || !/has ended/.test(said) || !/Start again/.test(said)) {
-        return { problem: `the page says '${said}'` };
-    }
-    if (!(await page.$eval('#canvas', (canvas) => canvas.offsetParent === null))) {
-        return { problem: 'the canvas is still shown after the end' };
-    }
-    await page.getByRole('link', { name: 'Start again' }).click();
-    await page.waitForFunction(() => document.getElementById('canvas').height === 480 &&
-        document.getElementById('message').hidden, null, { timeout: 10000 });
-    await page.context().close();
-    return { at };
-}
-
-// The driver's answers, one command at a time; `state.opened` is the page of the running
-// program.
-function browserDriver(open, state) {
-    const page = () => state.opened.page;
-    return {
-        // A frame shows the page as the frame's turn of the logic left it: whole sweeps.
-        hello: async () => 'browser full-screen=whole click whole-sweeps',
-        say: async (...text) => {
-            if (state.said) {
-                state.said.push(text.join(' '));
-            } else {
-                console.log(text.join(' '));
-            }
-        },
-        start: async (clock, program) => {
-            state.opened = await open({ clock: clock === '-' ? undefined : clock,
-                path: program === 'demo' ? 'error-demo/' : '' });
-        },
-        keys: async (...keys) => {
-            for (const key of keys) {
-                await (key === 'ctrl+Cancel' ? pressCancel(page()) : page().keyboard.press(playwrightKey(key)));
-                await pause(30);
-            }
-        },
-        shot: async (file) => { writePng(file, await readCanvas(page())); },
-        screen: async (file) => { await page().screenshot({ path: file }); },
-        title: async () => page().title(),
-        size: async () => page().$eval('#canvas', (c) => `${c.width}x${c.height}`),
-        full_screen: async () => ((await page().evaluate(
-            () => document.fullscreenElement?.id === 'screen')) ? 'yes' : 'no'),
-        focus: async () => {},
-        running: async () => {
-            const said = await pageMessage(page());
-            return said === null ? 'yes' : `no the page says '${said}'`;
-        },
-        ended: async (seconds) => {
-            const { problem, at } = await pageEnded(page(), Number(seconds));
-            if (problem) {
-                throw new Error(problem);
-            }
-            return `page ${at}`;
-        },
-        clean: async () => {
-            if (state.opened.problems.length > 0) {
-                throw new Error(`the page reported: ${state.opened.problems.join('; ')}`);
-            }
-        },
-        end: async () => { await state.opened.context.close(); },
-        box: async () => {
-            const grey = await greyPixels(page());
-            return grey === 0 ? 'none' : grey > 5000 ? 'shown' : `partly (${grey} grey pixels)`;
-        },
-        answer: async (key) => {
-            if (key.startsWith('click-')) {
-                const { x, y } = await buttonAt(state.opened, key.slice('click-'.length));
-                await page().mouse.click(x, y);
-            } else {
-                await page().keyboard.press(playwrightKey(key));
-            }
-        },
-    };
-}
-
-// Serves the engine (engine.py with ARGS) until it is done; rejects with its failure.
-async function serveEngine(driver, args) {
-    const engine = spawn(python, [join(scenarios, 'engine.py'), ...args],
-        { stdio: ['pipe', 'pipe', 'inherit'] });
-    const exited = new Promise((done) => engine.on('exit', (code) => done(code)));
-    const lines = createInterface({ input: engine.stdout });
-    let failure = null;
-    let finished = false;
-    for await (const line of lines) {
-        const [command, ...words] = line.split('\t');
-        if (command === 'done') {
-            finished = true;
-            break;
-        }
-        if (command === 'fail') {
-            failure = words.join(' ');
-            break;
-        }
-        let answer;
-        try {
-            const said = await driver[command](...words);
-            answer = said === undefined ? 'ok' : `ok ${said}`;
-        } catch (error) {
-            answer = `no ${String(error.message || error).split('\n')[0]}`;
-        }
-        engine.stdin.write(`${answer}\n`);
-    }
-    engine.stdin.end();
-    const code = await exited;
-    if (failure) {
-        throw new Error(failure);
-    }
-    if (!finished) {
-        throw new Error(`the scenario engine ended before it was done (status ${code})`);
-    }
-    return code;
-}
-
-// runScenario(open, NAME, CASES): the scenario NAME (only the cases whose row begins with one
-// of CASES, when given), each run opening its page with `open` (browserTest's).
-export async function runScenario(open, name, cases = []) {
-    await serveEngine(browserDriver(open, {}), ['run', 'browser', workFolder(), name, ...cases]);
-}
-
-// runSteps(opened, STEPS, { clock, typed, said }): the engine's STEPS on a page opened already.
-// With `said`, what the engine says goes there instead of the output.
-export async function runSteps(opened, steps, { clock, typed, said } = {}) {
-    const state = { opened, said };
-    const options = [...(clock ? ['--clock', clock] : []), ...(typed ? ['--typed', typed] : [])];
-    return serveEngine(browserDriver(null, state), ['steps', 'browser', workFolder(), ...options,
-        ...steps]);
-}

@@ -5,7 +5,7 @@
 // which a hidden page's browser holds back: the test holds them back for good, so the running
 // map stands still and the page posts itself no message. Shown again, the map goes on at once
 // (only the page can end the held turn), at the pace it had, and is still the snapshot's map.
-import { answerQuestions, awaitMap, browserTest, fail, firstDifference, readCanvas,
+import { answerQuestions, browserTest, fail, firstDifference, readCanvas, revealedMap,
     seedSnapshots } from './harness.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -62,16 +62,17 @@ async function reports(messages, from, count, seconds) {
     return rates(messages, from);
 }
 
-await browserTest(async ({ open }) => {
+// The running map, hidden and shown again.
+async function hiddenMap(open) {
     const start = '17:45:52';
     {
         const { page, context } = await open({ clock: start });
         await answerQuestions(page, 4, 0, 1, 1, 1);
         const args = ['--type', '4\\r0\\r1\\r1\\r1\\r', '--passes', '10001'];
         const candidates = await seedSnapshots(start, 'hidden', args);
-        const first = await awaitMap(page, 30, 'centres', 1, candidates);
+        const first = await revealedMap(page, 30, 1, candidates);
         const expected = candidates[first.index];
-        console.log(`the map: ${first.compared}`);
+        console.log(`the map: ${first.said}`);
 
         const { heldTimers: before } = await setHidden(page, true);
         await pause(500);
@@ -95,12 +96,14 @@ await browserTest(async ({ open }) => {
             await pause(20);
         }
         console.log(`shown: the map went on after ${Date.now() - shown} ms`);
-        const again = await awaitMap(page, 30, 'centres', 1, [expected]);
-        console.log(`and is the snapshot's map (${again.compared})`);
+        const again = await revealedMap(page, 30, 1, [expected]);
+        console.log(`and is the snapshot's map (${again.said})`);
         await context.close();
     }
+}
 
-    // The pace: the pass counter's reports before, and after a hidden while.
+// The pace: the pass counter's reports before, and after a hidden while.
+async function hiddenPace(open) {
     const { page, messages } = await open({ path: 'pass-rate/' });
     const visible = await reports(messages, 0, 2, 15);
     await setHidden(page, true);
@@ -117,4 +120,8 @@ await browserTest(async ({ open }) => {
     if (after < 0.25 * pace) {
         fail(`shown again, ${after} passes/s against ${pace} before`);
     }
-});
+}
+
+// Side by side, each page with a processor of its own: the pass counter's reports come a few
+// seconds apart.
+await browserTest(({ open }) => Promise.all([hiddenMap(open), hiddenPace(open)]));

@@ -3,8 +3,8 @@
 // A key held down repeats after 500 ms and then every 30 ms, by the program's own repeat as in
 // the window: holding "1" for about a second types about 17 of them, and the browser's own
 // repeated presses add none. A key tapped quickly does not repeat at all.
-import { awaitPicture, browserTest, fail, press, saveCanvas, picture,
-    snapshotPicture } from './harness.mjs';
+import { browserTest, fail, press, saveCanvas, snapshot, untilCanvas } from './harness.mjs';
+import { same } from './pictures.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -26,9 +26,9 @@ await browserTest(async ({ open }) => {
     // Which count of ones does the answered first row show?
     let count = 0;
     for (let n = 1; n <= 40 && count === 0; ++n) {
-        const ones = await snapshotPicture('ones',
+        const ones = await snapshot(`ones-${n}`,
             ['--questions-only', '--type', `${'1'.repeat(n)}\\r1\\r0\\r0\\r1\\r`]);
-        count = await picture('same', shot, ones, '0', '16').then(() => n, () => 0);
+        count = same(shot, ones, 0, 16) ? 0 : n;
     }
     if (count === 0) {
         fail('the first answer is not a row of ones');
@@ -44,8 +44,8 @@ await browserTest(async ({ open }) => {
     await press(page, ...'123456'.split(''), 'Backspace');
     await pause(1500);
     await press(page, 'Enter');
-    const typed = await snapshotPicture('tapped',
+    const typed = await snapshot('tapped',
         ['--questions-only', '--type', `${'1'.repeat(count)}\\r123456\\b\\r0\\r0\\r1\\r`]);
-    await awaitPicture(page, 10, 'same', '@', typed, '0', '32').catch((error) =>
+    await untilCanvas(page, 10, (shot) => same(shot, typed, 0, 32)).catch((error) =>
         fail(`a tapped Backspace did not remove exactly one character: ${error.message}`));
 });

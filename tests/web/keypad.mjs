@@ -3,8 +3,9 @@
 // On a phone (390x844, touch), the on-screen keypad types what the keys type: the five answers,
 // tapped with the characters of both its pages, Backspace tapped and held (the program's repeat),
 // and the map keys. The map equals climate-snapshot's for the pinned clock and those answers.
-import { awaitMap, awaitPicture, browserTest, fail, firstDifference, picture, readCanvas,
-    saveCanvas, seedReadings, seedSnapshots, snapshotPicture } from './harness.mjs';
+import { browserTest, fail, firstDifference, readCanvas, revealedMap, seedReadings, seedSnapshots,
+    snapshot, untilCanvas } from './harness.mjs';
+import { cells, cursor } from './pictures.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
@@ -47,16 +48,16 @@ await browserTest(async ({ open }) => {
             'Enter', '0–9 digits', '1', 'E', '0', 'Enter', '-', '.', '5', 'Enter',
             '1', '2', '3', '4', '5', '6', 'Backspace');
         const answers = '&HA\\r"0"\\r1E0\\r-.5\\r';
-        const one = await snapshotPicture('tapped-backspace', ['--questions-only', '--type',
+        const one = await snapshot('tapped-backspace', ['--questions-only', '--type',
             `${answers}12345\\r`]);
-        await awaitPicture(page, 10, 'cursor', '@', one).catch((error) =>
+        await untilCanvas(page, 10, (shot) => cursor(shot, one)).catch((error) =>
             fail(`a tapped Backspace did not take exactly one character: ${error.message}`));
         const held = await hold(page, 'Backspace', 1000);
         await tap(page, '&H … more keys', '+', '0–9 digits', '1');
         const typed = `${answers}123456\\b\\b\\b\\b\\b\\b+1`;
-        const answered = await snapshotPicture('keypad-answers',
+        const answered = await snapshot('keypad-answers',
             ['--questions-only', '--type', `${typed}\\r`]);
-        await awaitPicture(page, 10, 'cursor', '@', answered).catch((error) =>
+        await untilCanvas(page, 10, (shot) => cursor(shot, answered)).catch((error) =>
             fail(`after Backspace held ${held} ms: ${error.message}`));
         console.log(`answers typed on the keypad, Backspace tapped and held ${held} ms: ` +
             'the snapshot\'s dialogue');
@@ -64,10 +65,10 @@ await browserTest(async ({ open }) => {
         await tap(page, 'Enter');
         const args = ['--type', `${typed}\\r`, '--passes', '10001'];
         const candidates = await seedSnapshots(start, 'keypad-temperature', args);
-        const first = await awaitMap(page, 30, 'centres', 1, candidates);
+        const first = await revealedMap(page, 30, 1, candidates);
         const temperature = candidates[first.index];
         const seed = seedReadings(start)[first.index];
-        console.log(`the temperature map of the keypad's answers: ${first.compared}`);
+        console.log(`the temperature map of the keypad's answers: ${first.said}`);
 
         // Pause holds the picture; the next key only resumes.
         await tap(page, 'Pause');
@@ -89,25 +90,15 @@ await browserTest(async ({ open }) => {
         console.log('Pause held the picture; "t" resumed');
 
         // "a": every box of the altitude map as a start on it paints it; "t": back.
-        const altitude = await snapshotPicture('keypad-altitude', ['--clock-ms', seed,
+        const altitude = await snapshot('keypad-altitude', ['--clock-ms', String(seed),
             '--type', '10\\r1\\r1\\r0\\r1\\r', '--passes', '2']);
         await tap(page, 'a altitude');
-        const deadline = Date.now() + 10000;
-        for (;;) {
-            const shot = await saveCanvas(page, 'keypad-after-a');
-            const differs = await picture('cells', shot, altitude).then(() => null, (e) => e);
-            if (differs === null) {
-                break;
-            }
-            if (Date.now() > deadline) {
-                fail(`after "a" the boxes are not the altitude map's: ${differs.message}`);
-            }
-            await pause(200);
-        }
+        await untilCanvas(page, 10, (shot) => cells(shot, altitude), { name: 'keypad-after-a' })
+            .catch((error) => fail(`after "a" the boxes are not the altitude map's: ${error.message}`));
         await tap(page, 't temperature');
-        const back = await awaitMap(page, 30, 'centres', 1, [temperature]);
+        const back = await revealedMap(page, 30, 1, [temperature]);
         console.log(`"a": the snapshot's altitude map; "t": the temperature map again ` +
-            `(${back.compared})`);
+            `(${back.said})`);
 
         // Full screen from the keypad, which stays; again, and the page is back.
         await tap(page, 'Full screen');

@@ -10,9 +10,9 @@
 // plain one.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { PNG } from 'pngjs';
-import { browserTest, fail, firstDifference, picture, readCanvas, saveCanvas, snapshotPicture,
-    workFolder } from './harness.mjs';
+import { browserTest, fail, firstDifference, readCanvas, saveCanvas, snapshotPicture,
+    untilCanvas, workFolder } from './harness.mjs';
+import { pixel, readPng, text } from './pictures.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
@@ -43,15 +43,6 @@ function pngChunks(bytes) {
         at += 12 + length;
     }
     return chunks;
-}
-
-function rgbOf(bytes) {
-    const png = PNG.sync.read(bytes);
-    const rgb = Buffer.alloc(png.width * png.height * 3);
-    for (let i = 0, j = 0; j < rgb.length; i += 4, j += 3) {
-        png.data.copy(rgb, j, i, i + 3);
-    }
-    return { width: png.width, height: png.height, rgb };
 }
 
 // The link the page offers, once it offers one.
@@ -102,9 +93,9 @@ function checkPictureFile(picture, code) {
 // 10000, the k-th after that k - 1.
 async function shownCount(page, name) {
     const shot = await saveCanvas(page, name);
-    const count = Number(/^\d+/.exec(await picture('text', shot, '28', '2', '5'))?.[0]);
+    const count = Number(/^\d+/.exec(text(shot, 28, 2, 5).trim())?.[0]);
     if (!Number.isInteger(count)) {
-        fail(`no count on the status line of ${shot}`);
+        fail(`no count on the status line of ${name}.png`);
     }
     return count;
 }
@@ -126,7 +117,7 @@ async function pausedPasses(page, code) {
     });
     const count = await shownCount(page, 'paused');
     const canvas = await readCanvas(page);
-    const page_ = async (passes) => rgbOf(readFileSync(await snapshotPicture(`passes-${passes}`,
+    const page_ = async (passes) => readPng(readFileSync(await snapshotPicture(`passes-${passes}`,
         ['--land', code, '--passes', String(passes)])));
     for (let reveals = 1; reveals <= 100; ++reveals) {
         const passes = reveals * 10000 + 1 + (count === 10000 ? 0 : count);
@@ -188,41 +179,33 @@ await browserTest(async ({ site, open }) => {
     if (await offeredLink(page) !== link) {
         fail(`the replay's link is ${await page.locator('#land-link').inputValue()}, not ${link}`);
     }
-    // Paused as soon as the first reveal is done.
+    // Paused once the first reveal is done (the count says how many have gone round since).
     if (await page.locator('#pace-text').textContent() !== '10,000 steps/s') {
         fail(`Slower made the pace ${await page.locator('#pace-text').textContent()}`);
     }
-    await page.waitForFunction(() => {
-        const canvas = document.getElementById('canvas');
-        const copy = document.createElement('canvas');
-        copy.width = canvas.width;
-        copy.height = canvas.height;
-        const context = copy.getContext('2d');
-        context.drawImage(canvas, 0, 0);
-        const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+    await untilCanvas(page, 60, (shot) => {
         for (let row = 1; row <= 100; ++row) {
             for (let column = 1; column <= 100; ++column) {
-                const at = ((4 * row + 7) * copy.width + 4 * column + 7) * 4;
-                if (pixels[at] + pixels[at + 1] + pixels[at + 2] === 0) {
-                    return false;
+                if (pixel(shot, 4 * column + 7, 4 * row + 7) === 0) {
+                    return `the box of column ${column}, row ${row} is not painted yet`;
                 }
             }
         }
-        return true;
-    }, null, { polling: 50, timeout: 60000 });
+        return null;
+    }, { name: 'first-reveal', every: 250 });
     const { passes, expected, between } = await pausedPasses(page, code);
     console.log(`the replay, paused ${between ? 'after' : 'inside'} pass ${passes}: ` +
         `climate-snapshot --land ${code}`);
 
     const saved = await savedPicture(page, () => button(page, 'Save picture').click());
     checkPictureFile(saved, code);
-    const savedDifference = firstDifference(rgbOf(saved.bytes), expected);
+    const savedDifference = firstDifference(readPng(saved.bytes), expected);
     if (savedDifference) {
         fail(`the saved picture is not climate-snapshot's --png: ${savedDifference}`);
     }
     const keyed = await savedPicture(page, () => page.keyboard.press('Control+F10'));
     checkPictureFile(keyed, code);
-    if (firstDifference(rgbOf(keyed.bytes), expected)) {
+    if (firstDifference(readPng(keyed.bytes), expected)) {
         fail('Ctrl+F10 saved another picture than Save picture');
     }
     if (firstDifference(await readCanvas(page), expected)) {

@@ -8,7 +8,7 @@
 // and one whose canvas cannot be drawn on a message that the program stopped.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { browserTest, fail, openPage, pageMessage, setting } from './harness.mjs';
+import { browserTest, fail, openPage, pageMessage, setting, twoAtATime } from './harness.mjs';
 
 // What the page shows, in device pixels: the canvas's box, how far the line under it reaches
 // below it, and the boxes of the line's parts.
@@ -109,7 +109,8 @@ await browserTest(async ({ site, browser, open }) => {
     const sizes = [[1000, 700], [1400, 1000], [1920, 1080], [1366, 768], [1280, 800], [800, 600],
         [700, 560], [2000, 1500], [1024, 1366], [500, 400], [390, 600]];
     const unfit = [];
-    for (const ratio of ratios) {
+    // A page for each ratio, two side by side: each waits for its own layout.
+    await twoAtATime(ratios, async (ratio) => {
         const { context, page: dense } = ratio === 1 ? { page } : await openPage(browser, site,
             { viewport: { width: 1000, height: 700 }, deviceScaleFactor: ratio });
         if (ratio !== 1) {
@@ -134,13 +135,13 @@ await browserTest(async ({ site, browser, open }) => {
             }
         }
         await context?.close();
-    }
+    });
     if (unfit.length > 0) {
         fail(`the canvas does not fit:\n${unfit.join('\n')}`);
     }
     // Spot checks of the scale itself.
-    for (const [width, height, ratio, factor] of [[1400, 1000, 1, 2], [1000, 700, 1, 1],
-        [2000, 1500, 1, 3], [1000, 700, 1.5, 2]]) {
+    await twoAtATime([[1400, 1000, 1, 2], [1000, 700, 1, 1], [2000, 1500, 1, 3],
+        [1000, 700, 1.5, 2]], async ([width, height, ratio, factor]) => {
         const { context, page: spot } = await openPage(browser, site,
             { viewport: { width, height }, deviceScaleFactor: ratio });
         await spot.goto(site.url);
@@ -151,7 +152,7 @@ await browserTest(async ({ site, browser, open }) => {
                 `pixels wide, not ${640 * factor}`);
         }
         await context.close();
-    }
+    });
     console.log(`the canvas centred at the largest scale that fits, in ${sizes.length} windows ` +
         `at device pixel ratios ${ratios.join(', ')}`);
 

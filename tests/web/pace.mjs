@@ -7,26 +7,20 @@
 // climate-snapshot's. The pace shows as text beside the buttons, and neither lies over the
 // canvas; on a phone they sit over the keypad. The altitude map at a slow pace is painted row
 // by row.
-import { answerQuestions, awaitMap, browserTest, fail, picture, press, saveCanvas,
+import { answerQuestions, browserTest, fail, press, readCanvas, revealedMap, saveCanvas,
     seedSnapshots } from './harness.mjs';
+import { boxes, text } from './pictures.mjs';
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// picture.py's "painted P prefix K" of a canvas shot, against SNAPSHOT (or itself) for the
-// colours: P boxes shown, the first K of them in row order without a gap.
-async function boxes(shot, snapshot = shot) {
-    const [, painted, , prefix] = (await picture('boxes', shot, snapshot)).split(' ');
-    return { painted: Number(painted), prefix: Number(prefix) };
-}
-
-// The visited count the status line shows (picture.py's output comes trimmed).
-async function visitedCount(shot) {
-    const status = await picture('text', shot, '28', '2', '7');
+// The visited count the status line shows.
+function visitedCount(shot) {
+    const status = text(shot, 28, 2, 7).trim();
     const count = /^(\d+)$/.exec(status);
     return count ? Number(count[1]) : fail(`the status line shows '${status}', not a count`);
 }
 
-// A canvas shot saved as NAME.png, with the time it was read.
+// A canvas shot, kept as NAME.png, with the time it was read.
 async function shoot(page, name) {
     const at = Date.now();
     return { at, shot: await saveCanvas(page, name) };
@@ -34,11 +28,12 @@ async function shoot(page, name) {
 
 // Waits (10 s at most) for the canvas to show a box of the map; resolves with the time of the
 // shot that showed it.
-async function firstBox(page, name) {
+async function firstBox(page) {
     const deadline = Date.now() + 10000;
     while (Date.now() < deadline) {
-        const { at, shot } = await shoot(page, name);
-        if ((await boxes(shot)).painted > 0) {
+        const at = Date.now();
+        const shot = await readCanvas(page);
+        if (boxes(shot).painted > 0) {
             return at;
         }
         await pause(50);
@@ -78,61 +73,62 @@ async function besideTheCanvas(page) {
 
 // The slow reveal, slowed and sped up again by `slower` and `quicker` (each given the page and
 // how many steps to go); `check` looks at the page once slowed and once back at full speed.
-async function slowReveal(open, name, slower, quicker, check) {
+// Its shots are kept as TAG-*.png.
+async function slowReveal(open, name, tag, slower, quicker, check) {
     const start = '10:20:02';
     const typed = '7\\r0\\r0\\r0\\r1\\r';
     {
         const { page, context } = await open({ clock: start });
         await slower(page, 7);
-        await check(page, 'slowest');
+        await check(page, 'slowest', name);
         await answerQuestions(page, 7, 0, 0, 0, 1);
-        const first = await firstBox(page, 'first');
+        const first = await firstBox(page);
         await pause(2000);
-        const two = await shoot(page, 'two-seconds');
-        const shown = (await boxes(two.shot)).painted;
-        const counted = await visitedCount(two.shot);
-        console.log(`slowest pace: ${shown} boxes ${two.at - first} ms after the first; ` +
+        const two = await shoot(page, `${tag}-two-seconds`);
+        const shown = boxes(two.shot).painted;
+        const counted = visitedCount(two.shot);
+        console.log(`${name}, slowest pace: ${shown} boxes ${two.at - first} ms after the first; ` +
             `count ${counted}`);
         if (!aboutRate(shown - 1, two.at - first, 30)) {
-            fail(`slowest pace: ${shown} boxes ${two.at - first} ms after the first`);
+            fail(`${name}, slowest pace: ${shown} boxes ${two.at - first} ms after the first`);
         }
         if (Math.abs(counted - shown) > 3) {
-            fail(`slowest pace: the count is ${counted} with ${shown} boxes shown`);
+            fail(`${name}, slowest pace: the count is ${counted} with ${shown} boxes shown`);
         }
         await pause(1000);
-        const three = await shoot(page, 'three-seconds');
-        const more = (await boxes(three.shot)).painted;
-        const recounted = await visitedCount(three.shot);
-        console.log(`${three.at - two.at} ms later: ${more} boxes; count ${recounted}`);
+        const three = await shoot(page, `${tag}-three-seconds`);
+        const more = boxes(three.shot).painted;
+        const recounted = visitedCount(three.shot);
+        console.log(`${name}, ${three.at - two.at} ms later: ${more} boxes; count ${recounted}`);
         if (!aboutRate(more - shown, three.at - two.at, 30) || recounted <= counted) {
-            fail(`slowest pace: ${more} boxes and the count ${recounted} ` +
+            fail(`${name}, slowest pace: ${more} boxes and the count ${recounted} ` +
                 `${three.at - two.at} ms after ${shown} and ${counted}`);
         }
 
         await quicker(page, 7);
-        await check(page, 'full');
+        await check(page, 'full', name);
         const candidates = await seedSnapshots(start, 'temperature',
             ['--type', typed, '--passes', '10001']);
-        const { compared } = await awaitMap(page, 30, 'centres', 1, candidates);
-        console.log(`${name}, back at full speed: ${compared}`);
+        const { said } = await revealedMap(page, 30, 1, candidates);
+        console.log(`${name}, back at full speed: ${said}`);
         await context.close();
     }
 }
 
 // The pace the page shows beside its buttons, whichever way it was set.
-async function showsPace(page, when) {
+async function showsPace(page, when, name) {
     const shown = await paceShown(page);
     const expected = when === 'slowest' ? '30 steps/s' : 'full speed';
     if (shown !== expected) {
-        fail(`the page shows '${shown}', not '${expected}'`);
+        fail(`${name}, ${when}: the page shows '${shown}', not '${expected}'`);
     }
     await besideTheCanvas(page);
-    console.log(`${when}: the page shows '${shown}' beside the canvas`);
+    console.log(`${name}, ${when}: the page shows '${shown}' beside the canvas`);
 }
 
 await browserTest(async ({ open }) => {
-    await slowReveal(open, 'the slow reveal with the keys', slower, quicker, showsPace);
-    await slowReveal(open, 'the slow reveal with the buttons',
+    await slowReveal(open, 'the slow reveal with the keys', 'keys', slower, quicker, showsPace);
+    await slowReveal(open, 'the slow reveal with the buttons', 'buttons',
         (page, times) => click(page, 'Slower', times),
         (page, times) => click(page, 'Faster', times), showsPace);
 
@@ -171,7 +167,7 @@ await browserTest(async ({ open }) => {
         let expected = null; // the candidate of the land shown, once a shot has shown it
         await slower(page, 4); // 300 steps a second
         await answerQuestions(page, 7, 1, 0, 0, 1);
-        let before = await firstBox(page, 'first-box');
+        let before = await firstBox(page);
         let last = 0;
         for (let n = 1; n <= 3; ++n) {
             await pause(1000);
@@ -180,8 +176,8 @@ await browserTest(async ({ open }) => {
             // several); once one alone fits, the later shots keep to it.
             const fitting = [];
             for (const candidate of expected ? [expected] : candidates) {
-                const counted = await boxes(shot, candidate).catch(() => null);
-                if (counted !== null) {
+                const counted = boxes(shot, candidate);
+                if (counted.problem === undefined) {
                     fitting.push({ candidate, counted });
                 }
             }

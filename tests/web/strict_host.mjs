@@ -5,8 +5,9 @@
 // keypad types, the service worker that keeps the page for offline use runs, the end page's
 // "Start again" starts the program again, and the browser reports no violation and no console
 // error. The host also forbids guessing types (nosniff).
-import { answerQuestions, awaitPicture, browserTest, fail, openPage, press, setting,
-    snapshotPicture, startServer } from './harness.mjs';
+import { answerQuestions, browserTest, fail, openPage, press, setting, snapshot, startServer,
+    untilCanvas } from './harness.mjs';
+import { same } from './pictures.mjs';
 
 const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'";
 
@@ -36,9 +37,9 @@ await browserTest(async ({ browser }) => {
         await page.getByRole('button', { name, exact: true }).click();
     }
     await answerQuestions(page, 0, 0);
-    const expected = await snapshotPicture('strict', ['--questions-only', '--type',
+    const expected = await snapshot('strict', ['--questions-only', '--type',
         '12\\r0\\r0\\r\\r\\r']);
-    await awaitPicture(page, 10, 'same', '@', expected, '0', '48').catch((error) =>
+    await untilCanvas(page, 10, (shot) => same(shot, expected, 0, 48)).catch((error) =>
         fail(`under the policy the keypad's answer did not arrive: ${error.message}`));
     console.log('under the policy: the keypad types');
 

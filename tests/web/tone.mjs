@@ -18,12 +18,9 @@ await browserTest(async ({ open }) => {
         window.addEventListener('keydown', (event) => window.heldBack.push(event.defaultPrevented));
     });
     await press(page, '1', 'Backspace', 'Control+g');
-    await pause(1000);
-    const heldBack = await page.evaluate(() => window.heldBack.join(' '));
-    if (heldBack !== 'false true true true') { // Ctrl, then G
-        fail(`held back from the browser (1, Backspace, Ctrl, G): ${heldBack}`);
-    }
-    const { rate, samples } = await page.evaluate(() => {
+    // The page fills its sound buffers as its frames come, later on a busy machine: wait until
+    // what could be heard holds a sound and a tenth of a second of silence after it.
+    const heard = await page.waitForFunction(() => {
         const all = [];
         let rate = 0;
         for (const buffer of window.heardBuffers) {
@@ -33,8 +30,17 @@ await browserTest(async ({ open }) => {
                 all.push(...buffer.getChannelData(0));
             }
         }
-        return { rate, samples: all };
-    });
+        const last = all.findLastIndex((v) => v !== 0);
+        return last >= 0 && all.length - 1 - last >= rate / 10 && { rate, samples: all };
+    }, null, { timeout: 30000, polling: 100 }).catch(() => null);
+    if (!heard) {
+        fail('no sound followed by silence within 30 s');
+    }
+    const { rate, samples } = await heard.jsonValue();
+    const heldBack = await page.evaluate(() => window.heldBack.join(' '));
+    if (heldBack !== 'false true true true') { // Ctrl, then G
+        fail(`held back from the browser (1, Backspace, Ctrl, G): ${heldBack}`);
+    }
     const first = samples.findIndex((v) => v !== 0);
     const last = samples.findLastIndex((v) => v !== 0);
     if (first < 0) {
