@@ -179,13 +179,16 @@ class Lands:
     each made and read the first time it is asked for: the lands that a program may show when
     the moment it took its seed is not known exactly.
 
-    lands[i] is the picture of the i-th reading; lands.path(i) its file; len(lands) their count.
+    lands[i] is the picture of the i-th reading; lands.path(i) its PNG; len(lands) their count.
+    Each page is read from climate-snapshot's colour indices through the colours that its
+    PNGs showed for them, so that a PNG is decoded only for an index not seen before.
     """
 
     def __init__(self, work, readings, typed, passes=10000, snapshot=None):
         self.work, self.readings, self.typed, self.passes = work, list(readings), typed, passes
         self.snapshot = snapshot or os.environ["CLIMATE_SNAPSHOT"]
         self.pictures = {}
+        self.colours = {}  # colour index: RGB, as the PNGs show them
         os.makedirs(work, exist_ok=True)
 
     def __len__(self):
@@ -197,14 +200,35 @@ class Lands:
     def __getitem__(self, index):
         if index not in self.pictures:
             path = self.path(index)
+            page = path[:-4] + ".page"
             subprocess.run([self.snapshot, "--clock-ms", str(self.readings[index]), "--type",
-                            self.typed, "--passes", str(self.passes), "--png", path],
-                           check=True, capture_output=True)
-            self.pictures[index] = read_png(path)[0]
+                            self.typed, "--passes", str(self.passes), "--png", path, "--page",
+                            page], check=True, capture_output=True)
+            self.pictures[index] = self.read(path, page)
         return self.pictures[index]
+
+    def read(self, path, page):
+        with open(page, "rb") as file:
+            indices = file.read()
+        indices = indices.translate(bytes(value & 15 for value in range(256)))
+        if not set(indices) <= self.colours.keys():
+            image = read_png(path)[0]
+            for value in set(indices) - self.colours.keys():
+                at = indices.index(value)
+                self.colours[value] = image[2][at * 3:at * 3 + 3]
+            return image
+        rgb = bytearray(len(indices) * 3)
+        for channel in range(3):
+            table = bytes(self.colours.get(value, BLACK)[channel] for value in range(256))
+            rgb[channel::3] = indices.translate(table)
+        return PAGE[0], PAGE[1], bytes(rgb)
 
     def name(self, index):
         return os.path.basename(self.path(index))
+
+    def make_all(self):
+        for index in range(len(self)):
+            self[index]
 
 
 def second_readings(first_second, seconds):
