@@ -71,8 +71,8 @@ DISPLAY_LOCK = os.path.join(tempfile.gettempdir(), "climate-e2e-display.lock")
 FIRST_DISPLAY = 100
 
 
-class Fail(Exception):
-    """The test failed: what it found."""
+class Fail(engine.Failure):
+    """The test failed: what it found (a failure of a scenario's step too)."""
 
 
 class Skip(Exception):
@@ -287,11 +287,43 @@ _DESTROY = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)
 IS_VIEWABLE = 2
 
 
+def _xlib():
+    """libX11, made ready for connections used from several threads, with its error
+    handlers: Xlib has one of each for the whole process, so they find the connection an
+    error belongs to by its display (XLIB["connections"])."""
+    if XLIB:
+        return XLIB["library"]
+    x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x.XInitThreads()
+
+    def on_error(display, event):
+        connection = XLIB["connections"].get(display)
+        if connection:
+            connection.error = event.contents.error_code
+        return 0
+
+    def on_io_error(display):
+        connection = XLIB["connections"].get(display)
+        if connection:
+            connection.lost()  # the server has gone: Xlib ends the process when this returns
+        return 0
+    handlers = (_ERROR_HANDLER(on_error), _IO_ERROR_HANDLER(on_io_error))
+    x.XSetErrorHandler(handlers[0])
+    x.XSetIOErrorHandler(handlers[1])
+    # Kept referenced: Xlib calls them for as long as the process runs.
+    XLIB.update(library=x, handlers=handlers, connections={})
+    return x
+
+
+XLIB = {}  # the one libX11 of the process: its handlers and the open connections by display
+
+
 class XConnection:
     """The test's own connection to its X server, for pictures and window facts."""
 
     def __init__(self, name, lost):
-        self.x = x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.x = x = _xlib()
+        self.lost = lost
         x.XOpenDisplay.restype = ctypes.c_void_p
         x.XOpenDisplay.argtypes = [ctypes.c_char_p]
         x.XGetImage.restype = ctypes.POINTER(_XImage)
@@ -315,26 +347,16 @@ class XConnection:
         x.XFree.argtypes = [ctypes.c_void_p]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.error = None
-
-        def on_error(display, event):
-            self.error = event.contents.error_code
-            return 0
-
-        def on_io_error(display):
-            lost()  # the server has gone: Xlib ends the process when this returns
-            return 0
-        # Kept referenced: Xlib calls them for as long as the connection is open.
-        self._handlers = (_ERROR_HANDLER(on_error), _IO_ERROR_HANDLER(on_io_error))
-        x.XSetErrorHandler(self._handlers[0])
-        x.XSetIOErrorHandler(self._handlers[1])
         self.display = x.XOpenDisplay(name.encode())
         if not self.display:
             fail(f"cannot open the display {name}")
+        XLIB["connections"][self.display] = self
         self.root = x.XDefaultRootWindow(self.display)
 
     def close(self):
         if self.display:
             self.x.XCloseDisplay(self.display)
+            del XLIB["connections"][self.display]
             self.display = None
 
     def _call(self, function, *args):
@@ -435,9 +457,14 @@ def save_png(image, path):
 class Test:
     """One test: its work folder and every process it owns, ended when it ends."""
 
-    def __init__(self, name):
+    def __init__(self, name, work=None):
+        """NAME: the test's, for its failure folder; WORK: a folder of the caller's to work
+        in (a lane of a test that runs several, whose failure then keeps it), else one made
+        for the test and removed at its end."""
         self.name = name
-        self.work = tempfile.mkdtemp(prefix="climate-e2e.")
+        self.own_work = work is None
+        self.work = tempfile.mkdtemp(prefix="climate-e2e.") if work is None else work
+        os.makedirs(self.work, exist_ok=True)
         self.owned = []  # held, in the order started
         self.kept = {}  # pictures to write as NAME.png should the test fail
         self.x = None  # the XConnection, once the display is up
@@ -524,8 +551,9 @@ class Test:
 
     def start_x(self, screen=SCREEN, numbers=None):
         """Xvfb of SCREEN pixels and openbox on it; DISPLAY is set for every process started
-        from now on (and in os.environ). NUMBERS: the display numbers it may take (a range;
-        from 100 up by default). Fails when either does not come up."""
+        from now on (in self.environment; the test's own os.environ is left alone). NUMBERS:
+        the display numbers it may take (a range; from 100 up by default). Fails when either
+        does not come up."""
         log = self.path("xvfb.log")
         numbers = iter(numbers if numbers is not None else itertools.count(FIRST_DISPLAY))
         with open(DISPLAY_LOCK, "a") as lock:
@@ -552,8 +580,7 @@ class Test:
                     xvfb.release()
         for variable in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
             self.environment.pop(variable, None)
-            os.environ.pop(variable, None)
-        self.environment["DISPLAY"] = os.environ["DISPLAY"] = self.display
+        self.environment["DISPLAY"] = self.display
         self.x = XConnection(self.display, self._lost)
         self.start_window_manager()
         self.x_started()
@@ -633,16 +660,17 @@ class Test:
                 "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
 
     def launch(self, program=None, clock=None, args=(), env=None, closed=(), ignore=(),
-               demo=False):
-        """Starts climate-map (PROGRAM, or the error demo with DEMO) with ARGS, its wall clock
+               demo=False, command=None):
+        """Starts climate-map (PROGRAM, or the error demo with DEMO, or COMMAND: a list, the
+        program and its first arguments) with ARGS, its wall clock
         pinned when CLOCK is given (clock_env), ENV added to its environment, without the
         standard descriptors CLOSED, with the signals IGNORE ignored from its start (as a shell
         without job control would start it); every other signal at its default, as from a
         desktop. It runs in work/run, where a core dump would be written, with core dumps
         allowed; its output and error go to work/stdout and work/stderr. Returns the App."""
-        if program is None:
+        if program is None and command is None:
             program = os.environ["CLIMATE_ERROR_DEMO" if demo else "CLIMATE_MAP"]
-        if "/" in program:
+        if program and "/" in program:
             program = os.path.abspath(program)  # it starts in the core folder
         environment = dict(self.environment)
         if clock:
@@ -651,7 +679,7 @@ class Test:
         os.makedirs(self.path("run"), exist_ok=True)
         for name in ("stdout", "stderr"):
             open(self.path(name), "w").close()
-        process = self.own("app", [program, *args], stdout=self.path("stdout"),
+        process = self.own("app", [*(command or [program]), *args], stdout=self.path("stdout"),
                            stderr=self.path("stderr"), cwd=self.path("run"), env=environment,
                            core=True, ignore=ignore, close=closed)
         self.app = App(self, process, demo)
@@ -712,6 +740,7 @@ class Test:
         if failed:
             for name, image in self.kept.items():
                 save_png(image, self.path(f"{name}.png"))
+        if failed and self.own_work:
             print("--- program stderr:", file=sys.stderr)
             sys.stderr.write(read_text(self.path("stderr")))
             keep = os.environ.get("CLIMATE_FAILED") or os.path.join(
@@ -720,7 +749,8 @@ class Test:
             os.makedirs(os.path.dirname(keep), exist_ok=True)
             shutil.copytree(self.work, keep, symlinks=True)
             print(f"--- pictures and logs kept in {keep}", file=sys.stderr)
-        shutil.rmtree(self.work, ignore_errors=True)
+        if self.own_work:
+            shutil.rmtree(self.work, ignore_errors=True)
 
 
 class App:
@@ -969,9 +999,10 @@ def missing_tool(tools):
     return next((tool for tool in tools if not shutil.which(tool)), None)
 
 
-def main(test, tools=TOOLS, name=None):
-    """Runs TEST(t), t a fresh Test, and exits: PASS (0), "FAIL: why" (1), "SKIP: why" (77,
-    when one of TOOLS is not installed or the test raises Skip)."""
+def main(test, tools=TOOLS, name=None, kind=None):
+    """Runs TEST(t), t a fresh KIND (Test, or a class derived from it), and exits: PASS (0),
+    "FAIL: why" (1), "SKIP: why" (77, when one of TOOLS is not installed or the test raises
+    Skip). NAME names the fallback failure folder (the script's name by default)."""
     name = name or os.path.splitext(os.path.basename(sys.argv[0]))[0]
     missing = missing_tool(tools)
     if missing:
@@ -982,7 +1013,7 @@ def main(test, tools=TOOLS, name=None):
         raise Fail(f"the test was asked to end ({signal.Signals(number).name})")
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(number, ask_to_end)
-    t = Test(name)
+    t = (kind or Test)(name)
     status = 1
     try:
         test(t)
@@ -990,7 +1021,7 @@ def main(test, tools=TOOLS, name=None):
     except Skip as why:
         print(f"SKIP: {why}", flush=True)
         status = 77
-    except Fail as why:
+    except engine.Failure as why:
         print(f"FAIL: {why}", file=sys.stderr, flush=True)
     except Exception:
         traceback.print_exc()
@@ -1006,3 +1037,136 @@ def main(test, tools=TOOLS, name=None):
     if status == 0:
         print("PASS", flush=True)
     sys.exit(status)
+
+
+# --- The scenarios' driver --------------------------------------------------------------------
+
+
+class LinuxDriver(engine.DriverBase):
+    """The scenario engine's driver for the real window (engine.DriverBase says what each
+    method answers). Another front end in an X server (Wine) derives from it and replaces
+    what differs there: start (the program's start and when its window takes keys), x_key
+    (a key's X name), box and answer (the error box), clean (what an end leaves)."""
+
+    front = "linux"
+    # A window to close, processor times, a window position, full screen as far as the
+    # picture's shape allows, a box to click.
+    capabilities = frozenset({"close", "cpu", "position", "full-screen=fit", "click"})
+
+    def __init__(self, test):
+        self.test = test
+        self.app = None
+
+    def say(self, text):
+        self.test.say(text)
+
+    def keep(self, name, image):
+        self.test.keep(name, image)
+
+    def start(self, clock, program, size):
+        self.app = self.test.start_program(clock=clock, demo=program == "demo")
+        if not within(10, lambda: self.app.size() == size):
+            fail(f"window is {self.app.size()}, not {size}")
+        self.app.focus()
+        self.settled()
+
+    def settled(self):
+        """Once the window has the focus it takes keys (under Wine, not quite yet)."""
+
+    def x_key(self, key):
+        """The key as xdotool names it: Ctrl+Break is Pause with Ctrl held."""
+        return "ctrl+Pause" if key == "ctrl+Break" else key
+
+    def keys(self, *keys):
+        """A character is typed, a name pressed; keys of one kind go in one xdotool call."""
+        for typed, group in itertools.groupby(keys, lambda key: len(key) == 1):
+            group = list(group)
+            if typed:
+                self.app.type("".join(group))
+            else:
+                self.app.keys(*[self.x_key(key) for key in group])
+
+    def shot(self):
+        return self.app.shot()
+
+    def screen(self):
+        return self.test.screen()
+
+    def title(self):
+        return self.app.title()
+
+    def size(self):
+        return self.app.size()
+
+    def full_screen(self):
+        return self.app.size() == SCREEN
+
+    def position(self):
+        return self.app.position()
+
+    def focus(self):
+        self.app.focus()
+
+    def running(self):
+        return self.app.running()
+
+    def end_words(self):
+        return self.app.words()
+
+    def cpu(self):
+        return self.app.cpu_ticks(), os.sysconf("SC_CLK_TCK")
+
+    def close(self):
+        self.app.close_window()
+
+    def ended(self, seconds):
+        if self.app.process.wait(seconds) is None:
+            raise engine.Refused(f"it still runs after {seconds} s")
+        self.app.end, self.app.ended_at = self.app.process.end, self.app.process.ended_at
+        self.app.process.release()
+        return self.app.end, self.app.ended_at
+
+    def clean(self):
+        return self.app.clean_problem()
+
+    def end(self):
+        if self.app and not self.app.process.released:
+            self.app.close_program("closing at the end of the run")
+
+    def box(self):
+        """shown when the error box covers most of a window's worth of pixels in its grey,
+        none when no pixel is of that grey."""
+        image = self.app.shot("box")
+        if not image:
+            raise engine.Refused("no picture of the window")
+        grey = count_colour(image, (170, 170, 170))
+        width, height = image[:2]
+        if grey == 0:
+            return "none"
+        if grey * 640 * 480 > 5000 * width * height:
+            return "shown"
+        return f"partly ({grey} grey pixels)"
+
+    def answer(self, key):
+        """A key, or a click on the box's button (the demo prints where its buttons are)."""
+        if not key.startswith("click-"):
+            self.keys(key)
+            return
+        button = key.removeprefix("click-")
+        place = next((line.split()[1:] for line in self.app.stdout().splitlines()
+                      if line.split()[:1] == [button]), None)
+        if not place:
+            fail(f"the demo did not say where its '{button}' button is")
+        xdotool(self.test, "mousemove", "--window", str(self.app.wid), *place, "click", "1")
+
+
+def count_colour(image, colour):
+    """How many pixels of IMAGE are of COLOUR, (r, g, b)."""
+    data = image[2]
+    found = -1
+    for channel, value in enumerate(colour):
+        # Each channel's bytes as 1 where they hold the value, 0 elsewhere, ANDed as numbers.
+        table = bytes(int(byte == value) for byte in range(256))
+        bits = int.from_bytes(data[channel::3].translate(table), "big")
+        found = bits if found < 0 else found & bits
+    return found.bit_count()
