@@ -6,10 +6,15 @@ A picture is picture.py's record: (width, height, RGB bytes, a row after another
 (climate-snapshot's, the program's saved pictures) are read here, with their text chunks, so
 that no comparison starts a process.
 """
+import operator
 import os
 import struct
 import subprocess
 import zlib
+
+import realwindow  # noqa: F401  (it puts picture.py's folder on the path)
+
+import picture
 
 BLACK = b"\x00\x00\x00"
 PAGE = (640, 480)
@@ -143,13 +148,17 @@ def halved(page):
     """PAGE shrunk to half, each pixel the rounded average of four."""
     pw, ph, data = page
     stride = pw * 3
-    out = bytearray()
-    for y in range(0, ph - 1, 2):
-        upper, lower = data[y * stride:(y + 1) * stride], data[(y + 1) * stride:(y + 2) * stride]
-        for x in range(0, stride - 3, 6):
-            for c in range(3):
-                total = upper[x + c] + upper[x + 3 + c] + lower[x + c] + lower[x + 3 + c]
-                out.append((total + 2) // 4)
+    rounded = [(total + 2) // 4 for total in range(4 * 255 + 1)]
+    out = bytearray(pw // 2 * (ph // 2) * 3)
+    row = pw // 2 * 3
+    for y in range(ph // 2):
+        upper = data[2 * y * stride:(2 * y + 1) * stride]
+        lower = data[(2 * y + 1) * stride:(2 * y + 2) * stride]
+        for c in range(3):
+            left = map(operator.add, upper[c::6], lower[c::6])
+            right = map(operator.add, upper[3 + c::6], lower[3 + c::6])
+            out[y * row + c:(y + 1) * row:3] = bytes(
+                map(rounded.__getitem__, map(operator.add, left, right)))
     return pw // 2, ph // 2, bytes(out)
 
 
@@ -172,6 +181,18 @@ def first_difference(shown, expected, step=0):
                 return (f"first difference at {x},{y}: {tuple(pixel(shown, x, y))} and "
                         f"{tuple(pixel(expected, x, y))}")
     return None
+
+
+def shown_land(image, maps, scale, left, top):
+    """The index of the land of MAPS (Lands of a whole temperature reveal, map size 1) whose
+    every box centre IMAGE shows at that whole scale and place, or None (also while the reveal
+    is not whole)."""
+    page = unscaled(image, scale, left, top)
+    # The whole reveal's status line, read first: comparing with every land takes longer.
+    if picture.read_text(page, 28, 2, 5) != " 9999":
+        return None
+    return next((index for index in range(len(maps))
+                 if picture.centres(page, 1, maps[index])[0] is None), None)
 
 
 class Lands:

@@ -63,7 +63,7 @@ def altitude_run(t):
 
 def test(t):
     t.start_x()
-    slow_reveal_run(t, t.start_dialogue)
+    slow_reveal_run(t)
     altitude_run(t)
 
 

@@ -2,29 +2,24 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The pace checks of the window (tests/e2e/pace.py) and of the Windows build under Wine
 (tests/windows/pace.py): the pace keys, counting the boxes a slow map has painted, the whole
-map a start with a pinned clock reveals, and the slow reveal that both run.
+and the slow reveal that both run.
 
-    pace_lib.slow_reveal_run(t, start)   # start(clock="HH:MM:SS") -> the App, its window
-                                          # focused at the first question
+    pace_lib.slow_reveal_run(t, driver)   # driver: the engine's driver of the front end
+                                           # (realwindow.LinuxDriver or one derived from it)
 
-The App is the realwindow one or one with the same methods: keys, answer_questions, shot,
-still_shot, close_window, wait_exit, check_clean_end, close_program, running, words.
+The driver starts the program (driver.start) and then gives its App (driver.app), the
+realwindow one or one with the same methods: keys, answer_questions, shot, still_shot,
+close_window, wait_exit, check_clean_end, close_program, words.
 """
 import re
 import time
 
+import realwindow
 from realwindow import fail
 
 import engine
-
-import lands
 import picture
 from land_picture_lib import painted, paused_shot, resume
-
-# A whole map gets this long while it shows fewer box centres left to reveal, and this many
-# times as long in all (the reveal gives up the processor once a cell, so on a busy machine
-# it slows down).
-PATIENCE_CAP = engine.PATIENCE_CAP
 
 
 def set_pace(app, slower):
@@ -85,46 +80,14 @@ def status_count(shot):
     return (int(counted[1]) if counted else None), shown
 
 
-def revealed_map(t, app, clock, typed, seconds):
-    """Within SECONDS (longer while fewer box centres are left to reveal, as the engine
-    allows) the window shows every box centre of climate-snapshot's full reveal for the start
-    pinned to CLOCK and the keys TYPED, and its panel: that of the pin's own reading or, for a
-    slow start, of a later one (engine.seed_readings), which it says."""
-    readings = engine.seed_readings(clock)
-    maps = lands.Lands(t.path("reveal"), readings, typed, passes=10001)
-    now = time.monotonic()
-    deadline, cap, fewest = now + seconds, now + PATIENCE_CAP * seconds, None
-    while True:
-        shot = app.shot("map")
-        if not shot:
-            fail(f"no picture of the window: {app.words()}")
-        differing, problems = [], []
-        for index in range(len(maps)):
-            problem, printed, said = picture.centres(shot, 1, maps[index])
-            if problem is None:
-                panel = picture.region(shot, maps[index], 456, 0, 640, 432)[0]
-                if panel:
-                    fail(f"the panel is not the snapshot's: {panel}")
-                t.say(f"the temperature map of {typed}: {said}, "
-                      f"{engine.reading_said(clock, readings[index])}, and the panel")
-                return readings[index]
-            differing.append(int(printed.split()[1]))  # "differ N"
-            problems.append(f"{maps.name(index)}: {problem}")
-        if fewest is None or min(differing) < fewest:
-            fewest = min(differing)
-            deadline = min(time.monotonic() + seconds, cap)
-        if time.monotonic() >= deadline:
-            fail(f"the window does not show climate-snapshot's map of any of {len(maps)} "
-                 f"readings: {problems[0]}")
-        time.sleep(0.1)
-
-
-def slow_reveal_run(t, start):
-    """The temperature map (July, size 1) started by START (start(clock=...) gives the App,
-    at the first question) with the clock pinned, at the slowest pace and then at full speed
-    again, closed at full speed."""
+def slow_reveal_run(t, driver=None):
+    """The temperature map (July, size 1) started by DRIVER (the engine's driver of the front
+    end, realwindow.LinuxDriver(t) by default) with the clock pinned, at the slowest pace and
+    then at full speed again, closed at full speed."""
     clock, typed = "10:20:02", r"7\r0\r0\r0\r1\r"
-    app = start(clock=clock)
+    driver = driver or realwindow.LinuxDriver(t)
+    driver.start(clock, "map", "640x480")
+    app = driver.app
     set_pace(app, 7)
     app.answer_questions("7", "0", "0", "0", "1")
     first, _ = first_box_shot(app)
@@ -161,5 +124,8 @@ def slow_reveal_run(t, start):
         fail(f"the pace keys ended the pause: {problem}")
     resume(app)
 
-    revealed_map(t, app, clock, typed, 20)
+    # Within 20 s (longer while fewer box centres are left to reveal) the window shows every
+    # box centre of climate-snapshot's full reveal for the same clock and keys, and its panel
+    # (or that of a slow start's later reading, which it says).
+    engine.run_steps(driver, t.path("reveal"), ["map temperature 20"], clock=clock, typed=typed)
     app.close_program("closing at full speed after the slowest pace")
