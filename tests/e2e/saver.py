@@ -8,7 +8,10 @@ with status 0 and no word; a short hold at a fast pace brings new land from the 
 --land the code's land, pixel for pixel whatever the clock, and after the hold that land again."""
 import os
 import subprocess
+import sys
+import threading
 import time
+import traceback
 
 import realwindow
 from realwindow import fail, within
@@ -95,11 +98,62 @@ def refused_with(t, said, *args):
         fail(f"{' '.join(args)}: printed {done.stdout}")
 
 
-def test(t):
-    t.start_x()
+class Lane(realwindow.Test):
+    """A display of the test's own, in a thread of its own; what it says is kept and said in
+    the lanes' order once all have ended."""
+
+    def __init__(self, name, work):
+        super().__init__(name, work)
+        self.lines = []
+
+    def say(self, text):
+        self.lines.append(text)
+
+
+def side_by_side(t, lanes):
+    """Runs each of LANES, (name, function(lane)), at once, each in a thread and a display of
+    its own (a Lane working in T's folder NAME, kept with it); says what each said, in order,
+    once all have ended, and fails with the first lane's failure."""
+    results, said = {}, {}
+
+    def run(name, function):
+        lane, problem = None, None
+        try:
+            lane = Lane(f"{t.name}-{name}", t.path(name))
+            lane.start_x()
+            function(lane)
+        except realwindow.Fail as why:
+            problem = str(why)
+        except Exception:
+            problem = f"the lane itself failed: {traceback.format_exc()}"
+        finally:
+            if lane:
+                try:
+                    lane.finish(failed=problem is not None)
+                except Exception:
+                    problem = (problem or "") + traceback.format_exc()
+                said[name] = lane.lines
+            results[name] = problem
+    threads = [threading.Thread(target=run, args=lane, name=lane[0]) for lane in lanes]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for name, _ in lanes:
+        for line in said.get(name, []):
+            t.say(f"{name}: {line}")
+    failed = [f"{name}: {results[name]}" for name, _ in lanes if results[name]]
+    for other in failed[1:]:
+        print(f"FAIL (another lane): {other}", file=sys.stderr, flush=True)
+    if failed:
+        fail(failed[0])
+
+
+def in_windows(t):
+    """In the daemon's window, in a preview of it and on the root window, and a window that is
+    not there."""
     saver = Saver(t)
     maps = saver.maps
-
     t.say("--- in the daemon's window: 1280x1000, the map at scale 2 from 0,20")
     saver.start_parent(1280, 1000)
     app = saver.start(*ANSWERS, "--pace", "full", "--hold", "600")
@@ -115,43 +169,6 @@ def test(t):
     size = t.x.attributes(saver.parent[1])
     if (size.width, size.height) != (1280, 1000):
         fail("the saver changed the size of the window it was handed")
-    saver.end_by_term(app)
-
-    t.say("--- --hold 1 at a fast pace: new land from the clock, in an 800x600 window at "
-          "scale 1")
-    saver.start_parent(800, 600)
-    app = saver.start(*ANSWERS, "--pace", "10000", "--hold", "1")
-    earlier = saver.await_land(30, 1, 80, 60)
-    if earlier is None:
-        fail("no whole map of the pinned start")
-    t.say(f"first the map of {maps.name(earlier)}")
-    later = saver.await_land(60, 1, 80, 60, unless=earlier)
-    if later is None:
-        fail("no new land followed the first map's hold")
-    if later < earlier:
-        fail(f"the new land, {maps.name(later)}, is not of a later clock than "
-             f"{maps.name(earlier)}")
-    t.say(f"then the map of {maps.name(later)}")
-    saver.end_by_term(app)
-
-    t.say("--- --land: the code's own land, not the pinned clock's, and after the hold the same "
-          "again")
-    code = t.snapshot("code", "--land", CODE, "--passes", 10000)
-    expected = lands.placed(code, 800, 600, 1, 80, 60)
-    saver.start_parent(800, 600)
-    app = saver.start("--land", CODE, "--pace", "10000", "--hold", "3")
-
-    def shows_code():
-        shot = saver.parent_shot("code-shot")
-        return shot is not None and shot == expected
-    if not within(30, shows_code):
-        fail(f"the daemon's window never showed the whole map of {CODE}")
-    t.say(f"the whole map of {CODE}, pixel for pixel")
-    if not within(30, lambda: not shows_code()):
-        fail(f"the map of {CODE} stayed after its hold of 3 s")
-    if not within(30, shows_code):
-        fail(f"after the hold the map of {CODE} did not come again")
-    t.say("after the hold, the same map again")
     saver.end_by_term(app)
 
     t.say("--- a preview of 320x240: the map shrunk to half, each pixel the average of four")
@@ -186,14 +203,67 @@ def test(t):
     t.say(f"the map of {maps.name(land)}")
     saver.end_by_term(app)
 
-    t.say("--- refused: a window that is not there, an option it does not take, a bad land "
-          "code")
+    t.say("--- refused: a window that is not there")
     app = saver.start("--window-id", "0x7fffff0")
     end = app.wait_exit(10)
     if end != "exit 2":
         fail(f"a missing window: {realwindow.end_words(end)}, not status 2")
     if not app.stderr().startswith("climate-map-saver: no window with the id "):
         fail(f"a missing window: {app.stderr()}")
+
+
+def new_land(t):
+    """--hold 1 at a fast pace: new land from the clock."""
+    saver = Saver(t)
+    maps = saver.maps
+    t.say("--- --hold 1 at a fast pace: new land from the clock, in an 800x600 window at "
+          "scale 1")
+    saver.start_parent(800, 600)
+    app = saver.start(*ANSWERS, "--pace", "10000", "--hold", "1")
+    earlier = saver.await_land(30, 1, 80, 60)
+    if earlier is None:
+        fail("no whole map of the pinned start")
+    t.say(f"first the map of {maps.name(earlier)}")
+    later = saver.await_land(60, 1, 80, 60, unless=earlier)
+    if later is None:
+        fail("no new land followed the first map's hold")
+    if later < earlier:
+        fail(f"the new land, {maps.name(later)}, is not of a later clock than "
+             f"{maps.name(earlier)}")
+    t.say(f"then the map of {maps.name(later)}")
+    saver.end_by_term(app)
+
+
+def code_land(t):
+    """--land: the code's own land, and after the hold the same again."""
+    saver = Saver(t)
+    t.say("--- --land: the code's own land, not the pinned clock's, and after the hold the same "
+          "again")
+    code = t.snapshot("code", "--land", CODE, "--passes", 10000)
+    expected = lands.placed(code, 800, 600, 1, 80, 60)
+    saver.start_parent(800, 600)
+    app = saver.start("--land", CODE, "--pace", "10000", "--hold", "3")
+
+    def shows_code():
+        shot = saver.parent_shot("code-shot")
+        return shot is not None and shot == expected
+    if not within(30, shows_code):
+        fail(f"the daemon's window never showed the whole map of {CODE}")
+    t.say(f"the whole map of {CODE}, pixel for pixel")
+    if not within(30, lambda: not shows_code()):
+        fail(f"the map of {CODE} stayed after its hold of 3 s")
+    if not within(30, shows_code):
+        fail(f"after the hold the map of {CODE} did not come again")
+    t.say("after the hold, the same map again")
+    saver.end_by_term(app)
+
+
+def test(t):
+    # Each run in a display of its own, side by side: the saver mostly waits (its own typing,
+    # its holds), so they share the processors with room to spare.
+    side_by_side(t, [("windows", in_windows), ("new-land", new_land), ("code", code_land)])
+
+    t.say("--- refused: an option it does not take, a bad land code")
     refused_with(t, "--pace takes one of the paces of Ctrl+F11 (full, 10000, 3000, 1000, 300, "
                  "100, 30 steps a second), not '42'", "--pace", "42")
     refused_with(t, "--land: land code version '2' is not known: this program reads version 1",
