@@ -67,7 +67,7 @@ def close_within(app, seconds, what):
     app.wait_exit(10)
     latency = round((time.monotonic() - started) * 1000)
     app.check_clean_end(what)
-    print(f"{what}: status 0 after {latency} ms", flush=True)
+    app.test.say(f"{what}: status 0 after {latency} ms")
     if latency > seconds * 1000:
         fail(f"{what} took {latency} ms")
 

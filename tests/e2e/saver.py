@@ -8,16 +8,14 @@ with status 0 and no word; a short hold at a fast pace brings new land from the 
 --land the code's land, pixel for pixel whatever the clock, and after the hold that land again."""
 import os
 import subprocess
-import sys
-import threading
 import time
-import traceback
 
 import realwindow
 from realwindow import fail, within
 
 import engine
 import lands
+from lanes import side_by_side
 
 START = "12:00:02"  # the pinned start: the clock aligns to 12:00:03
 ANSWERS = ["--month", "7", "--map", "temperature", "--freezing-line", "on", "--high-ground", "on",
@@ -96,57 +94,6 @@ def refused_with(t, said, *args):
         fail(f"{' '.join(args)}: {done.stderr}")
     if done.stdout:
         fail(f"{' '.join(args)}: printed {done.stdout}")
-
-
-class Lane(realwindow.Test):
-    """A display of the test's own, in a thread of its own; what it says is kept and said in
-    the lanes' order once all have ended."""
-
-    def __init__(self, name, work):
-        super().__init__(name, work)
-        self.lines = []
-
-    def say(self, text):
-        self.lines.append(text)
-
-
-def side_by_side(t, lanes):
-    """Runs each of LANES, (name, function(lane)), at once, each in a thread and a display of
-    its own (a Lane working in T's folder NAME, kept with it); says what each said, in order,
-    once all have ended, and fails with the first lane's failure."""
-    results, said = {}, {}
-
-    def run(name, function):
-        lane, problem = None, None
-        try:
-            lane = Lane(f"{t.name}-{name}", t.path(name))
-            lane.start_x()
-            function(lane)
-        except realwindow.Fail as why:
-            problem = str(why)
-        except Exception:
-            problem = f"the lane itself failed: {traceback.format_exc()}"
-        finally:
-            if lane:
-                try:
-                    lane.finish(failed=problem is not None)
-                except Exception:
-                    problem = (problem or "") + traceback.format_exc()
-                said[name] = lane.lines
-            results[name] = problem
-    threads = [threading.Thread(target=run, args=lane, name=lane[0]) for lane in lanes]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    for name, _ in lanes:
-        for line in said.get(name, []):
-            t.say(f"{name}: {line}")
-    failed = [f"{name}: {results[name]}" for name, _ in lanes if results[name]]
-    for other in failed[1:]:
-        print(f"FAIL (another lane): {other}", file=sys.stderr, flush=True)
-    if failed:
-        fail(failed[0])
 
 
 def in_windows(t):
