@@ -45,6 +45,9 @@ def side_by_side(t, lanes):
                     lane.finish(failed=problem is not None)
                 except Exception:
                     problem = (problem or "") + traceback.format_exc()
+                stderr = realwindow.read_text(lane.path("stderr"))
+                if problem and stderr:
+                    lane.lines.append(f"--- program stderr:\n{stderr.rstrip()}")
                 said[name] = lane.lines
             results[name] = problem
     threads = [threading.Thread(target=run, args=lane, name=lane[0]) for lane in lanes]
