@@ -60,6 +60,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 import zlib
@@ -694,6 +695,22 @@ class Test:
                            env=env)
         return process, log
 
+    def focus_window(self, window, seconds=10):
+        """WINDOW (an id) raised by the window manager and given the input focus by the X
+        server itself; whether it has the focus (it or a window inside it) within SECONDS."""
+        for command in ("windowactivate", "windowfocus"):
+            try:
+                subprocess.run(["xdotool", command, "--sync", str(window)],
+                               capture_output=True, timeout=5, env=self.environment,
+                               stdin=subprocess.DEVNULL)
+            except subprocess.TimeoutExpired:
+                pass
+        return within(seconds, lambda: self.x.within_window(window, self.x.focus()))
+
+    def find_window(self, title, seconds=10):
+        """The id of a viewable window titled TITLE, waiting up to SECONDS; None."""
+        return within(seconds, lambda: self.x.find(title), 0.02)
+
     def screen(self):
         """The whole screen's pixels, (width, height, RGB bytes); kept as screen.png for a
         failure."""
@@ -935,13 +952,7 @@ class App:
     def focus(self):
         """The window raised by the window manager, and given the input focus by the X server
         itself, which does not depend on how busy the window manager is."""
-        for command in ("windowactivate", "windowfocus"):
-            try:
-                subprocess.run(["xdotool", command, "--sync", str(self.wid)],
-                               capture_output=True, timeout=5, env=self.test.environment)
-            except subprocess.TimeoutExpired:
-                pass
-        if not within(10, self.focused):
+        if not self.test.focus_window(self.wid):
             fail("cannot give the window the focus")
 
     def keys(self, *keys):
@@ -1104,6 +1115,68 @@ def main(test, tools=TOOLS, name=None, kind=None):
     if status == 0:
         print("PASS", flush=True)
     sys.exit(status)
+
+
+# --- Runs side by side -------------------------------------------------------------------------
+
+
+class Lane(Test):
+    """One run of a test side by side with others: a display of its own in a thread of its
+    own, working in a folder of its test's (kept with it when the test fails); what it says
+    is kept, to be said in the lanes' order once all have ended."""
+
+    def __init__(self, name, work):
+        super().__init__(name, work)
+        self.lines = []
+
+    def say(self, text):
+        self.lines.append(text)
+
+
+def side_by_side(t, lanes, kind=Lane):
+    """Runs each of LANES, (name, function(lane)), at once, each in a thread and a display of
+    its own (a KIND working in T's folder NAME); once all have ended, says what each said, in
+    order, and fails with the first lane's failure (naming the others'), or skips when a lane
+    skipped. For runs that mostly wait (on the program's pace, typing, holds), so that they
+    share the processors with room to spare."""
+    results, said = {}, {}
+
+    def run(name, function):
+        lane, problem = None, None
+        try:
+            lane = kind(f"{t.name}-{name}", t.path(name))
+            lane.start_x()
+            function(lane)
+        except Skip as why:
+            problem = Skip(str(why))
+        except engine.Failure as why:
+            problem = str(why)
+        except Exception:
+            problem = f"the lane itself failed: {traceback.format_exc()}"
+        finally:
+            if lane:
+                try:
+                    lane.finish(failed=isinstance(problem, str))
+                except Exception:
+                    problem = f"{problem or ''}{traceback.format_exc()}"
+                said[name] = lane.lines
+            results[name] = problem
+    threads = [threading.Thread(target=run, args=lane, name=lane[0]) for lane in lanes]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for name, _ in lanes:
+        for line in said.get(name, []):
+            t.say(f"{name}: {line}")
+    failed = [f"{name}: {results[name]}" for name, _ in lanes if isinstance(results[name], str)]
+    for other in failed[1:]:
+        print(f"FAIL (another lane): {other}", file=sys.stderr, flush=True)
+    if failed:
+        fail(failed[0])
+    skipped = [results[name] for name, _ in lanes if isinstance(results[name], Skip)]
+    if skipped:
+        raise skipped[0]
 
 
 # --- A slow start's land ---------------------------------------------------------------------
