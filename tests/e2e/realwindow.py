@@ -1229,9 +1229,11 @@ class LinuxDriver(engine.DriverBase):
     # picture's shape allows, a box to click.
     capabilities = frozenset({"close", "cpu", "position", "full-screen=fit", "click"})
 
-    def __init__(self, test):
+    def __init__(self, test, app=None):
+        """TEST: the Test; APP: the program, when the test has started it itself (for
+        engine.run_steps)."""
         self.test = test
-        self.app = None
+        self.app = app
         self.environment = test.environment
 
     def say(self, text):
