@@ -42,8 +42,7 @@ def test(t):
     # Four answers and the fifth typed: the page of all five answered, but for the input cursor.
     app.answer_questions("7", "0", "1", "1")
     app.type("1")
-    expected = wine.snapshot(t, t.path("expected.png"), "--questions-only", "--type",
-                             r"7\r0\r1\r1\r1\r")
+    expected = t.snapshot("expected", "--questions-only", "--type", r"7\r0\r1\r1\r1\r")
     if not within(10, lambda: wine.shows_typed(app, expected)):
         fail("with the replaced SDL.dll the window does not show the typed answers")
     app.close_program("closing with the replaced SDL.dll")

@@ -24,6 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 import realwindow  # noqa: E402
+import picture  # noqa: E402  (tests/scenarios, which realwindow puts on the path)
 from realwindow import end_words, fail, within  # noqa: E402,F401  (for the tests)
 
 # The system's box of an error report: a window of its own titled with the error.
@@ -39,9 +40,11 @@ TOOLS = realwindow.TOOLS + ("xmodmap", "xprop")
 class WineTest(realwindow.Test):
     """A real-window test whose programs run under Wine, in a copy of the build's prefix."""
 
-    def start_x(self, screen=realwindow.SCREEN):
+    def start_x(self, screen=realwindow.SCREEN, numbers=None):
         """The test's own Wine prefix, then the display (the Wine programs of one prefix share
-        one desktop, on the X server of the first)."""
+        one desktop, on the X server of the first). WINE_DISPLAYS=FIRST-LAST keeps the X
+        server to that range of display numbers, on a machine where other X servers hold
+        numbers of their own."""
         self.template = os.environ.get("CLIMATE_WINE_TEMPLATE")
         if not self.template:
             fail("CLIMATE_WINE_TEMPLATE (the build's Wine prefix) is not set")
@@ -54,7 +57,10 @@ class WineTest(realwindow.Test):
             fail(f"cannot copy the Wine prefix: {done.stderr.strip()}")
         self.environment["CLIMATE_WINEPREFIX"] = self.prefix
         os.environ["CLIMATE_WINEPREFIX"] = self.prefix
-        super().start_x(screen)
+        if numbers is None and os.environ.get("WINE_DISPLAYS"):
+            first, last = os.environ["WINE_DISPLAYS"].split("-")
+            numbers = range(int(first), int(last) + 1)
+        super().start_x(screen, numbers)
 
     def snapshot_help(self):
         subprocess.run([os.environ["CLIMATE_SNAPSHOT"], "--help"], env=self.environment,
@@ -190,28 +196,21 @@ def error_box_window(test):
 
 
 def main(test, tools=TOOLS, name=None):
-    realwindow.main(test, tools, name, kind=WineTest)
+    """realwindow.main, TEST given a WineTest."""
+    def under_wine(t):
+        t.__class__ = WineTest  # a Test with Wine's ways, no state of its own before start_x
+        test(t)
+    realwindow.main(under_wine, tools, name)
 
 
-def holds(statement, image, *snapshots):
-    """Whether picture.py's STATEMENT holds for IMAGE (in memory) against the SNAPSHOTS
-    (files)."""
-    problem, _, _ = realwindow.engine.check(statement, image, *snapshots)
+def holds(statement, *pictures):
+    """Whether picture.py's STATEMENT holds for the PICTURES (in memory or files)."""
+    problem, _, _ = getattr(picture, statement)(*pictures)
     return problem is None
 
 
 def shows_typed(app, expected):
-    """The window shows EXPECTED (climate-snapshot's page of the questions, a file), the one
-    character cell of the waiting input cursor apart."""
+    """The window shows EXPECTED (climate-snapshot's page of the questions), the one character
+    cell of the waiting input cursor apart."""
     image = app.shot()
     return image is not None and holds("cursor", image, expected)
-
-
-def snapshot(t, path, *options):
-    """climate-snapshot's picture for OPTIONS in PATH."""
-    done = subprocess.run([os.environ["CLIMATE_SNAPSHOT"], *options, "--png", path],
-                          env=t.environment, stdin=subprocess.DEVNULL, capture_output=True,
-                          text=True)
-    if done.returncode != 0:
-        fail(f"climate-snapshot {' '.join(options)} failed: {done.stderr[:300]}")
-    return path
