@@ -24,8 +24,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 import realwindow  # noqa: E402
-import picture  # noqa: E402  (tests/scenarios, which realwindow puts on the path)
-from realwindow import end_words, fail, within  # noqa: E402,F401  (for the tests)
+import engine  # noqa: E402,F401  (tests/scenarios, which realwindow puts on the path)
+import picture  # noqa: E402
+from realwindow import end_words, fail, within, xdotool  # noqa: E402,F401  (for the tests)
 
 # The system's box of an error report: a window of its own titled with the error.
 ERROR_BOX_TITLE = "Unhandled Error #9"
