@@ -71,8 +71,8 @@ DISPLAY_LOCK = os.path.join(tempfile.gettempdir(), "climate-e2e-display.lock")
 FIRST_DISPLAY = 100
 
 
-class Fail(Exception):
-    """The test failed: what it found."""
+class Fail(engine.Failure):
+    """The test failed: what it found (a failure of a scenario's step too)."""
 
 
 class Skip(Exception):
@@ -969,9 +969,10 @@ def missing_tool(tools):
     return next((tool for tool in tools if not shutil.which(tool)), None)
 
 
-def main(test, tools=TOOLS, name=None):
-    """Runs TEST(t), t a fresh Test, and exits: PASS (0), "FAIL: why" (1), "SKIP: why" (77,
-    when one of TOOLS is not installed or the test raises Skip)."""
+def main(test, tools=TOOLS, name=None, kind=None):
+    """Runs TEST(t), t a fresh KIND (Test, or a class derived from it), and exits: PASS (0),
+    "FAIL: why" (1), "SKIP: why" (77, when one of TOOLS is not installed or the test raises
+    Skip). NAME names the fallback failure folder (the script's name by default)."""
     name = name or os.path.splitext(os.path.basename(sys.argv[0]))[0]
     missing = missing_tool(tools)
     if missing:
@@ -982,7 +983,7 @@ def main(test, tools=TOOLS, name=None):
         raise Fail(f"the test was asked to end ({signal.Signals(number).name})")
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(number, ask_to_end)
-    t = Test(name)
+    t = (kind or Test)(name)
     status = 1
     try:
         test(t)
@@ -990,7 +991,7 @@ def main(test, tools=TOOLS, name=None):
     except Skip as why:
         print(f"SKIP: {why}", flush=True)
         status = 77
-    except Fail as why:
+    except engine.Failure as why:
         print(f"FAIL: {why}", file=sys.stderr, flush=True)
     except Exception:
         traceback.print_exc()
@@ -1006,3 +1007,136 @@ def main(test, tools=TOOLS, name=None):
     if status == 0:
         print("PASS", flush=True)
     sys.exit(status)
+
+
+# --- The scenarios' driver --------------------------------------------------------------------
+
+
+class LinuxDriver(engine.DriverBase):
+    """The scenario engine's driver for the real window (engine.DriverBase says what each
+    method answers). Another front end in an X server (Wine) derives from it and replaces
+    what differs there: start (the program's start and when its window takes keys), x_key
+    (a key's X name), box and answer (the error box), clean (what an end leaves)."""
+
+    front = "linux"
+    # A window to close, processor times, a window position, full screen as far as the
+    # picture's shape allows, a box to click.
+    capabilities = frozenset({"close", "cpu", "position", "full-screen=fit", "click"})
+
+    def __init__(self, test):
+        self.test = test
+        self.app = None
+
+    def say(self, text):
+        self.test.say(text)
+
+    def keep(self, name, image):
+        self.test.keep(name, image)
+
+    def start(self, clock, program, size):
+        self.app = self.test.start_program(clock=clock, demo=program == "demo")
+        if not within(10, lambda: self.app.size() == size):
+            fail(f"window is {self.app.size()}, not {size}")
+        self.app.focus()
+        self.settled()
+
+    def settled(self):
+        """Once the window has the focus it takes keys (under Wine, not quite yet)."""
+
+    def x_key(self, key):
+        """The key as xdotool names it: Ctrl+Break is Pause with Ctrl held."""
+        return "ctrl+Pause" if key == "ctrl+Break" else key
+
+    def keys(self, *keys):
+        """A character is typed, a name pressed; keys of one kind go in one xdotool call."""
+        for typed, group in itertools.groupby(keys, lambda key: len(key) == 1):
+            group = list(group)
+            if typed:
+                self.app.type("".join(group))
+            else:
+                self.app.keys(*[self.x_key(key) for key in group])
+
+    def shot(self):
+        return self.app.shot()
+
+    def screen(self):
+        return self.test.screen()
+
+    def title(self):
+        return self.app.title()
+
+    def size(self):
+        return self.app.size()
+
+    def full_screen(self):
+        return self.app.size() == SCREEN
+
+    def position(self):
+        return self.app.position()
+
+    def focus(self):
+        self.app.focus()
+
+    def running(self):
+        return self.app.running()
+
+    def end_words(self):
+        return self.app.words()
+
+    def cpu(self):
+        return self.app.cpu_ticks(), os.sysconf("SC_CLK_TCK")
+
+    def close(self):
+        self.app.close_window()
+
+    def ended(self, seconds):
+        if self.app.process.wait(seconds) is None:
+            raise engine.Refused(f"it still runs after {seconds} s")
+        self.app.end, self.app.ended_at = self.app.process.end, self.app.process.ended_at
+        self.app.process.release()
+        return self.app.end, self.app.ended_at
+
+    def clean(self):
+        return self.app.clean_problem()
+
+    def end(self):
+        if self.app and not self.app.process.released:
+            self.app.close_program("closing at the end of the run")
+
+    def box(self):
+        """shown when the error box covers most of a window's worth of pixels in its grey,
+        none when no pixel is of that grey."""
+        image = self.app.shot("box")
+        if not image:
+            raise engine.Refused("no picture of the window")
+        grey = count_colour(image, (170, 170, 170))
+        width, height = image[:2]
+        if grey == 0:
+            return "none"
+        if grey * 640 * 480 > 5000 * width * height:
+            return "shown"
+        return f"partly ({grey} grey pixels)"
+
+    def answer(self, key):
+        """A key, or a click on the box's button (the demo prints where its buttons are)."""
+        if not key.startswith("click-"):
+            self.keys(key)
+            return
+        button = key.removeprefix("click-")
+        place = next((line.split()[1:] for line in self.app.stdout().splitlines()
+                      if line.split()[:1] == [button]), None)
+        if not place:
+            fail(f"the demo did not say where its '{button}' button is")
+        xdotool(self.test, "mousemove", "--window", str(self.app.wid), *place, "click", "1")
+
+
+def count_colour(image, colour):
+    """How many pixels of IMAGE are of COLOUR, (r, g, b)."""
+    data = image[2]
+    found = -1
+    for channel, value in enumerate(colour):
+        # Each channel's bytes as 1 where they hold the value, 0 elsewhere, ANDed as numbers.
+        table = bytes(int(byte == value) for byte in range(256))
+        bits = int.from_bytes(data[channel::3].translate(table), "big")
+        found = bits if found < 0 else found & bits
+    return found.bit_count()
