@@ -196,12 +196,46 @@ def error_box_window(test):
     return int(found[0]) if found else None
 
 
+class WineDriver(realwindow.LinuxDriver):
+    """The scenario engine's driver under Wine: the Linux window's, but for what differs."""
+
+    front = "wine"
+    # Full screen is a borderless window over the screen, the picture at the largest whole
+    # scale (the screen's mode stays). No box to click: the error box is the system's own.
+    capabilities = frozenset({"close", "cpu", "position", "full-screen=whole"})
+
+    def settled(self):
+        settle(self.app)
+
+    def x_key(self, key):
+        """Ctrl+Break is a key of its own here (BREAK_KEYCODE)."""
+        return key
+
+    def box(self):
+        return "shown" if error_box_window(self.test) else "none"
+
+    def answer(self, key):
+        """The key goes to the box, which has the focus once it is up."""
+        box = error_box_window(self.test)
+        if box:
+            try:
+                subprocess.run(["xdotool", "windowactivate", "--sync", str(box)],
+                               env=self.test.environment, capture_output=True, timeout=5)
+            except subprocess.TimeoutExpired:
+                pass
+        self.keys(key)
+
+    def clean(self):
+        """A clean end leaves no box behind either."""
+        problem = super().clean()
+        if not problem and error_box_window(self.test):
+            problem = "the box outlived the program"
+        return problem
+
+
 def main(test, tools=TOOLS, name=None):
     """realwindow.main, TEST given a WineTest."""
-    def under_wine(t):
-        t.__class__ = WineTest  # a Test with Wine's ways, no state of its own before start_x
-        test(t)
-    realwindow.main(under_wine, tools, name)
+    realwindow.main(test, tools, name, kind=WineTest)
 
 
 def holds(statement, *pictures):
