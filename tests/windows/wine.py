@@ -95,7 +95,9 @@ class WineTest(realwindow.Test):
         (wine.crashes beside the prefix), which tools/windows_check.sh counts."""
         for made in ("first", "again"):
             app = self.launch(**launch)
-            if app.find_window():
+            # A start Wine failed ends at once: no need to wait the whole time for its window.
+            within(30, lambda: app.find_window(1) or not app.running())
+            if app.wid or app.find_window(1):
                 return app
             self.keep(f"no-window-{made}", self.x.image(self.x.root))
             if app.running():
