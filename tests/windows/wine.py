@@ -18,6 +18,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -41,17 +42,24 @@ TOOLS = realwindow.TOOLS + ("xmodmap", "xprop")
 class WineTest(realwindow.Test):
     """A real-window test whose programs run under Wine, in a copy of the build's prefix."""
 
+    def __init__(self, name):
+        super().__init__(name)
+        self.template = os.environ.get("CLIMATE_WINE_TEMPLATE")
+        self.prefix = None  # the test's own, once start_x has made it
+        self.prefix_home = None
+
     def start_x(self, screen=realwindow.SCREEN, numbers=None):
         """The test's own Wine prefix, then the display (the Wine programs of one prefix share
         one desktop, on the X server of the first). WINE_DISPLAYS=FIRST-LAST keeps the X
         server to that range of display numbers, on a machine where other X servers hold
         numbers of their own."""
-        self.template = os.environ.get("CLIMATE_WINE_TEMPLATE")
         if not self.template:
             fail("CLIMATE_WINE_TEMPLATE (the build's Wine prefix) is not set")
-        # The build's prefix is made on the first program run in it.
+        # The build's prefix is made on the first program run in it. The test's copy is kept
+        # apart from the work folder, which a failure keeps.
         self.snapshot_help()
-        self.prefix = self.path("wine")
+        self.prefix_home = tempfile.mkdtemp(prefix="climate-wine.")
+        self.prefix = os.path.join(self.prefix_home, "wine")
         done = subprocess.run(["cp", "-a", self.template, self.prefix], capture_output=True,
                               text=True)
         if done.returncode != 0:
@@ -133,9 +141,17 @@ class WineTest(realwindow.Test):
                 print(f"--- the program had ended on its own: {self.app.words()}",
                       file=sys.stderr)
             self.app.end_now()
-        if getattr(self, "prefix", None):
+        if self.prefix:
             self.wine("wineserver", "-k")
         super().finish(failed)
+        if self.prefix_home:
+            # The runs that cmake/wine-run.sh made again in the test's prefix count with the
+            # build's.
+            made_again = realwindow.read_text(self.prefix + ".crashes")
+            if made_again:
+                with open(self.template + ".crashes", "a") as crashes:
+                    crashes.write(made_again)
+            shutil.rmtree(self.prefix_home, ignore_errors=True)
 
 
 def wine_failed(end):
