@@ -67,7 +67,7 @@ import picture  # noqa: E402
 SCREEN = "1280x1024"
 KEY_DELAY_MS = 40
 TOOLS = ("Xvfb", "openbox", "xev", "xdotool", "wmctrl", "convert")
-DISPLAY_LOCK = os.path.join(tempfile.gettempdir(), "climate-e2e-display.lock")
+DISPLAY_LOCK = "/tmp/climate-e2e-display.lock"  # where X servers keep their sockets too
 FIRST_DISPLAY = 100
 
 
@@ -287,11 +287,43 @@ _DESTROY = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)
 IS_VIEWABLE = 2
 
 
+def _xlib():
+    """libX11, made ready for connections used from several threads, with its error
+    handlers: Xlib has one of each for the whole process, so they find the connection an
+    error belongs to by its display (XLIB["connections"])."""
+    if XLIB:
+        return XLIB["library"]
+    x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x.XInitThreads()
+
+    def on_error(display, event):
+        connection = XLIB["connections"].get(display)
+        if connection:
+            connection.error = event.contents.error_code
+        return 0
+
+    def on_io_error(display):
+        connection = XLIB["connections"].get(display)
+        if connection:
+            connection.lost()  # the server has gone: Xlib ends the process when this returns
+        return 0
+    handlers = (_ERROR_HANDLER(on_error), _IO_ERROR_HANDLER(on_io_error))
+    x.XSetErrorHandler(handlers[0])
+    x.XSetIOErrorHandler(handlers[1])
+    # Kept referenced: Xlib calls them for as long as the process runs.
+    XLIB.update(library=x, handlers=handlers, connections={})
+    return x
+
+
+XLIB = {}  # the one libX11 of the process: its handlers and the open connections by display
+
+
 class XConnection:
     """The test's own connection to its X server, for pictures and window facts."""
 
     def __init__(self, name, lost):
-        self.x = x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.x = x = _xlib()
+        self.lost = lost
         x.XOpenDisplay.restype = ctypes.c_void_p
         x.XOpenDisplay.argtypes = [ctypes.c_char_p]
         x.XGetImage.restype = ctypes.POINTER(_XImage)
@@ -315,26 +347,16 @@ class XConnection:
         x.XFree.argtypes = [ctypes.c_void_p]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.error = None
-
-        def on_error(display, event):
-            self.error = event.contents.error_code
-            return 0
-
-        def on_io_error(display):
-            lost()  # the server has gone: Xlib ends the process when this returns
-            return 0
-        # Kept referenced: Xlib calls them for as long as the connection is open.
-        self._handlers = (_ERROR_HANDLER(on_error), _IO_ERROR_HANDLER(on_io_error))
-        x.XSetErrorHandler(self._handlers[0])
-        x.XSetIOErrorHandler(self._handlers[1])
         self.display = x.XOpenDisplay(name.encode())
         if not self.display:
             fail(f"cannot open the display {name}")
+        XLIB["connections"][self.display] = self
         self.root = x.XDefaultRootWindow(self.display)
 
     def close(self):
         if self.display:
             self.x.XCloseDisplay(self.display)
+            del XLIB["connections"][self.display]
             self.display = None
 
     def _call(self, function, *args):
@@ -435,9 +457,14 @@ def save_png(image, path):
 class Test:
     """One test: its work folder and every process it owns, ended when it ends."""
 
-    def __init__(self, name):
+    def __init__(self, name, work=None):
+        """NAME: the test's, for its failure folder; WORK: a folder of the caller's to work
+        in (a lane of a test that runs several, whose failure then keeps it), else one made
+        for the test and removed at its end."""
         self.name = name
-        self.work = tempfile.mkdtemp(prefix="climate-e2e.")
+        self.own_work = work is None
+        self.work = tempfile.mkdtemp(prefix="climate-e2e.") if work is None else work
+        os.makedirs(self.work, exist_ok=True)
         self.owned = []  # held, in the order started
         self.kept = {}  # pictures to write as NAME.png should the test fail
         self.x = None  # the XConnection, once the display is up
@@ -524,39 +551,46 @@ class Test:
 
     def start_x(self, screen=SCREEN, numbers=None):
         """Xvfb of SCREEN pixels and openbox on it; DISPLAY is set for every process started
-        from now on (and in os.environ). NUMBERS: the display numbers it may take (a range;
-        from 100 up by default). Fails when either does not come up."""
-        log = self.path("xvfb.log")
+        from now on (in self.environment; the test's own os.environ is left alone). NUMBERS:
+        the display numbers it may take (a range; from 100 up by default). Fails when either
+        does not come up."""
+        xvfb, self.display = self.start_server(screen=screen, numbers=numbers)
+        self.services.append(xvfb)
+        for variable in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+            self.environment.pop(variable, None)
+        self.environment["DISPLAY"] = self.display
+        self.x = XConnection(self.display, self._lost)
+        self.start_window_manager()
+        self.x_started()
+
+    def start_server(self, name="xvfb", screen=SCREEN, numbers=None):
+        """An X server alone (Xvfb, -noreset), ready: (its Owned, its display ":N"). It takes
+        the first number of NUMBERS (from 100 up) that no server holds, under a lock that
+        every test of the machine takes (two servers that pick their own numbers at one moment
+        race for them), and is ready once it says so through -displayfd."""
+        log = self.path(f"{name}.log")
         numbers = iter(numbers if numbers is not None else itertools.count(FIRST_DISPLAY))
         with open(DISPLAY_LOCK, "a") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
             trouble = []
-            while not self.display:
+            while True:
                 number = next((n for n in numbers if not display_taken(n)), None)
                 if number is None or len(trouble) == 5:
                     fail(f"no X server: {'; '.join(trouble) or 'no free display number'}: "
                          f"{tail(log)}")
                 reader, writer = os.pipe()
-                xvfb = self.own("xvfb", ["Xvfb", f":{number}", "-displayfd", str(writer),
-                                         "-screen", "0", f"{screen}x24", "-nolisten", "tcp",
-                                         "-noreset"], stderr=log, keep=(writer,))
+                xvfb = self.own(name, ["Xvfb", f":{number}", "-displayfd", str(writer),
+                                       "-screen", "0", f"{screen}x24", "-nolisten", "tcp",
+                                       "-noreset"], stderr=log, keep=(writer,))
                 os.close(writer)
                 said = read_line(reader, 20)
                 os.close(reader)
                 if said == str(number):
-                    self.display = f":{number}"
-                    self.services.append(xvfb)
-                else:
-                    trouble.append(f":{number}: {xvfb.words() if xvfb.ended() else 'no answer'}"
-                                   " within 20 s")
-                    xvfb.release()
-        for variable in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
-            self.environment.pop(variable, None)
-            os.environ.pop(variable, None)
-        self.environment["DISPLAY"] = os.environ["DISPLAY"] = self.display
-        self.x = XConnection(self.display, self._lost)
-        self.start_window_manager()
-        self.x_started()
+                    return xvfb, f":{number}"
+                # Another server took the number meanwhile (this one gives up): the next.
+                trouble.append(f":{number}: {xvfb.words() if xvfb.ended() else 'no answer'}"
+                               " within 20 s")
+                xvfb.release()
 
     def x_started(self):
         """What a front end sets up once the display is there (Wine: its Break key)."""
@@ -633,16 +667,17 @@ class Test:
                 "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
 
     def launch(self, program=None, clock=None, args=(), env=None, closed=(), ignore=(),
-               demo=False):
-        """Starts climate-map (PROGRAM, or the error demo with DEMO) with ARGS, its wall clock
+               demo=False, command=None):
+        """Starts climate-map (PROGRAM, or the error demo with DEMO, or COMMAND: a list, the
+        program and its first arguments) with ARGS, its wall clock
         pinned when CLOCK is given (clock_env), ENV added to its environment, without the
         standard descriptors CLOSED, with the signals IGNORE ignored from its start (as a shell
         without job control would start it); every other signal at its default, as from a
         desktop. It runs in work/run, where a core dump would be written, with core dumps
         allowed; its output and error go to work/stdout and work/stderr. Returns the App."""
-        if program is None:
+        if program is None and command is None:
             program = os.environ["CLIMATE_ERROR_DEMO" if demo else "CLIMATE_MAP"]
-        if "/" in program:
+        if program and "/" in program:
             program = os.path.abspath(program)  # it starts in the core folder
         environment = dict(self.environment)
         if clock:
@@ -651,7 +686,7 @@ class Test:
         os.makedirs(self.path("run"), exist_ok=True)
         for name in ("stdout", "stderr"):
             open(self.path(name), "w").close()
-        process = self.own("app", [program, *args], stdout=self.path("stdout"),
+        process = self.own("app", [*(command or [program]), *args], stdout=self.path("stdout"),
                            stderr=self.path("stderr"), cwd=self.path("run"), env=environment,
                            core=True, ignore=ignore, close=closed)
         self.app = App(self, process, demo)
@@ -712,6 +747,7 @@ class Test:
         if failed:
             for name, image in self.kept.items():
                 save_png(image, self.path(f"{name}.png"))
+        if failed and self.own_work:
             print("--- program stderr:", file=sys.stderr)
             sys.stderr.write(read_text(self.path("stderr")))
             keep = os.environ.get("CLIMATE_FAILED") or os.path.join(
@@ -720,7 +756,8 @@ class Test:
             os.makedirs(os.path.dirname(keep), exist_ok=True)
             shutil.copytree(self.work, keep, symlinks=True)
             print(f"--- pictures and logs kept in {keep}", file=sys.stderr)
-        shutil.rmtree(self.work, ignore_errors=True)
+        if self.own_work:
+            shutil.rmtree(self.work, ignore_errors=True)
 
 
 class App:

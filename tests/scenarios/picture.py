@@ -45,15 +45,14 @@
                                      does not show yet (all black inside) are passed over
 In process (`import picture`) each statement is a function of the same name that takes
 pictures, (width, height, RGB bytes) as realwindow.py reads them, or file names, and returns
-(its problem or None, what it prints, what it notes on standard error).
+(its problem or None, what it prints, what it notes on standard error); none of them keeps
+any state but the cache of pictures read from files.
 Several statements may be given at once, separated by "+" (each picture is read once); they are
 checked in order up to the first that does not hold.
 Exit status 0 when the statements hold, 1 when not (with the reason on stderr).
 """
-import contextlib
 import functools
 import gzip
-import io
 import os
 import re
 import struct
@@ -70,14 +69,12 @@ PANEL_LEFT = (58 - 1) * 8
 
 
 def statement(check):
-    """CHECK as a statement: it returns (its problem or None, what it printed on standard
-    output, what it noted on standard error), each text without its last line end."""
+    """CHECK as a statement: it returns (its problem or None, what it finds, a note), CHECK
+    itself either that or only the problem."""
     @functools.wraps(check)
     def run(*args):
-        out, note = io.StringIO(), io.StringIO()
-        with contextlib.redirect_stdout(out), contextlib.redirect_stderr(note):
-            problem = check(*args)
-        return problem, out.getvalue().rstrip("\n"), note.getvalue().strip()
+        result = check(*args)
+        return result if isinstance(result, tuple) else (result, "", "")
     return run
 
 
@@ -208,8 +205,7 @@ def cursor(window, snap):
             if {bytes(shown), bytes(plain)} != {b"\x00\x00\x00", b"\xff\xff\xff"}:
                 return (f"cell {cx},{cy} is not the inverted cell: {tuple(shown)} over "
                         f"{tuple(plain)}")
-    print(f"input cursor at text row {cy + 1}, column {cx + 1}")
-    return None
+    return None, f"input cursor at text row {cy + 1}, column {cx + 1}", ""
 
 
 @statement
@@ -234,23 +230,20 @@ def scaled(window, screen):
             if got != want:
                 return (f"screen pixel {sx},{sy} is {tuple(got)}, window pixel {wx},{wy} "
                         f"is {tuple(want)} (picture {shown_w}x{shown_h} at {left},{top})")
-    print(f"picture {shown_w}x{shown_h} at {left},{top}")
-    return None
+    return None, f"picture {shown_w}x{shown_h} at {left},{top}", ""
 
 
 @statement
 def colours(path):
     data = load(path)[2]
-    print(len({data[i:i + 3] for i in range(0, len(data), 3)}))
-    return None
+    return None, str(len({data[i:i + 3] for i in range(0, len(data), 3)})), ""
 
 
 @statement
 def count(colour, path):
     want = bytes(int(c) for c in colour.split(","))
     data = load(path)[2]
-    print(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want))
-    return None
+    return None, str(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want)), ""
 
 
 def differences(iw, isnap, limit):
@@ -308,15 +301,12 @@ def sweep(window, scale, *snapshots):
             return f"sizes differ: {iw[:2]} and {isnap[:2]}"
         found = differences(iw, isnap, 4 * 100 * pitch + 2 * pitch)
         if found == []:
-            print(place)
-            print("the same outside text row 28", file=sys.stderr)
-            return None
+            return None, str(place), "the same outside text row 28"
         front = found and sweep_front(iw, found, pitch, boxes)
         if front:
-            print(place)
-            print(f"the same outside text row 28 but for {len(found)} pixels of the sweep "
-                  f"front at column {front[0]}, row {front[1]}", file=sys.stderr)
-            return None
+            return None, str(place), (f"the same outside text row 28 but for {len(found)} "
+                                      f"pixels of the sweep front at column {front[0]}, row "
+                                      f"{front[1]}")
         if found is None:
             reasons.append(f"{named(snap)}: too many differences")
         else:
@@ -358,16 +348,13 @@ def centres(window, scale, *snapshots):
             if pixel(iw, x, y) != pixel(isnap, x, y):
                 wrong.append((column, row, x, y))
         if not wrong:
-            print(place)
-            print(f"{compared} box centres as in {named(snap)}", file=sys.stderr)
-            return None
+            return None, str(place), f"{compared} box centres as in {named(snap)}"
         still = len(wrong) if still is None else still
         column, row, x, y = wrong[0]
         reasons.append(f"{named(snap)}: {len(wrong)} of {compared} box centres "
                        f"differ, the first of column {column}, row {row} at {x},{y}: "
                        f"{tuple(pixel(iw, x, y))} and {tuple(pixel(isnap, x, y))}")
-    print("differ", still)
-    return "; ".join(reasons)
+    return "; ".join(reasons), f"differ {still}", ""
 
 
 @statement
@@ -382,8 +369,7 @@ def between(window, scale, source, target):
         if before != after:
             differing += 1
             changed += shown == after
-    print(changed, differing)
-    return None
+    return None, f"{changed} {differing}", ""
 
 
 @statement
@@ -428,8 +414,7 @@ def read_text(image, row, column, length):
 
 @statement
 def text(path, row, column, length):
-    print(read_text(load(path), int(row), int(column), int(length)))
-    return None
+    return None, read_text(load(path), int(row), int(column), int(length)), ""
 
 
 @statement
@@ -451,8 +436,7 @@ def boxes(window, snap):
                              f"not {tuple(pixel(isnap, x, y))}")
     if wrong:
         return f"{len(wrong)} of {painted} boxes shown in the wrong colour, first {wrong[:3]}"
-    print(f"painted {painted} prefix {prefix}")
-    return None
+    return None, f"painted {painted} prefix {prefix}", ""
 
 
 @statement
@@ -470,8 +454,7 @@ def mixed(window, new, old):
                 shown_new += shown == a
     if wrong:
         return f"{len(wrong)} boxes show neither map's colour, first {wrong[:3]}"
-    print(f"new {shown_new} of {differ}")
-    return None
+    return None, f"new {shown_new} of {differ}", ""
 
 
 @statement
@@ -503,8 +486,8 @@ def cells(window, snap, pitch="4", partial=None):
                 break
     if wrong:
         return f"{len(wrong)} of {compared} boxes differ, first {wrong[:3]}"
-    print(f"{compared} boxes the same" + (f", {unshown} not shown yet" if partial else ""))
-    return None
+    unshown = f", {unshown} not shown yet" if partial else ""
+    return None, f"{compared} boxes the same{unshown}", ""
 
 
 def main():
