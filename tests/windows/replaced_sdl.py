@@ -28,12 +28,7 @@ def test(t):
     shutil.copy(replacement, os.path.join(folder, "SDL.dll"))
     if filecmp.cmp(os.path.join(folder, "SDL.dll"), shipped, shallow=False):
         fail("the replacement is the shipped SDL.dll itself")
-    script = t.path("run-replaced.sh")
-    with open(script, "w") as out:
-        out.write(f'#!/bin/sh\nexec "{wine_run}" "{t.prefix}" "{folder}/climate-map.exe"\n')
-    os.chmod(script, 0o755)
-
-    app = t.start_dialogue(program=script)
+    app = t.start_dialogue(command=[wine_run, t.prefix, os.path.join(folder, "climate-map.exe")])
     # The process maps the DLL it loaded; Wine's process keeps the wrapper's id.
     with open(f"/proc/{app.pid}/maps") as maps:
         loaded = sorted(set(re.findall(r"(/\S*SDL\.dll)$", maps.read(), re.M)))
