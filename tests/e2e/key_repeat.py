@@ -1,0 +1,70 @@
+# SPDX-FileCopyrightText: 2026 The climate-map developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+"""A key held down repeats after 500 ms and then every 30 ms: holding "1" for about a second
+types about 17 of them. A key tapped quickly does not repeat at all, even when its press and
+release reach the window together."""
+import re
+import time
+
+import realwindow
+from realwindow import fail, within
+
+import picture
+
+
+def row_text(app, row):
+    """What text row ROW of the window reads, or "" without a picture."""
+    shot = app.shot()
+    return picture.read_text(shot, row, 1, 80) if shot else ""
+
+
+def test(t):
+    t.start_x()
+    app = t.start_dialogue()
+
+    realwindow.xdotool(t, "keydown", "1")
+    started = time.monotonic()
+    time.sleep(1)  # the hold itself: the release is what it measures against
+    realwindow.xdotool(t, "keyup", "1")
+    held = round((time.monotonic() - started) * 1000)
+    app.keys("Return")
+    # The second question asked: the first answer is all there.
+    if not within(10, lambda: row_text(app, 2).startswith(" Map =?")):
+        fail(f"the second question did not follow: row 2 reads '{row_text(app, 2).rstrip()}'")
+    first = row_text(app, 1).rstrip()
+    shown = re.fullmatch(r" Month -\? (1+)", first)
+    if not shown:
+        fail(f"the first answer is not a row of ones: '{first}'")
+    count = len(shown[1])
+    ones = "1" * count
+    expected = t.snapshot("ones", "--questions-only", "--type", ones + r"\r1\r0\r0\r1\r")
+    problem = picture.same(app.shot(), expected, 0, 16)[0]
+    if problem:
+        fail(f"the first row is not climate-snapshot's for {count} ones: {problem}")
+    t.say(f"held for {held} ms: {count} ones")
+    # One press, then repeats from 500 ms every 30 ms; generous bounds for a loaded machine.
+    about = 1 + (held - 500) // 30
+    if not 5 <= count <= about + 3:
+        fail(f"{count} ones after {held} ms, about {about} expected")
+
+    # Second question: 123456, one quick Backspace, and then longer than the repeat delay for
+    # a repeat to show, were there one, before Enter.
+    app.type("123456")
+    app.keys("BackSpace")
+    if not within(10, lambda: re.match(r" Map =\? 12345(?!\d)", row_text(app, 2))):
+        fail(f"the Backspace did not reach the entry: '{row_text(app, 2).rstrip()}'")
+    time.sleep(1.5)
+    app.keys("Return")
+    expected = t.snapshot("tapped", "--questions-only", "--type",
+                          ones + r"\r123456\b\r0\r0\r1\r")
+    last = [None]
+
+    def tapped():
+        shot = app.shot()
+        last[0] = picture.same(shot, expected, 0, 32)[0] if shot else "no picture"
+        return last[0] is None
+    if not within(10, tapped):
+        fail(f"a tapped Backspace did not remove exactly one character: {last[0]}")
+
+
+realwindow.main(test)
