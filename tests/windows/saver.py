@@ -7,6 +7,7 @@ the map of those settings, as climate-snapshot.exe draws it for the same clock, 
 or a moved mouse ends it with status 0; /p draws into the preview window it is given, the map
 shrunk to fit, and ends with status 0 when that window goes away; a land code typed into the
 dialog makes /s show that land, pixel for pixel, whatever the clock."""
+import concurrent.futures
 import os
 
 import wine
@@ -143,8 +144,10 @@ def test(t):
     t.say("--- /s: full screen, the map of the kept settings, ended by a key")
     # The lands a start pinned to START may show, however long it took (the engine's rule).
     readings = engine.seed_readings(START)
-    lands = [t.snapshot(f"land-{ms}", "--clock-ms", ms, "--type", r"2\r1\r1\r1\r1\r",
-                        "--passes", 1) for ms in readings]
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        lands = list(pool.map(lambda ms: t.snapshot(f"land-{ms}", "--clock-ms", ms, "--type",
+                                                    r"2\r1\r1\r1\r1\r", "--passes", 1),
+                              readings))
     app = run_saver(t, "/s", clock=START)
     found = {}
 
@@ -197,12 +200,17 @@ def test(t):
     if not preview_window:
         fail("no preview window on the display")
     app = run_saver(t, "/p", handle, clock=START)
-    halves = [halved(land) for land in lands]
+    halves = {}  # each land halved once it is needed, the pin's own first
+
+    def half(index):
+        if index not in halves:
+            halves[index] = halved(lands[index])
+        return halves[index]
 
     def preview_shows_land():
         shown = t.x.image(preview_window)
         t.keep("preview", shown)
-        place = next((n for n, half in enumerate(halves) if shown and near(shown, half)), None)
+        place = next((n for n in range(len(lands)) if shown and near(shown, half(n))), None)
         found.update(preview=place)
         return place is not None
     if not within(60, preview_shows_land):
