@@ -112,7 +112,7 @@ class WineTest(realwindow.Test):
                 fail("no window titled Untitled appeared within 30 s (managed: "
                      f"{realwindow.run_text(['wmctrl', '-l'], self.environment)[:300]})")
             end = app.words()
-            if made == "again" or app.stderr() or not wine_failed(app.process.end):
+            if made == "again" or app.stderr() or not wine_failed(app.process.ended()):
                 fail(f"the program ended without showing its window: {end}: "
                      f"{app.stderr()[:300]}")
             print(f"Wine failed starting the program: {end}; made again", file=sys.stderr)
