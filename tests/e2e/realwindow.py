@@ -27,8 +27,10 @@ reaping): "exit N", or "signal N NAME" with " core" when it dumped one (an exit 
 is not a SIGTERM). Let go, whatever is left in its session is ended (TERM, then KILL after 2 s)
 and it is reaped. A small guard process holds the list of sessions; should the test itself be
 killed (even by SIGKILL), the guard ends what is left in them, so that nothing a test started
-outlives it. (The keeper process per child that the shell harness needed is gone: Popen kept
-unreaped, waitid's WNOWAIT and the guard give the same guarantees in process.)
+outlives it. So keeper.py, the process per child that the shell harness needed for this, is
+not needed here: a Popen kept unreaped holds the id as its keeper did, waitid's WNOWAIT tells
+the end without reaping, a pidfd wakes the test the moment it comes, and the guard does what
+the keeper did when its test's shell died (keeper.py goes with the last shell test).
 
 The display. Xvfb on a number from 100 up that no server holds, chosen under a lock shared by
 every test of the machine (two servers picking numbers at one moment race for them), told
@@ -37,7 +39,12 @@ a probe window. Pictures are read in process through Xlib (ctypes): one GetImage
 the window or the root, which the server answers between requests, so a picture never shows
 half of one drawing request (a read of Xvfb's -fbdir file could). They are kept in memory as
 (width, height, RGB bytes), the form picture.py takes, and written as PNG only when asked or
-when the test fails (`Test.keep`).
+when the test fails (`Test.keep`). Several Tests may run at once in threads, each with its own
+display: DISPLAY is only in each Test's `environment`.
+
+The scenarios. `LinuxDriver` is the scenario engine's driver for this window (tests/e2e/
+scenario.py runs a scenario with it); a front end that differs (Wine) derives from it. `Seeds`
+finds the land a slow start drew, by the engine's rule.
 """
 import ctypes
 import ctypes.util
@@ -281,6 +288,11 @@ class _XWindowAttributes(ctypes.Structure):
                 ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
 
 
+class _XTextProperty(ctypes.Structure):
+    _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("nitems", ctypes.c_ulong)]
+
+
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(_XErrorEvent))
 _IO_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)
 _DESTROY = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)
@@ -345,6 +357,10 @@ class XConnection:
                                  ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
                                  ctypes.POINTER(ctypes.c_void_p), ctypes.POINTER(ctypes.c_uint)]
         x.XFree.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XGetTextProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                       ctypes.POINTER(_XTextProperty), ctypes.c_ulong]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.error = None
         self.display = x.XOpenDisplay(name.encode())
@@ -352,6 +368,9 @@ class XConnection:
             fail(f"cannot open the display {name}")
         XLIB["connections"][self.display] = self
         self.root = x.XDefaultRootWindow(self.display)
+        # The title as xdotool reads it: the window manager's UTF-8 name, else WM_NAME.
+        self.names = [x.XInternAtom(self.display, b"_NET_WM_NAME", 0),
+                      x.XInternAtom(self.display, b"WM_NAME", 0)]
 
     def close(self):
         if self.display:
@@ -384,6 +403,42 @@ class XConnection:
         window, revert = ctypes.c_ulong(), ctypes.c_int()
         self._call(self.x.XGetInputFocus, ctypes.byref(window), ctypes.byref(revert))
         return window.value
+
+    def children(self, window):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self._call(self.x.XQueryTree, window, ctypes.byref(root), ctypes.byref(parent),
+                          ctypes.cast(ctypes.byref(children), ctypes.POINTER(ctypes.c_void_p)),
+                          ctypes.byref(count)):
+            return []
+        found = [children[i] for i in range(count.value)]
+        if count.value:
+            self.x.XFree(children)
+        return found
+
+    def name(self, window):
+        """The window's title, or None when it has none."""
+        for atom in self.names:
+            text = _XTextProperty()
+            if self._call(self.x.XGetTextProperty, window, ctypes.byref(text), atom) and \
+                    text.value:
+                value = ctypes.string_at(text.value, text.nitems)
+                self.x.XFree(text.value)
+                return value.decode("utf-8", "replace")
+        return None
+
+    def find(self, title):
+        """A viewable window titled TITLE (the client window, below the window manager's
+        frame), or None."""
+        level = [self.root]
+        for _ in range(4):
+            level = [child for window in level for child in self.children(window)]
+            for window in level:
+                attributes = self.attributes(window)
+                if attributes and attributes.map_state == IS_VIEWABLE and \
+                        self.name(window) == title:
+                    return window
+        return None
 
     def parent(self, window):
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()
@@ -639,6 +694,22 @@ class Test:
                            env=env)
         return process, log
 
+    def focus_window(self, window, seconds=10):
+        """WINDOW (an id) raised by the window manager and given the input focus by the X
+        server itself; whether it has the focus (it or a window inside it) within SECONDS."""
+        for command in ("windowactivate", "windowfocus"):
+            try:
+                subprocess.run(["xdotool", command, "--sync", str(window)],
+                               capture_output=True, timeout=5, env=self.environment,
+                               stdin=subprocess.DEVNULL)
+            except subprocess.TimeoutExpired:
+                pass
+        return within(seconds, lambda: self.x.within_window(window, self.x.focus()))
+
+    def find_window(self, title, seconds=10):
+        """The id of a viewable window titled TITLE, waiting up to SECONDS; None."""
+        return within(seconds, lambda: self.x.find(title), 0.02)
+
     def screen(self):
         """The whole screen's pixels, (width, height, RGB bytes); kept as screen.png for a
         failure."""
@@ -676,7 +747,7 @@ class Test:
         desktop. It runs in work/run, where a core dump would be written, with core dumps
         allowed; its output and error go to work/stdout and work/stderr. Returns the App."""
         if program is None and command is None:
-            program = os.environ["CLIMATE_ERROR_DEMO" if demo else "CLIMATE_MAP"]
+            program = required("CLIMATE_ERROR_DEMO" if demo else "CLIMATE_MAP")
         if program and "/" in program:
             program = os.path.abspath(program)  # it starts in the core folder
         environment = dict(self.environment)
@@ -718,8 +789,9 @@ class Test:
         """climate-snapshot's page for OPTIONS (--clock-ms, --type, --passes,
         --questions-only...), written as work/NAME.png; its pixels."""
         path = self.path(f"{name}.png")
-        done = subprocess.run([os.environ["CLIMATE_SNAPSHOT"], *map(str, options), "--png",
-                               path], capture_output=True, text=True, stdin=subprocess.DEVNULL)
+        done = subprocess.run([required("CLIMATE_SNAPSHOT"), *map(str, options), "--png",
+                               path], capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                              env=self.environment)
         if done.returncode != 0:
             fail(f"climate-snapshot {' '.join(map(str, options))} failed: {done.stderr}")
         return picture.load_file(path)
@@ -852,15 +924,13 @@ class App:
 
     # --- the window ---
 
-    def find_window(self, seconds=30):
-        """The id of the visible window titled Untitled, waiting up to SECONDS; None."""
-        try:
-            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                    "^Untitled$"], capture_output=True, text=True,
-                                   timeout=seconds, env=self.test.environment).stdout.split()
-        except subprocess.TimeoutExpired:
-            found = []
-        self.wid = int(found[0]) if found else None
+    def find_window(self, seconds=30, title="Untitled"):
+        """The id of the visible window titled TITLE, waiting up to SECONDS (and no longer
+        once the program has ended); None."""
+        self.wid = within(seconds, lambda: self.test.x.find(title) or not self.running(),
+                          0.02) or None
+        if self.wid is True:
+            self.wid = self.test.x.find(title)
         return self.wid
 
     def size(self):
@@ -873,8 +943,7 @@ class App:
         return self.test.x.position(self.wid)
 
     def title(self):
-        return run_text(["xdotool", "getwindowname", str(self.wid)],
-                        self.test.environment).rstrip("\n")
+        return self.test.x.name(self.wid) or ""
 
     def focused(self):
         return self.test.x.within_window(self.wid, self.test.x.focus())
@@ -882,13 +951,7 @@ class App:
     def focus(self):
         """The window raised by the window manager, and given the input focus by the X server
         itself, which does not depend on how busy the window manager is."""
-        for command in ("windowactivate", "windowfocus"):
-            try:
-                subprocess.run(["xdotool", command, "--sync", str(self.wid)],
-                               capture_output=True, timeout=5, env=self.test.environment)
-            except subprocess.TimeoutExpired:
-                pass
-        if not within(10, self.focused):
+        if not self.test.focus_window(self.wid):
             fail("cannot give the window the focus")
 
     def keys(self, *keys):
@@ -945,6 +1008,13 @@ class App:
         with open(f"/proc/{self.pid}/stat") as file:
             fields = file.read().rsplit(")", 1)[1].split()
         return int(fields[11]) + int(fields[12])
+
+
+def required(variable):
+    """The value of the environment VARIABLE, which CTest sets (a program's path)."""
+    if not os.environ.get(variable):
+        fail(f"{variable} is not set: the path of the program it names")
+    return os.environ[variable]
 
 
 def is_button_line(line):
@@ -1046,6 +1116,42 @@ def main(test, tools=TOOLS, name=None, kind=None):
     sys.exit(status)
 
 
+# --- A slow start's land ---------------------------------------------------------------------
+
+
+class Seeds:
+    """The land a start pinned to CLOCK may draw, however long it took (engine.seed_readings):
+    MAKE(ms) makes a test's pictures that depend on the seed for the reading MS (any value:
+    a picture, a dict of them), made once and only when needed. `ms` is the reading in use,
+    the pin's own at first; `pictures()` are its pictures."""
+
+    def __init__(self, clock, make):
+        self.clock, self.make = clock, make
+        self.readings = engine.seed_readings(clock)
+        self.ms = self.readings[0]
+        self.made = {}
+
+    def pictures(self, ms=None):
+        ms = self.ms if ms is None else ms
+        if ms not in self.made:
+            self.made[ms] = self.make(ms)
+        return self.made[ms]
+
+    def adopt(self, check, seconds=10):
+        """CHECK(pictures) failed with the reading in use: for SECONDS, each reading's
+        pictures in turn until CHECK (one look each) holds, whose reading is kept from then on;
+        says which, in words. Fails when none fits."""
+        deadline = time.monotonic() + seconds
+        while True:
+            for ms in self.readings:
+                if check(self.pictures(ms)):
+                    self.ms = ms
+                    return f"the land of {engine.reading_said(self.clock, ms)}"
+            if time.monotonic() >= deadline:
+                fail(f"the land of none of the readings from the pin's to "
+                     f"{self.readings[-1] - self.readings[0]} ms later fits")
+
+
 # --- The scenarios' driver --------------------------------------------------------------------
 
 
@@ -1063,6 +1169,7 @@ class LinuxDriver(engine.DriverBase):
     def __init__(self, test):
         self.test = test
         self.app = None
+        self.environment = test.environment
 
     def say(self, text):
         self.test.say(text)

@@ -202,6 +202,7 @@ class DriverBase:
 
     front = None  # "linux", "wine"
     capabilities = frozenset()  # "close", "cpu", "position", "click", "whole-sweeps", ...
+    environment = None  # what climate-snapshot runs with (None: the test's own)
 
     def has(self, capability):
         return capability in self.capabilities
@@ -452,11 +453,13 @@ class Run:
         """climate-snapshot's picture for ARGS (and its grids), made once for all runs."""
         key = (name,) + args + (grids,)
         if key not in SNAPSHOTS:
-            command = [os.environ["CLIMATE_SNAPSHOT"], *[str(arg) for arg in args],
+            environment = self.driver.environment or os.environ
+            command = [environment["CLIMATE_SNAPSHOT"], *[str(arg) for arg in args],
                        "--png", self.path(name)]
             if grids:
                 command += ["--grids", os.path.join(self.work, f"{name}.grids")]
-            done = subprocess.run(command, capture_output=True, text=True)
+            done = subprocess.run(command, capture_output=True, text=True, env=environment,
+                                  stdin=subprocess.DEVNULL)
             if done.returncode != 0:
                 raise Failure(f"climate-snapshot {' '.join(command[1:])} failed: {done.stderr}")
             SNAPSHOTS[key] = self.path(name)
@@ -961,11 +964,11 @@ def run_scenario(driver, work, name, cases=()):
             for words, line in steps:
                 run.step(words)
         except Failure as failure:
+            # What is left of the run the test's end ends, saying how the program was then.
             raise Failure(f"{label} (scenarios.txt line {line}, {' '.join(words)}): "
-                          f"{failure}")
-        finally:
-            if run.running:
-                driver.end()
+                          f"{failure}") from None
+        if run.running:
+            driver.end()
 
 
 def run_steps(driver, work, steps, clock=None, typed=""):
