@@ -22,30 +22,41 @@ def test(t):
     t.start_x()
     app = t.start_dialogue()
 
+    # How long the program held the key lies between the moment it showed the first "1" and
+    # the moment the release was sent, and the moment just before the press was sent and the
+    # one when it showed the next question (the Enter came after the release): bounds that
+    # the machine's load widens but never breaks.
+    pressed = time.monotonic()
     realwindow.xdotool(t, "keydown", "1")
-    started = time.monotonic()
-    time.sleep(1)  # the hold itself: the release is what it measures against
+    if not within(10, lambda: row_text(app, 1).startswith(" Month -? 1"), 0.01):
+        fail(f"the held key typed nothing: '{row_text(app, 1).rstrip()}'")
+    shown = time.monotonic()
+    time.sleep(max(0.0, shown + 1 - time.monotonic()))  # the hold itself
     realwindow.xdotool(t, "keyup", "1")
-    held = round((time.monotonic() - started) * 1000)
+    released = time.monotonic()
     app.keys("Return")
     # The second question asked: the first answer is all there.
-    if not within(10, lambda: row_text(app, 2).startswith(" Map =?")):
+    if not within(10, lambda: row_text(app, 2).startswith(" Map =?"), 0.01):
         fail(f"the second question did not follow: row 2 reads '{row_text(app, 2).rstrip()}'")
+    asked = time.monotonic()
     first = row_text(app, 1).rstrip()
-    shown = re.fullmatch(r" Month -\? (1+)", first)
-    if not shown:
+    typed = re.fullmatch(r" Month -\? (1+)", first)
+    if not typed:
         fail(f"the first answer is not a row of ones: '{first}'")
-    count = len(shown[1])
+    count = len(typed[1])
     ones = "1" * count
     expected = t.snapshot("ones", "--questions-only", "--type", ones + r"\r1\r0\r0\r1\r")
     problem = picture.same(app.shot(), expected, 0, 16)[0]
     if problem:
         fail(f"the first row is not climate-snapshot's for {count} ones: {problem}")
-    t.say(f"held for {held} ms: {count} ones")
-    # One press, then repeats from 500 ms every 30 ms; generous bounds for a loaded machine.
-    about = 1 + (held - 500) // 30
-    if not 5 <= count <= about + 3:
-        fail(f"{count} ones after {held} ms, about {about} expected")
+    least, most = round((released - shown) * 1000), round((asked - pressed) * 1000)
+    t.say(f"held for {least} to {most} ms: {count} ones")
+    # One press, then repeats from 500 ms every 30 ms; after a stall the window gives at most
+    # four at once, so fewer may come on a busy machine, never more.
+    fewest, at_most = 1 + (least - 500) // 30, 1 + (most - 500) // 30
+    if not 5 <= count <= at_most:
+        fail(f"{count} ones after a hold of {least} to {most} ms: about {fewest}, at least 5 "
+             f"and at most {at_most} expected")
 
     # Second question: 123456, one quick Backspace, and then longer than the repeat delay for
     # a repeat to show, were there one, before Enter.

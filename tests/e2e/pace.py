@@ -15,6 +15,7 @@ import engine
 
 import lands
 import picture
+from lanes import side_by_side
 from pace_lib import about_rate, close_within, first_box_shot, set_pace, shot_at, slow_reveal_run
 
 
@@ -62,9 +63,8 @@ def altitude_run(t):
 
 
 def test(t):
-    t.start_x()
-    slow_reveal_run(t)
-    altitude_run(t)
+    # Side by side, each in a display of its own: a slow pace leaves the processors idle.
+    side_by_side(t, [("slow-reveal", slow_reveal_run), ("altitude", altitude_run)])
 
 
 realwindow.main(test)

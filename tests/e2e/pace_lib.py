@@ -4,12 +4,11 @@
 (tests/windows/pace.py): the pace keys, counting the boxes a slow map has painted, the whole
 and the slow reveal that both run.
 
-    pace_lib.slow_reveal_run(t, driver)   # driver: the engine's driver of the front end
-                                           # (realwindow.LinuxDriver or one derived from it)
+    pace_lib.slow_reveal_run(t, t.start_dialogue)   # start(clock="HH:MM:SS") -> the App,
+                                                     # its window taking keys
 
-The driver starts the program (driver.start) and then gives its App (driver.app), the
-realwindow one or one with the same methods: keys, answer_questions, shot, still_shot,
-close_window, wait_exit, check_clean_end, close_program, words.
+The App is the realwindow one or one with the same methods: keys, answer_questions, shot,
+still_shot, close_window, wait_exit, check_clean_end, close_program, words.
 """
 import re
 import time
@@ -68,7 +67,7 @@ def close_within(app, seconds, what):
     app.wait_exit(10)
     latency = round((time.monotonic() - started) * 1000)
     app.check_clean_end(what)
-    print(f"{what}: status 0 after {latency} ms", flush=True)
+    app.test.say(f"{what}: status 0 after {latency} ms")
     if latency > seconds * 1000:
         fail(f"{what} took {latency} ms")
 
@@ -80,14 +79,15 @@ def status_count(shot):
     return (int(counted[1]) if counted else None), shown
 
 
-def slow_reveal_run(t, driver=None):
-    """The temperature map (July, size 1) started by DRIVER (the engine's driver of the front
-    end, realwindow.LinuxDriver(t) by default) with the clock pinned, at the slowest pace and
-    then at full speed again, closed at full speed."""
+def slow_reveal_run(t, start=None, driver=None):
+    """The temperature map (July, size 1) started by START (start(clock=...) gives the App, its
+    window at the first question and taking keys; t.start_dialogue by default) with the clock
+    pinned, at the slowest pace and then at full speed again, closed at full speed. DRIVER: the
+    engine's driver of the front end, for the whole map (realwindow.LinuxDriver by default)."""
     clock, typed = "10:20:02", r"7\r0\r0\r0\r1\r"
+    app = (start or t.start_dialogue)(clock=clock)
     driver = driver or realwindow.LinuxDriver(t)
-    driver.start(clock, "map", "640x480")
-    app = driver.app
+    driver.app = app
     set_pace(app, 7)
     app.answer_questions("7", "0", "0", "0", "1")
     first, _ = first_box_shot(app)

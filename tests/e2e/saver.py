@@ -15,6 +15,7 @@ from realwindow import fail, within
 
 import engine
 import lands
+from lanes import side_by_side
 
 START = "12:00:02"  # the pinned start: the clock aligns to 12:00:03
 ANSWERS = ["--month", "7", "--map", "temperature", "--freezing-line", "on", "--high-ground", "on",
@@ -95,11 +96,11 @@ def refused_with(t, said, *args):
         fail(f"{' '.join(args)}: printed {done.stdout}")
 
 
-def test(t):
-    t.start_x()
+def in_windows(t):
+    """In the daemon's window, in a preview of it and on the root window, and a window that is
+    not there."""
     saver = Saver(t)
     maps = saver.maps
-
     t.say("--- in the daemon's window: 1280x1000, the map at scale 2 from 0,20")
     saver.start_parent(1280, 1000)
     app = saver.start(*ANSWERS, "--pace", "full", "--hold", "600")
@@ -115,43 +116,6 @@ def test(t):
     size = t.x.attributes(saver.parent[1])
     if (size.width, size.height) != (1280, 1000):
         fail("the saver changed the size of the window it was handed")
-    saver.end_by_term(app)
-
-    t.say("--- --hold 1 at a fast pace: new land from the clock, in an 800x600 window at "
-          "scale 1")
-    saver.start_parent(800, 600)
-    app = saver.start(*ANSWERS, "--pace", "10000", "--hold", "1")
-    earlier = saver.await_land(30, 1, 80, 60)
-    if earlier is None:
-        fail("no whole map of the pinned start")
-    t.say(f"first the map of {maps.name(earlier)}")
-    later = saver.await_land(60, 1, 80, 60, unless=earlier)
-    if later is None:
-        fail("no new land followed the first map's hold")
-    if later < earlier:
-        fail(f"the new land, {maps.name(later)}, is not of a later clock than "
-             f"{maps.name(earlier)}")
-    t.say(f"then the map of {maps.name(later)}")
-    saver.end_by_term(app)
-
-    t.say("--- --land: the code's own land, not the pinned clock's, and after the hold the same "
-          "again")
-    code = t.snapshot("code", "--land", CODE, "--passes", 10000)
-    expected = lands.placed(code, 800, 600, 1, 80, 60)
-    saver.start_parent(800, 600)
-    app = saver.start("--land", CODE, "--pace", "10000", "--hold", "3")
-
-    def shows_code():
-        shot = saver.parent_shot("code-shot")
-        return shot is not None and shot == expected
-    if not within(30, shows_code):
-        fail(f"the daemon's window never showed the whole map of {CODE}")
-    t.say(f"the whole map of {CODE}, pixel for pixel")
-    if not within(30, lambda: not shows_code()):
-        fail(f"the map of {CODE} stayed after its hold of 3 s")
-    if not within(30, shows_code):
-        fail(f"after the hold the map of {CODE} did not come again")
-    t.say("after the hold, the same map again")
     saver.end_by_term(app)
 
     t.say("--- a preview of 320x240: the map shrunk to half, each pixel the average of four")
@@ -186,14 +150,67 @@ def test(t):
     t.say(f"the map of {maps.name(land)}")
     saver.end_by_term(app)
 
-    t.say("--- refused: a window that is not there, an option it does not take, a bad land "
-          "code")
+    t.say("--- refused: a window that is not there")
     app = saver.start("--window-id", "0x7fffff0")
     end = app.wait_exit(10)
     if end != "exit 2":
         fail(f"a missing window: {realwindow.end_words(end)}, not status 2")
     if not app.stderr().startswith("climate-map-saver: no window with the id "):
         fail(f"a missing window: {app.stderr()}")
+
+
+def new_land(t):
+    """--hold 1 at a fast pace: new land from the clock."""
+    saver = Saver(t)
+    maps = saver.maps
+    t.say("--- --hold 1 at a fast pace: new land from the clock, in an 800x600 window at "
+          "scale 1")
+    saver.start_parent(800, 600)
+    app = saver.start(*ANSWERS, "--pace", "10000", "--hold", "1")
+    earlier = saver.await_land(30, 1, 80, 60)
+    if earlier is None:
+        fail("no whole map of the pinned start")
+    t.say(f"first the map of {maps.name(earlier)}")
+    later = saver.await_land(60, 1, 80, 60, unless=earlier)
+    if later is None:
+        fail("no new land followed the first map's hold")
+    if later < earlier:
+        fail(f"the new land, {maps.name(later)}, is not of a later clock than "
+             f"{maps.name(earlier)}")
+    t.say(f"then the map of {maps.name(later)}")
+    saver.end_by_term(app)
+
+
+def code_land(t):
+    """--land: the code's own land, and after the hold the same again."""
+    saver = Saver(t)
+    t.say("--- --land: the code's own land, not the pinned clock's, and after the hold the same "
+          "again")
+    code = t.snapshot("code", "--land", CODE, "--passes", 10000)
+    expected = lands.placed(code, 800, 600, 1, 80, 60)
+    saver.start_parent(800, 600)
+    app = saver.start("--land", CODE, "--pace", "10000", "--hold", "3")
+
+    def shows_code():
+        shot = saver.parent_shot("code-shot")
+        return shot is not None and shot == expected
+    if not within(30, shows_code):
+        fail(f"the daemon's window never showed the whole map of {CODE}")
+    t.say(f"the whole map of {CODE}, pixel for pixel")
+    if not within(30, lambda: not shows_code()):
+        fail(f"the map of {CODE} stayed after its hold of 3 s")
+    if not within(30, shows_code):
+        fail(f"after the hold the map of {CODE} did not come again")
+    t.say("after the hold, the same map again")
+    saver.end_by_term(app)
+
+
+def test(t):
+    # Each run in a display of its own, side by side: the saver mostly waits (its own typing,
+    # its holds), so they share the processors with room to spare.
+    side_by_side(t, [("windows", in_windows), ("new-land", new_land), ("code", code_land)])
+
+    t.say("--- refused: an option it does not take, a bad land code")
     refused_with(t, "--pace takes one of the paces of Ctrl+F11 (full, 10000, 3000, 1000, 300, "
                  "100, 30 steps a second), not '42'", "--pace", "42")
     refused_with(t, "--land: land code version '2' is not known: this program reads version 1",
