@@ -47,10 +47,10 @@ def test(t):
                                  "/c", "start", "/wait", "/unix", os.environ["CLIMATE_MAP_EXE"]],
                      stdout=t.path("stdout"), stderr=t.path("stderr"))
     app = realwindow.App(t, launcher)
-    app.wid = wine.window_named(t, "Untitled")
+    app.wid = t.find_window("Untitled")
     if not app.wid:
         fail("no window titled Untitled")
-    console = wine.window_named(t, r".*cmd\.exe.*")
+    console = wine.window_matching(t, r".*cmd\.exe.*")
     if not console:
         fail("no console window")
     if wine_processes(t, PROMPT) < 1:
@@ -59,9 +59,7 @@ def test(t):
     # Ctrl+C in the console: the command prompt ends, the program does not notice. A key sent
     # before the X server gives Wine's console the keyboard goes elsewhere: Ctrl+C once the
     # console holds the input focus.
-    subprocess.run(["xdotool", "windowactivate", "--sync", str(console)], env=t.environment,
-                   capture_output=True, timeout=10)
-    if not within(10, lambda: t.x.within_window(console, t.x.focus())):
+    if not t.focus_window(console):
         fail("the console never took the input focus")
     app.keys("ctrl+c")
     if not within(10, lambda: wine_processes(t, PROMPT) == 0):

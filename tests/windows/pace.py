@@ -21,7 +21,7 @@ def test(t):
     pace_lib.first_box_shot(app, "first-slowest")
     app.close_program("closing at the slowest pace while the map runs")
 
-    pace_lib.slow_reveal_run(t, wine.WineDriver(t))
+    pace_lib.slow_reveal_run(t, t.start_dialogue, wine.WineDriver(t))
 
 
 if __name__ == "__main__":

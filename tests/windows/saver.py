@@ -11,7 +11,7 @@ import concurrent.futures
 import os
 
 import wine
-from wine import engine, fail, picture, within
+from wine import engine, fail, picture, realwindow, within
 
 START = "12:00:02"
 SETTINGS_KEY = "HKCU\\Software\\climate-map\\Screen saver"
@@ -41,7 +41,7 @@ def settings(t):
 def open_settings(t):
     """/c, its settings dialog up and taking keys."""
     app = run_saver(t, "/c")
-    app.wid = wine.window_named(t, "Climate Map screen saver")
+    app.wid = t.find_window("Climate Map screen saver")
     if not app.wid:
         fail("/c opened no settings dialog")
     wine.settle(app)
@@ -50,7 +50,7 @@ def open_settings(t):
 
 def saver_window(t, app):
     """The saver's full-screen window, settled: it takes keys."""
-    app.wid = wine.window_named(t, "Untitled")
+    app.wid = t.find_window("Untitled")
     if not app.wid:
         fail("no saver window")
     wine.settle(app)
@@ -172,9 +172,15 @@ def test(t):
     t.say("--- /s again: a moved mouse ends it too, once its window has settled")
     wine.xdotool(t, "mousemove", "600", "500")
     app = run_saver(t, "/s")
-    saver_window(t, app)
+    # Its window full screen and drawn, taken as it is: nothing the test does moves it (an
+    # activation could, which would be a move under the mouse).
+    app.wid = t.find_window("Untitled")
+    if not app.wid:
+        fail("no saver window")
+    if not within(10, lambda: app.size() == realwindow.SCREEN and wine.drawn(app.shot())):
+        fail(f"the saver's window is {app.size()}, not the whole screen, or shows nothing")
     # Going full screen moves the window under the resting mouse: that is no move of the
-    # mouse. The saver runs on through 3 s of its settled window without one.
+    # mouse. The saver runs on through 3 s of its full-screen window without one.
     if app.process.wait(3) is not None:
         fail(f"the saver ended before the mouse moved: {app.words()}")
     # A hand on the mouse: it moves until the saver has gone.
@@ -196,7 +202,7 @@ def test(t):
         fail("the test's preview window did not open")
     with open(t.path("preview")) as said:
         handle = said.readline().strip()
-    preview_window = wine.window_named(t, "Preview")
+    preview_window = t.find_window("Preview")
     if not preview_window:
         fail("no preview window on the display")
     app = run_saver(t, "/p", handle, clock=START)

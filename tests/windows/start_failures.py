@@ -33,7 +33,7 @@ def test(t):
     # Started as the desktop starts it (no standard error), the line shows in a box as well;
     # the program ends when the box is closed.
     app = t.launch(program=desktop, env={"SDL_VIDEODRIVER": "none"})
-    box = wine.window_named(t, "Untitled")
+    box = t.find_window("Untitled")
     if not box:
         fail("no box for the failed start")
     app.wid = box

@@ -65,7 +65,6 @@ class WineTest(realwindow.Test):
         if done.returncode != 0:
             fail(f"cannot copy the Wine prefix: {done.stderr.strip()}")
         self.environment["CLIMATE_WINEPREFIX"] = self.prefix
-        os.environ["CLIMATE_WINEPREFIX"] = self.prefix
         if numbers is None and os.environ.get("WINE_DISPLAYS"):
             first, last = os.environ["WINE_DISPLAYS"].split("-")
             numbers = range(int(first), int(last) + 1)
@@ -103,9 +102,7 @@ class WineTest(realwindow.Test):
         (wine.crashes beside the prefix), which tools/windows_check.sh counts."""
         for made in ("first", "again"):
             app = self.launch(**launch)
-            # A start Wine failed ends at once: no need to wait the whole time for its window.
-            within(30, lambda: app.find_window(1) or not app.running())
-            if app.wid or app.find_window(1):
+            if app.find_window():
                 return app
             self.keep(f"no-window-{made}", self.x.image(self.x.root))
             if app.running():
@@ -196,12 +193,13 @@ def settle(app, seconds=10):
              f"{active_window(app.test)}, the window {app.wid})")
 
 
-def window_named(test, name, seconds=10):
-    """The id of a visible window with that title, waiting up to SECONDS; None."""
+def window_matching(test, pattern, seconds=10):
+    """The id of a visible window whose whole title PATTERN (a regular expression) matches,
+    waiting up to SECONDS; None."""
     try:
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                f"^{name}$"], capture_output=True, text=True, timeout=seconds,
-                               env=test.environment).stdout.split()
+                                f"^{pattern}$"], capture_output=True, text=True,
+                               timeout=seconds, env=test.environment).stdout.split()
     except subprocess.TimeoutExpired:
         found = []
     return int(found[0]) if found else None
@@ -209,9 +207,7 @@ def window_named(test, name, seconds=10):
 
 def error_box_window(test):
     """The system's box of an error report, when one is up; None."""
-    found = realwindow.run_text(["xdotool", "search", "--onlyvisible", "--name",
-                                 f"^{ERROR_BOX_TITLE}$"], test.environment).split()
-    return int(found[0]) if found else None
+    return test.find_window(ERROR_BOX_TITLE, 0)
 
 
 class WineDriver(realwindow.LinuxDriver):
@@ -236,11 +232,7 @@ class WineDriver(realwindow.LinuxDriver):
         """The key goes to the box, which has the focus once it is up."""
         box = error_box_window(self.test)
         if box:
-            try:
-                subprocess.run(["xdotool", "windowactivate", "--sync", str(box)],
-                               env=self.test.environment, capture_output=True, timeout=5)
-            except subprocess.TimeoutExpired:
-                pass
+            self.test.focus_window(box, 5)
         self.keys(key)
 
     def clean(self):
