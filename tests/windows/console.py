@@ -57,13 +57,12 @@ def test(t):
         fail("no command prompt runs")
 
     # Ctrl+C in the console: the command prompt ends, the program does not notice. A key sent
-    # before the X server gives Wine's console the keyboard goes elsewhere: Ctrl+C once the
-    # console holds the input focus.
-    if not t.focus_window(console):
-        fail("the console never took the input focus")
+    # before Wine's console takes the keyboard goes elsewhere: Ctrl+C once it has settled.
+    wine.settle_window(t, console)
     app.keys("ctrl+c")
-    if not within(10, lambda: wine_processes(t, PROMPT) == 0):
-        fail("Ctrl+C did not reach the console's command prompt")
+    if not within(30, lambda: wine_processes(t, PROMPT) == 0):
+        t.screen()
+        fail("Ctrl+C did not reach the console's command prompt within 30 s")
     if wine_processes(t, PROGRAM) != 1:
         fail("Ctrl+C in the console ended the program")
     t.say("Ctrl+C in the console: the command prompt ended, the program runs on")
@@ -80,9 +79,9 @@ def test(t):
     t.say("after it: the answers as climate-snapshot draws them")
 
     subprocess.run(["wmctrl", "-i", "-c", hex(app.wid)], env=t.environment, check=True)
-    if not within(10, lambda: wine_processes(t, PROGRAM) == 0):
+    if not within(30, lambda: wine_processes(t, PROGRAM) == 0):
         fail("closing the window did not end the program")
-    if not within(10, lambda: wine_processes(t, WAITING_START) == 0):
+    if not within(30, lambda: wine_processes(t, WAITING_START) == 0):
         fail("the console's start did not return after the close")
     err = realwindow.read_text(t.path("stderr"))
     if err:

@@ -177,20 +177,30 @@ def drawn(image):
 
 
 def settle(app, seconds=10):
-    """Waits until the window takes keys. Wine hands a key to the window it has made the
-    foreground one, which it does as the program's own thread handles the focus the window
-    manager gives the window; keys before that are lost. That thread handles its X events in
-    order, so keys sent once the window manager has made the window active, the X server has
-    given it the focus and the program has drawn its first screen (its thread is past
-    making the window, in its event loop) come after the focus, and reach it."""
+    """Waits until the program's window takes keys. Wine hands a key to the window it has
+    made the foreground one, which it does as the program's own thread handles the focus the
+    window manager gives the window; keys before that are lost. That thread handles its X
+    events in order, so keys sent once the window manager has made the window active, the X
+    server has given it the focus and the program has drawn its first screen (its thread is
+    past making the window, in its event loop) come after the focus, and reach it."""
+    settle_window(app.test, app.wid, seconds, lambda: drawn(app.shot("settling")))
+
+
+def settle_window(test, window, seconds=10, drawn_yet=None):
+    """Waits until WINDOW (another of Wine's windows: the error box, the console, a dialog)
+    takes keys: made active by the window manager, the input focus in it, and DRAWN_YET()
+    when given (settle says why)."""
     def ready():
-        return (drawn(app.shot("settling")) and app.focused()
-                and active_window(app.test) == app.wid)
-    app.focus()
+        return ((drawn_yet is None or drawn_yet())
+                and test.x.within_window(window, test.x.focus())
+                and active_window(test) == window)
+    test.focus_window(window, seconds)
     if not within(seconds, ready, 0.05):
-        fail(f"the window did not settle within {seconds} s (drawn: "
-             f"{drawn(app.shot('settling'))}, focused: {app.focused()}, active window: "
-             f"{active_window(app.test)}, the window {app.wid})")
+        test.screen()
+        fail(f"the window {window} did not settle within {seconds} s (drawn: "
+             f"{drawn_yet is None or drawn_yet()}, focused: "
+             f"{test.x.within_window(window, test.x.focus())}, active window: "
+             f"{active_window(test)})")
 
 
 def window_matching(test, pattern, seconds=10):
@@ -232,7 +242,7 @@ class WineDriver(realwindow.LinuxDriver):
         """The key goes to the box, which has the focus once it is up."""
         box = error_box_window(self.test)
         if box:
-            self.test.focus_window(box, 5)
+            settle_window(self.test, box)
         self.keys(key)
 
     def clean(self):
