@@ -5,10 +5,11 @@ exit status of 143 is not a SIGTERM); ended, it stays a zombie of the test until
 signal reaches its id after that; the program starts with every signal at its default action
 and none blocked, whatever the test's own process ignores, unless asked to ignore some; what a
 process leaves running in its session ends with it, and so does everything of a test that is
-killed outright; a program that ends on its own is said to have, and how; a test says PASS,
-FAIL (status 1, its folder kept in CLIMATE_FAILED with its pictures, and where said) or SKIP
-(77); the window manager counts as ready only once it has framed and mapped a probe window,
-which a display without one never does.
+killed outright; a program that ends on its own is said to have, and how; runs side by side
+keep apart and say their lines in order; a test says PASS, FAIL (status 1, its folder kept in
+CLIMATE_FAILED with its pictures, and where said) or SKIP (77); the window manager counts as
+ready only once it has framed and mapped a probe window, which a display without one never
+does.
 """
 import os
 import signal
@@ -227,6 +228,38 @@ def outcomes(t):
     t.say("outcomes: PASS 0, FAIL 1 with its folder and pictures kept, SKIP 77")
 
 
+def lanes(t):
+    """Runs side by side: each its own display; their lines said in the lanes' order once all
+    have ended; the first failure raised, a failed lane's pictures kept in its folder."""
+    parent = realwindow.Lane("parent", t.path("parent"))
+    displays = {}
+
+    def one(lane):
+        displays["one"] = lane.display
+        lane.say("a")
+        time.sleep(0.5)  # the other lane says its line meanwhile
+        lane.say("b")
+
+    def two(lane):
+        displays["two"] = lane.display
+        lane.say("c")
+        lane.keep("picture", (1, 1, bytes(3)))
+        fail("as asked")
+    try:
+        realwindow.side_by_side(parent, [("one", one), ("two", two)])
+        fail("a failed lane did not fail the runs side by side")
+    except realwindow.Fail as failure:
+        if str(failure) != "two: as asked":
+            raise
+    kept = os.path.join(parent.work, "two", "picture.png")
+    if parent.lines != ["one: a", "one: b", "two: c"] or displays["one"] == displays["two"] \
+            or not os.path.exists(kept):
+        fail(f"side by side, the lanes said {parent.lines} on {displays}, kept "
+             f"{os.listdir(os.path.join(parent.work, 'two'))}")
+    parent.finish(failed=False)
+    t.say("side by side: a display each, lines in order, the first failure, its pictures kept")
+
+
 def window_manager(t):
     # A display without a window manager maps the probe itself, without a frame.
     bare, display = t.start_server("bare", screen="640x480")
@@ -248,7 +281,7 @@ def window_manager(t):
 def test(t):
     started = time.monotonic()
     for check in (ends, held, dispositions, left_behind, killed_test, ending_on_its_own,
-                  outcomes, window_manager):
+                  outcomes, lanes, window_manager):
         check(t)
     t.say(f"in {time.monotonic() - started:.1f} s")
 

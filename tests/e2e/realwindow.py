@@ -60,6 +60,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 import zlib
@@ -1116,6 +1117,68 @@ def main(test, tools=TOOLS, name=None, kind=None):
     sys.exit(status)
 
 
+# --- Runs side by side -------------------------------------------------------------------------
+
+
+class Lane(Test):
+    """One run of a test side by side with others: a display of its own in a thread of its
+    own, working in a folder of its test's (kept with it when the test fails); what it says
+    is kept, to be said in the lanes' order once all have ended."""
+
+    def __init__(self, name, work):
+        super().__init__(name, work)
+        self.lines = []
+
+    def say(self, text):
+        self.lines.append(text)
+
+
+def side_by_side(t, lanes, kind=Lane):
+    """Runs each of LANES, (name, function(lane)), at once, each in a thread and a display of
+    its own (a KIND working in T's folder NAME); once all have ended, says what each said, in
+    order, and fails with the first lane's failure (naming the others'), or skips when a lane
+    skipped. For runs that mostly wait (on the program's pace, typing, holds), so that they
+    share the processors with room to spare."""
+    results, said = {}, {}
+
+    def run(name, function):
+        lane, problem = None, None
+        try:
+            lane = kind(f"{t.name}-{name}", t.path(name))
+            lane.start_x()
+            function(lane)
+        except Skip as why:
+            problem = Skip(str(why))
+        except engine.Failure as why:
+            problem = str(why)
+        except Exception:
+            problem = f"the lane itself failed: {traceback.format_exc()}"
+        finally:
+            if lane:
+                try:
+                    lane.finish(failed=isinstance(problem, str))
+                except Exception:
+                    problem = f"{problem or ''}{traceback.format_exc()}"
+                said[name] = lane.lines
+            results[name] = problem
+    threads = [threading.Thread(target=run, args=lane, name=lane[0]) for lane in lanes]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for name, _ in lanes:
+        for line in said.get(name, []):
+            t.say(f"{name}: {line}")
+    failed = [f"{name}: {results[name]}" for name, _ in lanes if isinstance(results[name], str)]
+    for other in failed[1:]:
+        print(f"FAIL (another lane): {other}", file=sys.stderr, flush=True)
+    if failed:
+        fail(failed[0])
+    skipped = [results[name] for name, _ in lanes if isinstance(results[name], Skip)]
+    if skipped:
+        raise skipped[0]
+
+
 # --- A slow start's land ---------------------------------------------------------------------
 
 
@@ -1166,9 +1229,11 @@ class LinuxDriver(engine.DriverBase):
     # picture's shape allows, a box to click.
     capabilities = frozenset({"close", "cpu", "position", "full-screen=fit", "click"})
 
-    def __init__(self, test):
+    def __init__(self, test, app=None):
+        """TEST: the Test; APP: the program, when the test has started it itself (for
+        engine.run_steps)."""
         self.test = test
-        self.app = None
+        self.app = app
         self.environment = test.environment
 
     def say(self, text):

@@ -669,15 +669,6 @@ class Run:
         else:
             raise Failure(f"no map '{kind}' here")
 
-    def do_await(self, kind, scale, seconds, *candidates):
-        """The map rule for maps of a test's own making: pictures until one shows one of
-        CANDIDATES as `picture KIND` (centres, sweep) compares them at SCALE; says what
-        matched, then which candidate did (its file)."""
-        self.map = {"kind": "temperature" if kind == "centres" else "altitude", "scale": scale}
-        said, found = self.await_map(float(seconds), kind, candidates)
-        self.say(said)
-        self.say(candidates[found])
-
     def await_reveal(self, seconds):
         """Until the window shows every box centre of the temperature map, each picture shows
         every box centre either as the altitude map has it or as the temperature map has it:
