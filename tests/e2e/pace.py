@@ -15,7 +15,6 @@ import engine
 
 import lands
 import picture
-from lanes import side_by_side
 from pace_lib import about_rate, close_within, first_box_shot, set_pace, shot_at, slow_reveal_run
 
 
@@ -64,7 +63,7 @@ def altitude_run(t):
 
 def test(t):
     # Side by side, each in a display of its own: a slow pace leaves the processors idle.
-    side_by_side(t, [("slow-reveal", slow_reveal_run), ("altitude", altitude_run)])
+    realwindow.side_by_side(t, [("slow-reveal", slow_reveal_run), ("altitude", altitude_run)])
 
 
 realwindow.main(test)

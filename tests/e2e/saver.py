@@ -15,7 +15,6 @@ from realwindow import fail, within
 
 import engine
 import lands
-from lanes import side_by_side
 
 START = "12:00:02"  # the pinned start: the clock aligns to 12:00:03
 ANSWERS = ["--month", "7", "--map", "temperature", "--freezing-line", "on", "--high-ground", "on",
@@ -208,7 +207,8 @@ def code_land(t):
 def test(t):
     # Each run in a display of its own, side by side: the saver mostly waits (its own typing,
     # its holds), so they share the processors with room to spare.
-    side_by_side(t, [("windows", in_windows), ("new-land", new_land), ("code", code_land)])
+    realwindow.side_by_side(t, [("windows", in_windows), ("new-land", new_land),
+                                ("code", code_land)])
 
     t.say("--- refused: an option it does not take, a bad land code")
     refused_with(t, "--pace takes one of the paces of Ctrl+F11 (full, 10000, 3000, 1000, 300, "
