@@ -29,11 +29,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 suite=${1:?usage: bash tools/check.sh lint|asan|tsan|fuzz|bench|window-tsan|window-asan|windows|release}
 
-# Each suite is a preset of CMakePresets.json: configure, build, test.
-preset() { # name [wrapper command...]: the tests run under the wrapper
-    local name=$1
-    shift
-    cmake --preset "$name" >/dev/null
+# Each suite is a build and a test preset of CMakePresets.json. A sanitizer's unit and snapshot
+# tests and its real program share one configuration and build folder: what both need is built
+# once.
+preset() { # configuration name [wrapper command...]: the tests run under the wrapper
+    local configuration=$1 name=$2
+    shift 2
+    cmake --preset "$configuration" >/dev/null
     cmake --build --preset "$name"
     "$@" ctest --preset "$name" -j "$(nproc)"
 }
@@ -105,10 +107,10 @@ lint)
     echo "lint: all clean"
     ;;
 asan)
-    preset asan
+    preset asan asan
     ;;
 tsan)
-    preset tsan "${unrandomised[@]}"
+    preset tsan tsan "${unrandomised[@]}"
     ;;
 fuzz)
     bash tests/fuzz/run.sh "${2:-60}"
@@ -120,12 +122,12 @@ release)
     bash tests/release/release_check.sh
     ;;
 window-tsan)
-    preset window-tsan "${unrandomised[@]}"
+    preset tsan window-tsan "${unrandomised[@]}"
     ;;
 window-asan)
     # The preset asks for the full unwinder on allocation: the fast one stops in SDL2, which is
     # built without frame pointers, before the library frames the leak suppressions name.
-    preset window-asan
+    preset asan window-asan
     ;;
 bench)
     [ -x build/climate-bench ] || { echo "no build/climate-bench: run bash tools/dev.sh test" >&2; exit 2; }

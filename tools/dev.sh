@@ -134,6 +134,9 @@ run)
     exec build/climate-map
     ;;
 test)
-    ctest --preset release -j "$(nproc)" "$@"
+    # The real-window tests ask CTest for two cores each but spend most of their time waiting
+    # on windows, pages and clocks (about a third of a core each, measured on two cores), so
+    # CTest is given twice the cores: two of them run side by side on a 2-core machine.
+    ctest --preset release -j "$((2 * $(nproc)))" "$@"
     ;;
 esac

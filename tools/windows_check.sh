@@ -55,7 +55,9 @@ wine_failures() {
     echo "Wine itself failed to start a program $made time(s) in this run, each made again once"
     [ "$made" -eq 0 ] || echo "  (listed in $crashes)"
 }
-ctest --preset windows -j "$jobs" || { wine_failures; exit 1; }
+# As in tools/dev.sh test: the real-window tests ask for two cores each and mostly wait on
+# windows, so CTest is given twice the cores.
+ctest --preset windows -j "$((2 * jobs))" || { wine_failures; exit 1; }
 step_done "tests under Wine"
 wine_failures
 

@@ -223,10 +223,6 @@ build_sdl() {
         fi
     )
 }
-build_sdl sdl-build "$prefix/bin/SDL.dll" "$prefix/lib/libSDL.dll.a"
-# What a user who builds SDL themselves might drop in: the same source, another build.
-build_sdl sdl-replacement-build "$prefix/replacement/SDL.dll" "" "-O1 -fno-inline"
-
 toolchain=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
            -DCMAKE_PREFIX_PATH="$prefix")
@@ -242,7 +238,7 @@ cmake_build() { # name source [options...]
 }
 # zlib: its library sources alone, into a static library (Debian's source has no Windows
 # makefile, and its configure script builds for the host).
-(
+build_zlib() (
     cd "$zlib_source"
     objects=()
     for source in adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
@@ -257,11 +253,13 @@ cmake_build() { # name source [options...]
     cp zlib.h zconf.h "$prefix/include/"
 )
 # libpng over that zlib; no shared library, tests or tools.
-cmake_build png "$png_source" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-    -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF -DZLIB_ROOT="$prefix"
+build_png() {
+    cmake_build png "$png_source" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+        -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF -DZLIB_ROOT="$prefix"
+}
 # giflib: its library sources alone, into a static library (its Makefile builds the tools and
 # a shared library for the host as well).
-(
+build_gif() (
     cd "$gif_source"
     objects=()
     for source in dgif_lib.c egif_lib.c gifalloc.c gif_err.c gif_font.c gif_hash.c \
@@ -274,7 +272,28 @@ cmake_build png "$png_source" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     $triplet-ar rcs "$prefix/lib/libgif.a" "${objects[@]}"
     cp gif_lib.h "$prefix/include/"
 )
-cmake_build gtest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
+
+# The libraries side by side, each into files of its own in the prefix: most of SDL's time is
+# its configure script, which keeps one core busy, so on two cores the builds nearly halve.
+# libpng waits for the zlib it is built over. Every build is waited for, and any that failed
+# (its log shown above) fails the whole.
+builds=()
+build_sdl sdl-build "$prefix/bin/SDL.dll" "$prefix/lib/libSDL.dll.a" &
+builds+=($!)
+# What a user who builds SDL themselves might drop in: the same source, another build.
+build_sdl sdl-replacement-build "$prefix/replacement/SDL.dll" "" "-O1 -fno-inline" &
+builds+=($!)
+{ build_zlib; build_png; } &
+builds+=($!)
+build_gif &
+builds+=($!)
+cmake_build gtest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON &
+builds+=($!)
+failed=0
+for build in "${builds[@]}"; do
+    wait "$build" || failed=1
+done
+[ "$failed" -eq 0 ] || { echo "windows_deps.sh: a library's build failed" >&2; exit 1; }
 
 # The licence texts the programs' users receive with them.
 mkdir -p "$prefix/licences"
