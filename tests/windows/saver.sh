@@ -93,15 +93,21 @@ nap 0.5
 press space
 ended_cleanly "a key during /s" 10
 
-echo "--- /s again: a moved mouse ends it too, once its window has settled"
+echo "--- /s again: a start stalled as its window appears is no move; a moved mouse ends it"
 xdotool mousemove 600 500
 run_saver /s
 saver_window=$(window_named Untitled) || fail "no saver window"
 [ -n "$saver_window" ] || fail "no saver window"
-# Going full screen moves the window under the resting mouse: that is no move of the mouse.
+# Its window opens and goes full screen under the resting mouse. The program stopped meanwhile,
+# as a starved machine stops it, reads what that did to the pointer's place in its window
+# only long after; it is no move of the mouse all the same.
+saver_pid=$(xdotool getwindowpid "$saver_window") || fail "the saver's window names no process"
+kill -STOP "$saver_pid"
 nap 3
-expect_running "before the mouse moved"
-# A hand on the mouse: it moves until the saver has gone (one move after the settling is enough).
+kill -CONT "$saver_pid"
+nap 3
+expect_running "after its start stalled for 3 s, the mouse untouched"
+# A hand on the mouse: it moves until the saver has gone (one move is enough).
 step=40
 wiggled() {
     ! own_running app || { step=$((-step)) && xdotool mousemove_relative -- "$step" "$step" && false; }
