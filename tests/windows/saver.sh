@@ -96,8 +96,12 @@ ended_cleanly "a key during /s" 10
 echo "--- /s again: a start stalled as its window appears is no move; a moved mouse ends it"
 xdotool mousemove 600 500
 run_saver /s
-saver_window=$(window_named Untitled) || fail "no saver window"
-[ -n "$saver_window" ] || fail "no saver window"
+# Seen as soon as it is there: the stall below comes while it is still going full screen.
+saver_seen() {
+    saver_window=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n1)
+    [ -n "$saver_window" ]
+}
+within 20 saver_seen || fail "no saver window"
 # Its window opens and goes full screen under the resting mouse. The program stopped meanwhile,
 # as a starved machine stops it, reads what that did to the pointer's place in its window
 # only long after; it is no move of the mouse all the same.
