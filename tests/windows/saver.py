@@ -9,6 +9,8 @@ shrunk to fit, and ends with status 0 when that window goes away; a land code ty
 dialog makes /s show that land, pixel for pixel, whatever the clock."""
 import concurrent.futures
 import os
+import signal
+import time
 
 import wine
 from wine import engine, fail, picture, realwindow, within
@@ -169,20 +171,27 @@ def test(t):
     app.keys("space")
     ended_cleanly(app, "a key during /s", 10)
 
-    t.say("--- /s again: a moved mouse ends it too, once its window has settled")
+    t.say("--- /s again: a start stalled as its window appears is no move; a moved mouse ends it")
     wine.xdotool(t, "mousemove", "600", "500")
     app = run_saver(t, "/s")
-    # Its window full screen and drawn, taken as it is: nothing the test does moves it (an
-    # activation could, which would be a move under the mouse).
-    app.wid = t.find_window("Untitled")
-    if not app.wid:
+    # Seen as soon as it is there: the stall below comes while it is still going full screen.
+    if not within(20, lambda: t.find_window("Untitled")):
         fail("no saver window")
+    app.wid = t.find_window("Untitled")
+    # Its window opens and goes full screen under the resting mouse. The program stopped
+    # meanwhile, as a starved machine stops it, reads what that did to the pointer's place in its
+    # window only long after; it is no move of the mouse all the same.
+    shown = realwindow.run_text(["xdotool", "getwindowpid", str(app.wid)], t.environment)
+    if not shown.strip().isdigit():
+        fail("the saver's window names no process")
+    os.kill(int(shown), signal.SIGSTOP)
+    time.sleep(3)
+    os.kill(int(shown), signal.SIGCONT)
     if not within(10, lambda: app.size() == realwindow.SCREEN and wine.drawn(app.shot())):
         fail(f"the saver's window is {app.size()}, not the whole screen, or shows nothing")
-    # Going full screen moves the window under the resting mouse: that is no move of the
-    # mouse. The saver runs on through 3 s of its full-screen window without one.
     if app.process.wait(3) is not None:
-        fail(f"the saver ended before the mouse moved: {app.words()}")
+        fail(f"the saver ended after its start stalled for 3 s, the mouse untouched: "
+             f"{app.words()}")
     # A hand on the mouse: it moves until the saver has gone.
     step = [40]
 
