@@ -12,9 +12,6 @@ a map may take. README.md describes the table, the steps and what a driver does.
   engine.py check                  every step of the table, for every front end, is one the
                                    engine takes, with arguments it takes, and every pinned
                                    clock is one that can be pinned
-  engine.py clock-ms HH:MM:SS      the seed's reading for climate-snapshot --clock-ms
-  engine.py seed-readings HH:MM:SS the readings a start then may take its seed from, the
-                                   pin's own first
 
 climate-snapshot, the oracle, is $CLIMATE_SNAPSHOT: for each front end the one built with it.
 """
@@ -32,14 +29,14 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 import picture  # noqa: E402  (beside this file)
 
 TABLE = os.path.join(HERE, "scenarios.txt")
-FRONT_ENDS = ("desktop", "linux", "wine", "browser")
+FRONT_ENDS = ("desktop", "linux", "wine")
 
 # --- The rules -----------------------------------------------------------------------------------
 # The seed is the clock's first reading, taken as soon as the clock has aligned to the start of
 # a wall-clock second. Each front end starts the wall clock at a chosen second S of the day
-# (libfaketime on Linux and under Wine, the browser's own clock in the browser) and lets it run;
-# the clock aligns to S + 1, and with S mod 5 = 2 the reading keeps its 1/18.2 s tick for the
-# first 49 ms of that second. A run is pinned by its start time of day, HH:MM:SS.
+# (libfaketime on Linux and under Wine; the page's tests keep the same rule in harness.mjs) and
+# lets it run; the clock aligns to S + 1, and with S mod 5 = 2 the reading keeps its 1/18.2 s
+# tick for the first 49 ms of that second. A run is pinned by its start time of day, HH:MM:SS.
 
 # How long a program takes to start is no part of what is tested: a start slower than the pin
 # allows (Wine's is often more than a second) aligns the clock to a later second, and a reading
@@ -1006,13 +1003,6 @@ def main():
         problems = check_table()
         print(*problems, sep="\n", file=sys.stderr)
         return 1 if problems else 0
-    if len(sys.argv) == 3 and sys.argv[1] in ("clock-ms", "seed-readings"):
-        try:
-            ms = clock_ms(sys.argv[2]) if sys.argv[1] == "clock-ms" else seed_readings(sys.argv[2])
-        except Failure as failure:
-            sys.exit(f"FAIL: {failure}")
-        print(*(ms if isinstance(ms, list) else [ms]), sep="\n")
-        return 0
     sys.exit(__doc__)
 
 
