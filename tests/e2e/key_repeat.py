@@ -68,14 +68,9 @@ def test(t):
     app.keys("Return")
     expected = t.snapshot("tapped", "--questions-only", "--type",
                           ones + r"\r123456\b\r0\r0\r1\r")
-    last = [None]
-
-    def tapped():
-        shot = app.shot()
-        last[0] = picture.same(shot, expected, 0, 32)[0] if shot else "no picture"
-        return last[0] is None
-    if not within(10, tapped):
-        fail(f"a tapped Backspace did not remove exactly one character: {last[0]}")
+    problem = app.until_same(expected, 0, 32)
+    if problem:
+        fail(f"a tapped Backspace did not remove exactly one character: {problem}")
 
 
 realwindow.main(test)

@@ -91,14 +91,7 @@ def fail(why):
     raise Fail(why)
 
 
-def within(seconds, condition, pause=0.1):
-    """Asks CONDITION until it gives something true or SECONDS have passed; its last answer."""
-    deadline = time.monotonic() + seconds
-    while True:
-        result = condition()
-        if result or time.monotonic() >= deadline:
-            return result
-        time.sleep(pause)
+within = engine.within  # asks a condition until it holds or the time is up
 
 
 def end_words(end):
@@ -1018,6 +1011,17 @@ class App:
         image = self.test.x.image(self.wid)
         self.test.keep(name, image)
         return image
+
+    def until_same(self, expected, y0, y1, seconds=10):
+        """Pictures of the window until rows Y0 to Y1 show EXPECTED's (picture.same); None
+        then, else what the last one showed."""
+        last = ["no picture"]
+
+        def same():
+            shot = self.shot()
+            last[0] = picture.same(shot, expected, y0, y1)[0] if shot else "no picture"
+            return last[0] is None
+        return None if within(seconds, same) else last[0]
 
     def still_shot(self, name="still"):
         """A picture that the next one, a quarter of a second later, repeats (nothing moves);

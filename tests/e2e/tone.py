@@ -10,8 +10,6 @@ import sys
 import realwindow
 from realwindow import fail, within
 
-import picture
-
 LOUD = 100  # a sample further from 0 than this is of the tone
 
 
@@ -54,14 +52,9 @@ def test(t):
     app.type("2")
     app.keys("Return")
     expected = t.snapshot("expected", "--questions-only", "--type", r"1\a2\r0\r0\r0\r1\r")
-    last = [None]
-
-    def row_matches():
-        shot = app.shot()
-        last[0] = picture.same(shot, expected, 0, 16)[0] if shot else "no picture"
-        return last[0] is None
-    if not within(10, row_matches):
-        fail(f"the bell changed the entry: {last[0]}")
+    problem = app.until_same(expected, 0, 16)
+    if problem:
+        fail(f"the bell changed the entry: {problem}")
     app.close_program()
     samples, _ = tone(sound)
     counted = cycles(samples)
