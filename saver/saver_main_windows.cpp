@@ -22,6 +22,16 @@ SaverOptions keptOptions() {
     return parse.options.value_or(parseSaverOptions({}, monthToday()).options.value());
 }
 
+// The cursor where the screen has it: the window that opens and goes full screen under it
+// does not move it.
+std::optional<ScreenPoint> pointerOnScreen() {
+    POINT at{};
+    if (GetCursorPos(&at) == 0) {
+        return std::nullopt;
+    }
+    return ScreenPoint{static_cast<int>(at.x), static_cast<int>(at.y)};
+}
+
 int refuse(const std::string& problem) {
     const std::wstring text(problem.begin(), problem.end());
     MessageBoxW(nullptr, text.c_str(), L"Climate Map screen saver", MB_OK | MB_ICONERROR);
@@ -50,6 +60,7 @@ int main(int argc, char** argv) {
         role.fullScreen = true;
         role.hideCursor = true;
         role.input = WindowInput::endsOnActivity;
+        role.pointerOnScreen = pointerOnScreen;
         break;
     case ScreenSaverCommand::preview: {
         const HandedWindow handed = handWindowToSdl(command->window);

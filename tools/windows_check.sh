@@ -87,7 +87,7 @@ done
 for said in "Unknown publisher" "SHA256SUMS" "Get-FileHash $name.zip"; do
     grep -qF "$said" "$folder/README.txt" || { echo "FAIL: README.txt does not say '$said'" >&2; exit 1; }
 done
-bash tests/windows/imports.sh x86_64-w64-mingw32-objdump "$folder/climate-map.exe" \
+python3 tests/windows/imports.py x86_64-w64-mingw32-objdump "$folder/climate-map.exe" \
     "$folder/climate-snapshot.exe" "$folder/SDL.dll"
 step_done "zip"
 

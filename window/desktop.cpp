@@ -185,6 +185,7 @@ int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRol
     const auto session = std::make_unique<Session>();
     session->window.video.handed = role.handed;
     session->window.input = role.input;
+    session->window.pointerOnScreen = role.pointerOnScreen;
     MachineServices services = desktopServices(session->window);
     if (role.services) {
         services = role.services(std::move(services), session->console);
@@ -200,8 +201,6 @@ int runWindowProgram(const std::function<void(Console&)>& logic, const WindowRol
     if (role.fullScreen) {
         toggleFullScreen(session->window.video);
     }
-    // The window moves under the mouse as it opens and goes full screen: a second to settle.
-    session->window.mouseSettles = SDL_GetTicks() + 1000;
     if (role.hideCursor) {
         SDL_ShowCursor(SDL_DISABLE);
     }

@@ -4,6 +4,7 @@
 // The program in its window: the one entry point of every front end.
 
 #include "frontend/picture_shrink.h"
+#include "frontend/pointer_rest.h"
 
 #include "console/console.h"
 
@@ -15,6 +16,7 @@ enum class WindowInput : uint8_t {
     keys,           // a person, whose keys the program takes
     none,           // nobody: a screen saver's daemon keeps the keyboard and the mouse
     endsOnActivity, // a key, a click or a moved mouse closes the window, as a screen saver's
+                    // (the mouse as WindowRole::pointerOnScreen tells it)
 };
 
 // What a front end other than the plain window changes about it (the screen saver); the
@@ -27,6 +29,10 @@ struct WindowRole {
     bool hideCursor = false;
     WindowInput input = WindowInput::keys;
     bool stopSignalsEndCleanly = false; // a stop signal ends the program with status 0
+    // With WindowInput::endsOnActivity: where the system has the pointer on the screen, asked
+    // every event pass; a move beyond a jolt from the first place it tells closes the window.
+    // Empty, or nothing told, and only a key or a click does.
+    std::function<std::optional<ScreenPoint>()> pointerOnScreen;
     // The machine's services made from the desktop's (the screen saver's types its answers at
     // the key polls); empty keeps the desktop's.
     std::function<MachineServices(MachineServices desktop, Console& console)> services;

@@ -180,6 +180,15 @@ void clickAt(int x, int y) {
     }
 }
 
+void pointerInWindowAt(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    SDL_PushEvent(&event);
+}
+
 SurfacePicture surfacePicture(const Session& session) {
     SurfacePicture picture;
     SDL_Surface* screen = session.window.video.screen;

@@ -26,6 +26,9 @@ bool pressKey(const std::string& name);
 void requestWindowClose();
 // A click of the left mouse button at a pixel of the surface.
 void clickAt(int x, int y);
+// The window system's word that the pointer now stands at a pixel of the surface, as when the
+// mouse moved or the window moved under it.
+void pointerInWindowAt(int x, int y);
 
 // The window's surface as it stands, three bytes a pixel, row by row.
 struct SurfacePicture {

@@ -6,7 +6,6 @@
 #include "frontend/key_dispatch.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <variant>
 
 namespace {
@@ -62,20 +61,21 @@ void handleKey(Window& window, const SDL_keysym& keysym) {
                effect);
 }
 
-// A screen saver ends on a press, a click or a mouse moved further than a jolt of the desk; the
-// first position seen is where the mouse rests.
-constexpr int mouseJoltPixels = 4;
-
+// A screen saver ends on a press, a click or a mouse moved further than a jolt of the desk.
+// The mouse is watched on the screen, once an event pass: SDL tells its place in the window,
+// which changes as the saver's own window moves and grows under it.
 void noteActivity(Window& window, const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
         closeWindow(window);
+    }
+}
+
+void watchPointer(Window& window) {
+    if (!window.pointerOnScreen || window.closed) {
         return;
     }
-    const std::pair<int, int> at{event.motion.x, event.motion.y};
-    if (!window.mouseAt || static_cast<Sint32>(SDL_GetTicks() - window.mouseSettles) < 0) {
-        window.mouseAt = at;
-    } else if (std::abs(at.first - window.mouseAt->first) > mouseJoltPixels ||
-               std::abs(at.second - window.mouseAt->second) > mouseJoltPixels) {
+    if (const std::optional<ScreenPoint> at = window.pointerOnScreen();
+        at && pointerMovedOff(window.pointerRest, *at)) {
         closeWindow(window);
     }
 }
@@ -152,6 +152,9 @@ void handleWindowEvents(Window& window) {
         default:
             break;
         }
+    }
+    if (window.input == WindowInput::endsOnActivity) {
+        watchPointer(window);
     }
     for (int due = dueRepeats(window.keyboard); due > 0; --due) {
         handleKey(window, window.keyboard.repeatKey);

@@ -7,6 +7,7 @@
 
 #include "audio.h"
 #include "frontend/error_box.h"
+#include "frontend/pointer_rest.h"
 #include "frontend/request_mailboxes.h"
 #include "host.h"
 #include "keyboard.h"
@@ -36,10 +37,10 @@ struct Window {
     // Ctrl+F10 was pressed: the picture is saved once the page may be read.
     bool pictureWanted = false;
     WindowInput input = WindowInput::keys;
-    // Where the mouse rests, for a screen saver that a moved mouse ends; until the tick
-    // `mouseSettles` the window is still taking its place, and the mouse seems to move with it.
-    std::optional<std::pair<int, int>> mouseAt;
-    Uint32 mouseSettles = 0;
+    // For a screen saver that a moved mouse ends: where the system has the pointer on the
+    // screen (WindowRole::pointerOnScreen), and where it rests.
+    std::function<std::optional<ScreenPoint>()> pointerOnScreen;
+    PointerRest pointerRest;
     // How the logic waits for this window's answers (request_mailboxes.h); empty where the
     // window has a thread of its own.
     WindowWait logicWait;

@@ -1,27 +1,21 @@
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
-"""Runs the scenarios of scenarios.txt through one front end's driver, and holds the rules every
-front end's tests share: the pinned clock, the land a slow start draws, and how long a map may
-take. README.md describes the table, the steps and what a driver answers.
+"""Runs the scenarios of scenarios.txt on one front end's driver, in process, and holds the
+rules every front end's tests share: the pinned clock, the land a slow start draws, and how long
+a map may take. README.md describes the table, the steps and what a driver does.
 
-  engine.py run FRONT-END WORK SCENARIO [CASE...]
-        runs SCENARIO (only the cases whose row begins with one of CASE, when given), speaking
-        to the driver on standard output (commands) and input (answers); pictures go to WORK
-  engine.py steps FRONT-END WORK [--clock HH:MM:SS] [--typed KEYS] STEP...
-        runs the STEPs on a front end the driver has started already
-  engine.py list FRONT-END         the scenarios that FRONT-END runs, one a line
+    engine.run_scenario(driver, work, NAME, cases)   runs the scenario NAME (only the cases
+        whose row begins with one of CASES, when given) on DRIVER, a DriverBase; climate-snapshot's
+        pictures go to WORK; raises Failure with the row, line and step that failed
+    engine.run_steps(driver, work, steps, clock, typed)   steps on a front end started already
+
   engine.py check                  every step of the table, for every front end, is one the
                                    engine takes, with arguments it takes, and every pinned
                                    clock is one that can be pinned
-  engine.py clock-ms HH:MM:SS      the seed's reading for climate-snapshot --clock-ms
-  engine.py seed-readings HH:MM:SS the readings a start then may take its seed from, the
-                                   pin's own first
 
 climate-snapshot, the oracle, is $CLIMATE_SNAPSHOT: for each front end the one built with it.
 """
-import contextlib
 import inspect
-import io
 import os
 import re
 import shlex
@@ -35,14 +29,14 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 import picture  # noqa: E402  (beside this file)
 
 TABLE = os.path.join(HERE, "scenarios.txt")
-FRONT_ENDS = ("desktop", "linux", "wine", "browser")
+FRONT_ENDS = ("desktop", "linux", "wine")
 
 # --- The rules -----------------------------------------------------------------------------------
 # The seed is the clock's first reading, taken as soon as the clock has aligned to the start of
 # a wall-clock second. Each front end starts the wall clock at a chosen second S of the day
-# (libfaketime on Linux and under Wine, the browser's own clock in the browser) and lets it run;
-# the clock aligns to S + 1, and with S mod 5 = 2 the reading keeps its 1/18.2 s tick for the
-# first 49 ms of that second. A run is pinned by its start time of day, HH:MM:SS.
+# (libfaketime on Linux and under Wine; the page's tests keep the same rule in harness.mjs) and
+# lets it run; the clock aligns to S + 1, and with S mod 5 = 2 the reading keeps its 1/18.2 s
+# tick for the first 49 ms of that second. A run is pinned by its start time of day, HH:MM:SS.
 
 # How long a program takes to start is no part of what is tested: a start slower than the pin
 # allows (Wine's is often more than a second) aligns the clock to a later second, and a reading
@@ -198,56 +192,107 @@ class Refused(Exception):
     """The driver could not do what it was asked, and says why."""
 
 
-class Driver:
-    """A front end's driver, which reads commands on its input and answers each on one line:
-    "ok [WORDS]" or "no [REASON]". Words are separated by tabs."""
+class DriverBase:
+    """What the engine asks of a front end's driver, a Python object (README.md, "What a
+    driver does"); a driver derives from this and gives every method that raises here.
+    Pictures are (width, height, RGB bytes), as picture.py takes them."""
 
-    def __init__(self, commands, answers):
-        self.commands, self.answers = commands, answers
-        hello = self.call("hello").split()
-        self.front, self.capabilities = hello[0], set(hello[1:])
-
-    def tell(self, *words):
-        """A command that the driver does not answer: "done", "fail"."""
-        self.commands.write("\t".join(str(word) for word in words) + "\n")
-        self.commands.flush()
-
-    def call(self, *words):
-        self.tell(*words)
-        answer = self.answers.readline()
-        if not answer:
-            sys.exit(1)  # the driver has gone: the test ended on its side
-        answer = answer.rstrip("\n")
-        if answer == "ok" or answer.startswith("ok "):
-            return answer[3:]
-        raise Refused(answer[3:] if answer.startswith("no ") else answer)
+    front = None  # "linux", "wine"
+    capabilities = frozenset()  # "close", "cpu", "position", "click", "whole-sweeps", ...
+    environment = None  # what climate-snapshot runs with (None: the test's own)
 
     def has(self, capability):
         return capability in self.capabilities
 
     def option(self, name, default):
+        """The value of a capability NAME=VALUE ("full-screen=fit"), or DEFAULT."""
         for capability in self.capabilities:
             if capability.startswith(name + "="):
                 return capability.split("=", 1)[1]
         return default
 
     def say(self, text):
-        self.call("say", text)
+        print(text, flush=True)
+
+    def keep(self, name, image):
+        """Keeps a picture of the run as NAME, to be seen should the test fail."""
+
+    def start(self, clock, program, size):
+        """Starts the front end: CLOCK None (the time of day), "HH:MM:SS" or "still"; PROGRAM
+        "map" or "demo" (the error demo); waits for its picture to be SIZE ("640x480")."""
+        raise NotImplementedError
+
+    def keys(self, *keys):
+        raise NotImplementedError
+
+    def shot(self):
+        """The program's picture, or None when the front end cannot give one now."""
+        raise NotImplementedError
+
+    def screen(self):
+        """The whole screen's picture, or None."""
+        raise NotImplementedError
+
+    def title(self):
+        raise NotImplementedError
+
+    def size(self):
+        """The window's size, "WxH"."""
+        raise NotImplementedError
+
+    def full_screen(self):
+        raise NotImplementedError
+
+    def position(self):
+        """Where the window is on the screen, (x, y) (with "position")."""
+        raise Refused("no window position")
+
+    def focus(self):
+        raise NotImplementedError
+
+    def running(self):
+        raise NotImplementedError
+
+    def end_words(self):
+        """How the program ended, in words ("exit status 1"), once it has."""
+        raise NotImplementedError
+
+    def cpu(self):
+        """The program's processor time so far: (ticks, ticks a second) (with "cpu")."""
+        raise Refused("no processor times")
+
+    def close(self):
+        """Closes the window as a user does (with "close")."""
+        raise Refused("no window to close")
+
+    def ended(self, seconds):
+        """Waits up to SECONDS for the program's end: ("exit N" or "signal N NAME", the wall
+        clock when it was seen, time.time()); raises Refused when it does not end."""
+        raise NotImplementedError
+
+    def clean(self):
+        """What the ended program left behind that it should not have, or None."""
+        raise NotImplementedError
+
+    def end(self):
+        """Ends a run that did not stop the program (a close, and a clean end)."""
+        raise NotImplementedError
+
+    def box(self):
+        """The error box: "shown", "none", or a word for anything between."""
+        raise NotImplementedError
+
+    def answer(self, key):
+        """Answers the error box: a key, "click-yes" or "click-no"."""
+        raise NotImplementedError
 
 
 # --- Pictures --------------------------------------------------------------------------------
 
 
 def check(statement, *args):
-    """Runs one of picture.py's statements on fresh pictures (climate-snapshot's stay loaded):
-    (problem or None, what it printed)."""
-    kept = set(SNAPSHOTS.values())
-    for path in [path for path in picture.LOADED if path not in kept]:
-        del picture.LOADED[path]
-    printed, said = io.StringIO(), io.StringIO()
-    with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(said):
-        problem = getattr(picture, statement)(*[str(arg) for arg in args])
-    return problem, printed.getvalue().rstrip("\n"), said.getvalue().strip()
+    """Runs one of picture.py's statements: (problem or None, what it printed, what it noted)."""
+    return getattr(picture, statement)(*args)
 
 
 def count_under_box(shot, shown):
@@ -275,7 +320,6 @@ def shown_on_screen(screen, factor_rule, width=640, height=480):
     number: by that factor): every block of screen pixels that one picture pixel covers is of
     one colour, and the screen outside the picture is black. Returns (image, where) or raises
     Failure."""
-    picture.LOADED.clear()
     sw, sh, data = picture.load(screen)
     fit = min(sw / width, sh / height)
     factor = {"fit": fit, "whole": int(fit)}.get(factor_rule) or float(factor_rule)
@@ -302,6 +346,16 @@ def shown_on_screen(screen, factor_rule, width=640, height=480):
             row += colour
         rows.append(bytes(row))
     return (width, height, b"".join(rows)), where
+
+
+def panel_over(under, over, left=456, height=432):
+    """UNDER with OVER's pixels right of column LEFT in the rows above HEIGHT: the panel a
+    temperature reveal leaves over the map under it."""
+    width, total, data = under
+    rows = [data[y * width * 3:(y + 1) * width * 3] for y in range(total)]
+    for y in range(height):
+        rows[y] = rows[y][:left * 3] + over[2][(y * width + left) * 3:(y + 1) * width * 3]
+    return width, total, b"".join(rows)
 
 
 def number_item(value):
@@ -358,6 +412,7 @@ class Run:
         self.paused = None
         self.suspended = False  # by Pause, until the next key
         self.standing = None  # the picture taken before full screen
+        self.pictures = {}  # the pictures taken, by name
 
     def say(self, text):
         self.driver.say(f"{self.label}: {text}" if self.label else text)
@@ -371,28 +426,37 @@ class Run:
         return os.path.join(self.work, f"{name}.png")
 
     def shot(self, name="window"):
-        """The front end's picture, in NAME.png; None when it cannot give one."""
+        """The front end's picture, kept as NAME; None when it cannot give one."""
         try:
-            self.driver.call("shot", self.path(name))
+            image = self.driver.shot()
         except Refused:
-            return None
-        return self.path(name)
+            image = None
+        if image:
+            self.pictures[name] = image
+            self.driver.keep(name, image)
+        return image
 
     def must_shot(self, name="window"):
         shot = self.shot(name)
         if not shot:
-            raise Failure(f"no picture of the front end: {self.driver.call('running')}")
+            raise Failure(f"no picture of the front end: {self.state()}")
         return shot
+
+    def state(self):
+        """Whether the program runs, or how it ended, in words."""
+        return "it runs" if self.driver.running() else f"it ended: {self.driver.end_words()}"
 
     def snapshot(self, name, *args, grids=False):
         """climate-snapshot's picture for ARGS (and its grids), made once for all runs."""
         key = (name,) + args + (grids,)
         if key not in SNAPSHOTS:
-            command = [os.environ["CLIMATE_SNAPSHOT"], *[str(arg) for arg in args],
+            environment = self.driver.environment or os.environ
+            command = [environment["CLIMATE_SNAPSHOT"], *[str(arg) for arg in args],
                        "--png", self.path(name)]
             if grids:
                 command += ["--grids", os.path.join(self.work, f"{name}.grids")]
-            done = subprocess.run(command, capture_output=True, text=True)
+            done = subprocess.run(command, capture_output=True, text=True, env=environment,
+                                  stdin=subprocess.DEVNULL)
             if done.returncode != 0:
                 raise Failure(f"climate-snapshot {' '.join(command[1:])} failed: {done.stderr}")
             SNAPSHOTS[key] = self.path(name)
@@ -421,7 +485,7 @@ class Run:
             elif key in TYPED:
                 self.typed += TYPED[key]
         if keys:
-            self.driver.call("keys", *keys)
+            self.driver.keys(*keys)
 
     def answers(self):
         return self.typed.split(r"\r")
@@ -430,7 +494,7 @@ class Run:
         first = self.shot("moving1")
         time.sleep(0.1)
         second = self.shot("moving2")
-        return bool(first and second) and check("differ", first, second)[0] is None
+        return bool(first and second) and first != second
 
     def still_shot(self, name):
         """A picture that the next one, a quarter of a second later, repeats; None when the
@@ -438,12 +502,10 @@ class Run:
         shot = self.shot(name)
         for _ in range(20):
             time.sleep(0.25)
-            again = self.shot("still")
-            if shot and again and check("same", shot, again)[0] is None:
+            again = self.shot(name)
+            if shot and again and shot == again:
                 return shot
-            if again:
-                os.replace(again, self.path(name))
-            shot = again and self.path(name)
+            shot = again
         return None
 
     def until_shot(self, seconds, problem_of):
@@ -453,28 +515,24 @@ class Run:
 
         def shown():
             shot = self.shot()
-            last[0] = problem_of(shot) if shot else f"no picture: {self.driver.call('running')}"
+            last[0] = problem_of(shot) if shot else f"no picture: {self.state()}"
             return last[0] is None
         return None if within(seconds, shown) else last[0]
 
     def expect_running(self, when):
-        answer = self.driver.call("running")
-        if answer != "yes":
-            raise Failure(f"the program ended {when}: {answer.removeprefix('no ')}")
+        if not self.driver.running():
+            raise Failure(f"the program ended {when}: {self.driver.end_words()}")
 
     def ticks(self, seconds):
-        before = self.driver.call("cpu").split()
+        before = self.driver.cpu()
         time.sleep(seconds)
-        after = self.driver.call("cpu").split()
-        return int(after[0]) - int(before[0]), int(after[1])
+        after = self.driver.cpu()
+        return after[0] - before[0], after[1]
 
-    def map_matches(self, shot, fresh=True):
-        """The problem with SHOT as a picture of the current map, or None; FRESH: the pictures
-        are read anew (not so for a picture put in picture.LOADED)."""
+    def map_matches(self, shot):
+        """The problem with SHOT as a picture of the current map, or None."""
         kind = "centres" if self.map["kind"].startswith("temperature") else "sweep"
-        if fresh:
-            return check(kind, shot, self.map["scale"], self.map["snapshot"])[0]
-        return getattr(picture, kind)(shot, self.map["scale"], self.map["snapshot"])
+        return check(kind, shot, self.map["scale"], self.map["snapshot"])[0]
 
     def await_map(self, seconds, kind, candidates):
         """Pictures until one shows the map of one of CANDIDATES as `picture KIND` compares
@@ -494,7 +552,7 @@ class Run:
                     deadline = min(time.monotonic() + seconds, cap)
             if time.monotonic() >= deadline:
                 raise Failure(f"the front end does not show climate-snapshot's map: "
-                              f"{problem if shot else self.driver.call('running')}")
+                              f"{problem if shot else self.state()}")
             time.sleep(0.1)
 
     # --- the steps ----------------------------------------------------------------------------
@@ -516,12 +574,12 @@ class Run:
             clock_ms(clock)
         self.clock, self.typed, self.swallow, self.map = clock, "", False, None
         self.seed = None
-        self.driver.call("start", clock or "-", "demo" if demo else "map",
-                         "640x400" if clock == "still" else "640x480")
+        self.driver.start(clock, "demo" if demo else "map",
+                          "640x400" if clock == "still" else "640x480")
         self.running = True
 
     def do_title(self, expected):
-        title = self.driver.call("title")
+        title = self.driver.title()
         if title != expected:
             raise Failure(f"the title is '{title}', not '{expected}'")
 
@@ -542,8 +600,8 @@ class Run:
         self.expect_running(f"after {self.typed or 'its start'}")
 
     def do_size(self, expected):
-        if not within(10, lambda: self.driver.call("size") == expected):
-            raise Failure(f"the window is {self.driver.call('size')}, not {expected}")
+        if not within(10, lambda: self.driver.size() == expected):
+            raise Failure(f"the window is {self.driver.size()}, not {expected}")
 
     def do_questions(self, typed):
         expected = self.questions_snapshot(typed)
@@ -584,7 +642,8 @@ class Run:
             self.map.update(snapshot=expected, grids=expected[:-4] + ".grids")
             compared += f", {reading_said(self.clock, ms)}"
             if kind == "temperature" and scale == "1":
-                problem = check("region", self.path("window"), expected, 456, 0, 640, 432)[0]
+                problem = check("region", self.pictures["window"], expected, 456, 0, 640,
+                                432)[0]
                 if problem:
                     raise Failure(f"the panel is not the snapshot's: {problem}")
                 compared += ", and the panel"
@@ -596,10 +655,7 @@ class Run:
             swept = answers[:1] + ["1"] + answers[2:]
             alone = self.snapshot(f"altitude-alone-{self.seed}", "--clock-ms", self.seed,
                                   "--type", r"\r".join(swept), "--passes", 2)
-            composed = self.path("altitude-over")
-            subprocess.run(["convert", alone, "(", self.map["snapshot"], "-crop",
-                            "184x432+456+0", ")", "-geometry", "+456+0", "-composite",
-                            composed], check=True)
+            composed = panel_over(picture.load(alone), picture.load(self.map["snapshot"]))
             self.map = dict(self.map, kind=kind, temperature=self.map["snapshot"],
                             snapshot=composed)
             self.say(f"switched to the altitude map: "
@@ -609,15 +665,6 @@ class Run:
             self.map = dict(self.map, kind=kind, snapshot=self.map["temperature"])
         else:
             raise Failure(f"no map '{kind}' here")
-
-    def do_await(self, kind, scale, seconds, *candidates):
-        """The map rule for maps of a test's own making: pictures until one shows one of
-        CANDIDATES as `picture KIND` (centres, sweep) compares them at SCALE; says what
-        matched, then which candidate did (its file)."""
-        self.map = {"kind": "temperature" if kind == "centres" else "altitude", "scale": scale}
-        said, found = self.await_map(float(seconds), kind, candidates)
-        self.say(said)
-        self.say(candidates[found])
 
     def await_reveal(self, seconds):
         """Until the window shows every box centre of the temperature map, each picture shows
@@ -646,69 +693,72 @@ class Run:
             if time.monotonic() >= deadline:
                 raise Failure(f"the reveal over the altitude map stopped at {revealed} of {total}")
 
-    def picture_problem(self, shot, fresh=True):
+    def picture_problem(self, shot):
         """The problem with SHOT as the picture the front end should show now: while a map
         runs, the map; while the logic stands (suspended, or no map running) and has had no
         key since, the picture taken before full screen, pixel for pixel."""
         if self.map and not self.suspended:
-            return self.map_matches(shot, fresh)
+            return self.map_matches(shot)
         if not self.standing:
             return None
-        if fresh:
-            return check("same", shot, self.standing)[0]
-        picture.LOADED[self.standing] = picture.load_file(self.standing)
-        return picture.same(shot, self.standing)
+        return check("same", shot, self.standing)[0]
+
+    def screen(self, name):
+        try:
+            image = self.driver.screen()
+        except Refused:
+            image = None
+        if not image:
+            raise Failure(f"no picture of the screen: {self.state()}")
+        self.driver.keep(name, image)
+        return image
 
     def do_full_screen(self):
         self.standing = self.must_shot("before-full-screen")
-        self.driver.call("screen", self.path("screen-before"))
-        screen_size = picture.load_file(self.path("screen-before"))[:2]
+        screen_size = self.screen("screen-before")[:2]
         if self.driver.has("position"):
-            self.position = self.driver.call("position")
-        self.driver.call("keys", "alt+Return")
-        if not within(10, lambda: self.driver.call("full_screen") == "yes"):
+            self.position = self.driver.position()
+        self.driver.keys("alt+Return")
+        if not within(10, self.driver.full_screen):
             raise Failure(f"Alt+Enter did not fill the screen: the window is "
-                          f"{self.driver.call('size')}")
-        if self.driver.has("position") and not within(5, lambda: self.driver.call("position")
-                                                      == "0 0 "):
-            raise Failure(f"in full screen the window is at {self.driver.call('position')}")
+                          f"{self.driver.size()}")
+        if self.driver.has("position") and not within(5, lambda: self.driver.position()
+                                                      == (0, 0)):
+            raise Failure(f"in full screen the window is at {self.driver.position()}")
         rule = self.driver.option("full-screen", "fit")
         found = []
 
         def shown():
             """The problem with the screen as a picture of the window, or None."""
             try:
-                self.driver.call("screen", self.path("screen"))
-                image, where = shown_on_screen(self.path("screen"), rule)
-            except (Refused, Failure) as problem:
+                screen = self.screen("screen")
+                image, where = shown_on_screen(screen, rule)
+            except Failure as problem:
                 return str(problem)
-            with contextlib.redirect_stdout(io.StringIO()), \
-                    contextlib.redirect_stderr(io.StringIO()):
-                picture.LOADED[self.path("shown")] = image
-                problem = self.picture_problem(self.path("shown"), fresh=False)
-            found[:] = [where]
+            problem = self.picture_problem(image)
+            found[:] = [where, screen[:2]]
             return f"{where}: {problem}" if problem else None
         if not within(10, lambda: shown() is None):
             raise Failure(f"the full screen does not show the picture: {shown()}")
-        size = picture.load_file(self.path("screen"))[:2]
+        where, size = found
         if size != screen_size:
             raise Failure(f"the screen changed from {screen_size} to {size} in full screen")
         shown_what = "map" if self.map and not self.suspended else "picture"
-        self.say(f"full screen: the {shown_what} scaled ({rule}), {found[0]}, centred on black"
+        self.say(f"full screen: the {shown_what} scaled ({rule}), {where}, centred on black"
                  + (", the window at 0,0" if self.driver.has("position") else "")
                  + f", the screen {size[0]}x{size[1]} as before")
 
     def do_window(self):
-        self.driver.call("keys", "alt+Return")
-        if not within(10, lambda: self.driver.call("full_screen") == "no"):
+        self.driver.keys("alt+Return")
+        if not within(10, lambda: not self.driver.full_screen()):
             raise Failure("a second Alt+Enter did not leave full screen")
         self.do_size("640x480")
         if self.driver.has("position"):
-            back = within(5, lambda: self.driver.call("position") == self.position)
+            back = within(5, lambda: self.driver.position() == self.position)
             if not back:
-                raise Failure(f"the window came back at {self.driver.call('position')}, not "
+                raise Failure(f"the window came back at {self.driver.position()}, not "
                               f"{self.position}")
-        self.driver.call("focus")
+        self.driver.focus()
         problem = self.until_shot(10, self.picture_problem)
         if problem:
             raise Failure(f"the picture is not shown again after full screen: {problem}")
@@ -820,12 +870,12 @@ class Run:
 
     def ended(self, sent, seconds, want):
         try:
-            how, at = self.driver.call("ended", seconds).rsplit(" ", 1)
+            how, at = self.driver.ended(seconds)
         except Refused as reason:
             raise Failure(f"the program did not end: {reason}")
         self.running = False
-        latency = round((float(at) - sent) * 1000)
-        if how not in (f"exit {want}", "page"):
+        latency = round((at - sent) * 1000)
+        if how != f"exit {want}":
             raise Failure(f"{how.replace('exit', 'exit status')}, not exit status {want}")
         return how, latency
 
@@ -835,16 +885,14 @@ class Run:
         self.expect_running(f"before {how}")
         sent = time.time()
         if how == "close":
-            self.driver.call("close")
+            self.driver.close()
         else:
-            self.driver.call("keys", how)
-        end, latency = self.ended(sent, 10, 0)
-        try:
-            self.driver.call("clean")
-        except Refused as reason:
-            raise Failure(f"{how}: {reason}")
-        self.say(f"{how}: {'the page says it has ended' if end == 'page' else 'status 0'} "
-                 f"after {latency} ms")
+            self.driver.keys(how)
+        latency = self.ended(sent, 10, 0)[1]
+        problem = self.driver.clean()
+        if problem:
+            raise Failure(f"{how}: {problem}")
+        self.say(f"{how}: status 0 after {latency} ms")
         if bound and latency > float(bound) * 1000:
             raise Failure(f"{how} took {latency} ms, over {float(bound) * 1000:.0f} ms")
 
@@ -853,18 +901,18 @@ class Run:
         self.say(f"ended: {end} after {latency} ms")
 
     def do_error(self):
-        self.driver.call("keys", "e")
-        if not within(10, lambda: self.driver.call("box") == "shown"):
+        self.driver.keys("e")
+        if not within(10, lambda: self.driver.box() == "shown"):
             raise Failure("no error box after the error")
 
     def do_answer(self, key):
-        self.driver.call("answer", key)
+        self.driver.answer(key)
 
     def do_box(self, state):
         if state == "none":
-            if self.driver.call("box") != "none":
+            if self.driver.box() != "none":
                 raise Failure("an error box before any error")
-        elif not within(10, lambda: self.driver.call("box")
+        elif not within(10, lambda: self.driver.box()
                         == ("shown" if state == "shown" else "none")):
             raise Failure(f"the box is not {state}")
 
@@ -872,7 +920,7 @@ class Run:
         self.must_shot(name)
 
     def do_unchanged(self, name, y0, y1):
-        problem = check("same", self.must_shot(), self.path(name), y0, y1)[0]
+        problem = check("same", self.must_shot(), self.pictures[name], y0, y1)[0]
         if problem:
             raise Failure(f"rows {y0} to {y1} changed since the picture '{name}': {problem}")
 
@@ -886,22 +934,39 @@ class Run:
         self.say(f"the logic went on: Continued: {count}")
 
 
-def run_scenario(driver, work, scenario, cases):
-    runs = runs_of(scenario, driver.front, cases)
+def run_scenario(driver, work, name, cases=()):
+    """Runs the scenario NAME of the table on DRIVER (only the cases whose row begins with one
+    of CASES, when given), climate-snapshot's pictures made in WORK; raises Failure."""
+    scenarios = parse_table()
+    if name not in scenarios or not takes(scenarios[name].fronts, driver.front):
+        raise Failure(f"no scenario '{name}' for {driver.front}")
+    runs = runs_of(scenarios[name], driver.front, cases)
     if not runs:
-        raise SystemExit(f"{scenario.name}: no run for {driver.front}"
-                         + (f" among the cases {cases}" if cases else ""))
+        raise Failure(f"{name}: no run for {driver.front}"
+                      + (f" among the cases {' '.join(cases)}" if cases else ""))
+    os.makedirs(work, exist_ok=True)
     for label, steps in runs:
         run = Run(driver, work, label)
         try:
             for words, line in steps:
                 run.step(words)
         except Failure as failure:
+            # What is left of the run the test's end ends, saying how the program was then.
             raise Failure(f"{label} (scenarios.txt line {line}, {' '.join(words)}): "
-                          f"{failure}")
-        finally:
-            if run.running:
-                driver.call("end")
+                          f"{failure}") from None
+        if run.running:
+            driver.end()
+
+
+def run_steps(driver, work, steps, clock=None, typed=""):
+    """Runs STEPS (each a step of the table, as text) on a front end DRIVER has started
+    already, the clock pinned at CLOCK and the answers TYPED (as climate-snapshot --type
+    reads them) so far; raises Failure."""
+    os.makedirs(work, exist_ok=True)
+    run = Run(driver, work, "")
+    run.running, run.clock, run.typed = True, clock, typed
+    for step in steps:
+        run.step(split_words(step))
 
 
 def check_table():
@@ -938,50 +1003,7 @@ def main():
         problems = check_table()
         print(*problems, sep="\n", file=sys.stderr)
         return 1 if problems else 0
-    if len(sys.argv) == 3 and sys.argv[1] in ("clock-ms", "seed-readings"):
-        try:
-            ms = clock_ms(sys.argv[2]) if sys.argv[1] == "clock-ms" else seed_readings(sys.argv[2])
-        except Failure as failure:
-            sys.exit(f"FAIL: {failure}")
-        print(*(ms if isinstance(ms, list) else [ms]), sep="\n")
-        return 0
-    if len(sys.argv) == 3 and sys.argv[1] == "list":
-        for name, scenario in parse_table().items():
-            if takes(scenario.fronts, sys.argv[2]):
-                print(name)
-        return 0
-    if len(sys.argv) >= 5 and sys.argv[1] in ("run", "steps"):
-        front, work = sys.argv[2], sys.argv[3]
-        os.makedirs(work, exist_ok=True)
-        driver = Driver(sys.stdout, sys.stdin)
-        sys.stdout = sys.stderr  # what is printed by mistake must not reach the driver
-        try:
-            if sys.argv[1] == "run":
-                scenarios = parse_table()
-                name = sys.argv[4]
-                if name not in scenarios or not takes(scenarios[name].fronts, front):
-                    raise Failure(f"no scenario '{name}' for {front}")
-                run_scenario(driver, work, scenarios[name], sys.argv[5:])
-                status = 0
-            else:
-                status = run_steps(driver, work, sys.argv[4:])
-        except Failure as failure:
-            driver.tell("fail", str(failure))
-            return 1
-        driver.tell("done")
-        return status
     sys.exit(__doc__)
-
-
-def run_steps(driver, work, arguments):
-    run = Run(driver, work, "")
-    run.running = True
-    while arguments and arguments[0] in ("--clock", "--typed"):
-        setattr(run, arguments[0][2:], arguments[1])
-        arguments = arguments[2:]
-    for step in arguments:
-        run.step(split_words(step))
-    return 0
 
 
 if __name__ == "__main__":

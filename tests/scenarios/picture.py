@@ -43,15 +43,22 @@
                                      the same in both, in the map area left of the panel and
                                      above the status line; with "partial", boxes that WINDOW
                                      does not show yet (all black inside) are passed over
+In process (`import picture`) each statement is a function of the same name that takes
+pictures, (width, height, RGB bytes) as realwindow.py reads them, or file names, and returns
+(its problem or None, what it prints, what it notes on standard error); none of them keeps
+any state but the cache of pictures read from files.
 Several statements may be given at once, separated by "+" (each picture is read once); they are
 checked in order up to the first that does not hold.
 Exit status 0 when the statements hold, 1 when not (with the reason on stderr).
 """
+import functools
 import gzip
 import os
 import re
+import struct
 import subprocess
 import sys
+import zlib
 
 # The console font of the system, not the program's own table, to read text back.
 CONSOLE_FONT = "/usr/share/consolefonts/default8x16.psf.gz"
@@ -60,16 +67,71 @@ STATUS_LINE = range(27 * 16, 28 * 16)  # text row 28, where each map writes its 
 PANEL_ROWS = [row for rows in (range(2, 6), range(13, 17)) for row in rows]
 PANEL_LEFT = (58 - 1) * 8
 
-LOADED = {}
+
+def statement(check):
+    """CHECK as a statement: it returns (its problem or None, what it finds, a note), CHECK
+    itself either that or only the problem."""
+    @functools.wraps(check)
+    def run(*args):
+        result = check(*args)
+        return result if isinstance(result, tuple) else (result, "", "")
+    return run
 
 
-def load(path):
-    if path not in LOADED:
-        LOADED[path] = load_file(path)
-    return LOADED[path]
+def named(picture):
+    """The picture's file name, for a message."""
+    return os.path.basename(picture) if isinstance(picture, str) else "the picture"
+
+
+LOADED = {}  # pictures read from files, by path, with the file's time and size then
+
+
+def load(picture):
+    """A picture as (width, height, RGB bytes): PICTURE itself, or the file it names (read
+    again only once the file has changed)."""
+    if isinstance(picture, tuple):
+        return picture
+    stat = os.stat(picture)
+    stamp = (stat.st_mtime_ns, stat.st_size)
+    if picture not in LOADED or LOADED[picture][0] != stamp:
+        LOADED[picture] = (stamp, load_file(picture))
+    return LOADED[picture][1]
 
 
 def load_file(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    return plain_png(data) or converted(path)
+
+
+def plain_png(data):
+    """The pixels of an 8-bit RGB PNG whose rows are all unfiltered (as save_png writes
+    them), or None for any other file."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    at, idat, size = 8, [], None
+    while at + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if (depth, colour, interlace) != (8, 2, 0):
+                return None
+            size = width, height
+        elif kind == b"IDAT":
+            idat.append(body)
+        at += 12 + length
+    if not size:
+        return None
+    width, height = size
+    rows = zlib.decompress(b"".join(idat))
+    stride = width * 3 + 1
+    if len(rows) != stride * height or rows[::stride] != bytes(height):
+        return None
+    return width, height, b"".join(rows[y * stride + 1:(y + 1) * stride] for y in range(height))
+
+
+def converted(path):
     # One conversion gives the size and the pixels: binary PPM, "P6 WIDTH HEIGHT 255" and RGB.
     ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
                          capture_output=True).stdout
@@ -87,6 +149,7 @@ def pixel(image, x, y):
     return data[at:at + 3]
 
 
+@statement
 def same(a, b, y0=None, y1=None):
     ia, ib = load(a), load(b)
     if ia[0] != ib[0]:
@@ -106,11 +169,13 @@ def same(a, b, y0=None, y1=None):
     return None
 
 
+@statement
 def drawn(a):
     data = load(a)[2]
     return f"nothing but {tuple(data[:3])}" if data == data[:3] * (len(data) // 3) else None
 
 
+@statement
 def differ(a, b):
     ia, ib = load(a), load(b)
     if ia[:2] != ib[:2]:
@@ -118,6 +183,7 @@ def differ(a, b):
     return "the same pixels" if ia[2] == ib[2] else None
 
 
+@statement
 def cursor(window, snap):
     iw, isnap = load(window), load(snap)
     if iw[:2] != isnap[:2]:
@@ -139,10 +205,10 @@ def cursor(window, snap):
             if {bytes(shown), bytes(plain)} != {b"\x00\x00\x00", b"\xff\xff\xff"}:
                 return (f"cell {cx},{cy} is not the inverted cell: {tuple(shown)} over "
                         f"{tuple(plain)}")
-    print(f"input cursor at text row {cy + 1}, column {cx + 1}")
-    return None
+    return None, f"input cursor at text row {cy + 1}, column {cx + 1}", ""
 
 
+@statement
 def scaled(window, screen):
     iw, iscreen = load(window), load(screen)
     # The picture fills the screen as far as its shape allows; every screen pixel inside it
@@ -164,21 +230,20 @@ def scaled(window, screen):
             if got != want:
                 return (f"screen pixel {sx},{sy} is {tuple(got)}, window pixel {wx},{wy} "
                         f"is {tuple(want)} (picture {shown_w}x{shown_h} at {left},{top})")
-    print(f"picture {shown_w}x{shown_h} at {left},{top}")
-    return None
+    return None, f"picture {shown_w}x{shown_h} at {left},{top}", ""
 
 
+@statement
 def colours(path):
     data = load(path)[2]
-    print(len({data[i:i + 3] for i in range(0, len(data), 3)}))
-    return None
+    return None, str(len({data[i:i + 3] for i in range(0, len(data), 3)})), ""
 
 
+@statement
 def count(colour, path):
     want = bytes(int(c) for c in colour.split(","))
     data = load(path)[2]
-    print(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want))
-    return None
+    return None, str(sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == want)), ""
 
 
 def differences(iw, isnap, limit):
@@ -224,6 +289,7 @@ def sweep_front(iw, found, pitch, boxes):
     return None
 
 
+@statement
 def sweep(window, scale, *snapshots):
     iw = load(window)
     scale = int(scale)
@@ -235,20 +301,17 @@ def sweep(window, scale, *snapshots):
             return f"sizes differ: {iw[:2]} and {isnap[:2]}"
         found = differences(iw, isnap, 4 * 100 * pitch + 2 * pitch)
         if found == []:
-            print(place)
-            print("the same outside text row 28", file=sys.stderr)
-            return None
+            return None, str(place), "the same outside text row 28"
         front = found and sweep_front(iw, found, pitch, boxes)
         if front:
-            print(place)
-            print(f"the same outside text row 28 but for {len(found)} pixels of the sweep "
-                  f"front at column {front[0]}, row {front[1]}", file=sys.stderr)
-            return None
+            return None, str(place), (f"the same outside text row 28 but for {len(found)} "
+                                      f"pixels of the sweep front at column {front[0]}, row "
+                                      f"{front[1]}")
         if found is None:
-            reasons.append(f"{os.path.basename(snap)}: too many differences")
+            reasons.append(f"{named(snap)}: too many differences")
         else:
             x, y = found[0]
-            reasons.append(f"{os.path.basename(snap)}: {len(found)} pixels differ, no sweep "
+            reasons.append(f"{named(snap)}: {len(found)} pixels differ, no sweep "
                            f"front explains them, "
                            f"the first at {x},{y}: {tuple(pixel(iw, x, y))} and "
                            f"{tuple(pixel(isnap, x, y))}")
@@ -271,6 +334,7 @@ def box_centres(scale):
             yield column, row, x, y
 
 
+@statement
 def centres(window, scale, *snapshots):
     iw = load(window)
     reasons = []
@@ -284,18 +348,16 @@ def centres(window, scale, *snapshots):
             if pixel(iw, x, y) != pixel(isnap, x, y):
                 wrong.append((column, row, x, y))
         if not wrong:
-            print(place)
-            print(f"{compared} box centres as in {os.path.basename(snap)}", file=sys.stderr)
-            return None
+            return None, str(place), f"{compared} box centres as in {named(snap)}"
         still = len(wrong) if still is None else still
         column, row, x, y = wrong[0]
-        reasons.append(f"{os.path.basename(snap)}: {len(wrong)} of {compared} box centres "
+        reasons.append(f"{named(snap)}: {len(wrong)} of {compared} box centres "
                        f"differ, the first of column {column}, row {row} at {x},{y}: "
                        f"{tuple(pixel(iw, x, y))} and {tuple(pixel(isnap, x, y))}")
-    print("differ", still)
-    return "; ".join(reasons)
+    return "; ".join(reasons), f"differ {still}", ""
 
 
+@statement
 def between(window, scale, source, target):
     iw, ifrom, ito = load(window), load(source), load(target)
     changed = differing = 0
@@ -307,10 +369,10 @@ def between(window, scale, source, target):
         if before != after:
             differing += 1
             changed += shown == after
-    print(changed, differing)
-    return None
+    return None, f"{changed} {differing}", ""
 
 
+@statement
 def region(a, b, x0, y0, x1, y1):
     ia, ib = load(a), load(b)
     x0, y0, x1, y1 = int(x0), int(y0), int(x1), int(y1)
@@ -350,11 +412,12 @@ def read_text(image, row, column, length):
     return out
 
 
+@statement
 def text(path, row, column, length):
-    print(read_text(load(path), int(row), int(column), int(length)))
-    return None
+    return None, read_text(load(path), int(row), int(column), int(length)), ""
 
 
+@statement
 def boxes(window, snap):
     iw, isnap = load(window), load(snap)
     painted, prefix, gap, wrong = 0, 0, False, []
@@ -373,10 +436,10 @@ def boxes(window, snap):
                              f"not {tuple(pixel(isnap, x, y))}")
     if wrong:
         return f"{len(wrong)} of {painted} boxes shown in the wrong colour, first {wrong[:3]}"
-    print(f"painted {painted} prefix {prefix}")
-    return None
+    return None, f"painted {painted} prefix {prefix}", ""
 
 
+@statement
 def mixed(window, new, old):
     iw, inew, iold = load(window), load(new), load(old)
     differ, shown_new, wrong = 0, 0, []
@@ -391,10 +454,10 @@ def mixed(window, new, old):
                 shown_new += shown == a
     if wrong:
         return f"{len(wrong)} boxes show neither map's colour, first {wrong[:3]}"
-    print(f"new {shown_new} of {differ}")
-    return None
+    return None, f"new {shown_new} of {differ}", ""
 
 
+@statement
 def cells(window, snap, pitch="4", partial=None):
     iw, isnap = load(window), load(snap)
     p = int(pitch)
@@ -423,8 +486,8 @@ def cells(window, snap, pitch="4", partial=None):
                 break
     if wrong:
         return f"{len(wrong)} of {compared} boxes differ, first {wrong[:3]}"
-    print(f"{compared} boxes the same" + (f", {unshown} not shown yet" if partial else ""))
-    return None
+    unshown = f", {unshown} not shown yet" if partial else ""
+    return None, f"{compared} boxes the same{unshown}", ""
 
 
 def main():
@@ -440,7 +503,11 @@ def main():
             statements.append(statement)
             statement = []
     for command, *args in statements:
-        problem = commands[command](*args)
+        problem, out, note = commands[command](*args)
+        if out:
+            print(out)
+        if note:
+            print(note, file=sys.stderr)
         if problem:
             print(f"{command}: {problem}", file=sys.stderr)
             sys.exit(1)

@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::set<std::string> allFrontEnds = {"desktop", "linux", "wine", "browser"};
+const std::set<std::string> allFrontEnds = {"desktop", "linux", "wine"};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
