@@ -6,6 +6,7 @@ covers the whole screen at scale 2, the land of the clock at some second after t
 told to unblank, the daemon ends it, and it is gone within 5 s. The daemon runs no hack as
 root: it runs as the user nobody here."""
 import os
+import shutil
 import subprocess
 import time
 
@@ -51,7 +52,11 @@ def test(t):
     os.mkdir(home)
     os.chmod(home, 0o777)
     settings = os.path.join(home, ".xscreensaver")
-    saver = os.environ["CLIMATE_SAVER"]
+    # A copy the daemon's user can run wherever the build is (a checkout in a folder only its
+    # owner may enter, say).
+    saver = t.path("climate-map-saver")
+    shutil.copy(os.environ["CLIMATE_SAVER"], saver)
+    os.chmod(saver, 0o755)
     with open(settings, "w") as file:
         file.write("mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nsplash: False\n"
                    f"programs: {saver} --root --month 7 --pace full --hold 600 \\n\n")
