@@ -74,11 +74,11 @@ self.addEventListener('fetch', function (event) {
   }));
 });
 
-// From this release's cache; what it does not hold, from the network.
+// From this release's cache; what it does not hold, from the network. Looked up without
+// opening it: opening would make the cache again once the next release has dropped it.
 function served(event) {
-  return caches.open(cacheName).then(function (cache) {
-    return cache.match(event.request, { ignoreSearch: true }).then(function (kept) {
+  return caches.match(event.request, { cacheName: cacheName, ignoreSearch: true })
+    .then(function (kept) {
       return kept || fetch(event.request);
     });
-  });
 }

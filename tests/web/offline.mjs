@@ -40,6 +40,12 @@ async function within(seconds, work, what) {
 }
 const evaluate = (page, what, check, arg) => within(20, page.evaluate(check, arg), what);
 const cacheNames = (page) => evaluate(page, 'the cache names', () => caches.keys());
+const workers = (page) => evaluate(page, 'the workers', async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const state = (worker) => worker?.state ?? 'none';
+    return `${location.href}: active ${state(registration?.active)}, waiting ` +
+        `${state(registration?.waiting)}, controller ${state(navigator.serviceWorker.controller)}`;
+});
 
 // Waits until `check`, run in the page (it may return a promise), holds; through a navigation
 // of the page (the hand-over's reload), which ends a check unanswered. Each check is bounded
@@ -118,7 +124,8 @@ await browserTest(async ({ browser }) => {
         return names.length === 1 && names[0] === name &&
             navigator.serviceWorker.controller !== null;
     }, next, 20, async () =>
-        fail(`the caches are ${(await cacheNames(page)).join(', ')}, not only '${next}'`));
+        fail(`the caches are ${(await cacheNames(page)).join(', ')}, not only '${next}' ` +
+            `(${await workers(page)})`));
     // The page now under the new worker: the new file.
     const css = await evaluate(page, 'index.css under the new release',
         async () => (await fetch('index.css')).text());
