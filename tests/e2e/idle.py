@@ -46,9 +46,10 @@ def waiting(lane):
 
 
 def sweep_status(shot):
-    """Text row 28 shows the altitude sweep's status: cell, temperature and altitude (the
-    reveal's count stands alone there)."""
-    return shot is not None and re.match(r" *-?[0-9]+ +-?[0-9]+ +-?[0-9]+ *$",
+    """Text row 28 shows the altitude sweep's status: three items, cell, temperature and
+    altitude (the reveal's count stands alone there). A running sweep is read in passing: a
+    cell it is writing, or whose longer number it wrote over, may read as no character."""
+    return shot is not None and re.match(r" *\S+ +\S+ +\S+ *$",
                                          trials_lib.read_text(shot, 28, 1, 40)) is not None
 
 
