@@ -34,7 +34,21 @@ self.addEventListener('message', function (event) {
 });
 
 // A page opened while the next release waits, and no other page of this one is open: the
-// next release takes over, and the page is loaded again under it.
+// next release takes over, and the page is loaded again under it. The page is answered at once
+// with a stand-in that loads it again only when the next release is active, so that no
+// navigation comes back here meanwhile: a stand-in reloaded at once (a Refresh) reaches this
+// worker again and again while the hand-over waits for this worker to finish its events, and
+// Chromium may then never settle clients.matchAll(), leaving the page unanswered.
+var standIn = '<!DOCTYPE html><meta charset="utf-8"><title>climate-map</title><script>' +
+  'navigator.serviceWorker.getRegistration().then(function (registration) {' +
+  '  var next = registration && registration.waiting;' +
+  '  if (!next) { location.reload(); return; }' +
+  '  next.addEventListener("statechange", function () {' +
+  '    if (next.state === "activated" || next.state === "redundant") { location.reload(); }' +
+  '  });' +
+  '  next.postMessage("take over");' +
+  '});</script>';
+
 function handOver(event) {
   var next = self.registration.waiting;
   if (event.request.mode !== 'navigate' || !next) {
@@ -45,7 +59,9 @@ function handOver(event) {
       return null;
     }
     next.postMessage('take over');
-    return new Response('', { headers: { Refresh: '0' } });
+    return new Response(standIn, {
+      headers: { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' },
+    });
   });
 }
 
@@ -58,11 +74,11 @@ self.addEventListener('fetch', function (event) {
   }));
 });
 
-// From this release's cache; what it does not hold, from the network.
+// From this release's cache; what it does not hold, from the network. Looked up without
+// opening it: opening would make the cache again once the next release has dropped it.
 function served(event) {
-  return caches.open(cacheName).then(function (cache) {
-    return cache.match(event.request, { ignoreSearch: true }).then(function (kept) {
+  return caches.match(event.request, { cacheName: cacheName, ignoreSearch: true })
+    .then(function (kept) {
       return kept || fetch(event.request);
     });
-  });
 }

@@ -24,18 +24,41 @@ const question = readFileSync(textFile, 'utf8').split('\n')[0].trim().replace(/\
 const firstSaid = (page) => page.waitForFunction(() =>
     document.querySelector('#spoken p')?.textContent, null, { timeout: 15000 })
     .then((handle) => handle.jsonValue());
-const cacheNames = (page) => page.evaluate(() => caches.keys());
+// Playwright's evaluate has no deadline of its own, and one whose promise never settles (a
+// request the worker leaves unanswered, say) would hold the test until CTest ends it.
+async function within(seconds, work, what) {
+    let timer;
+    const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`${what}: no answer within ${seconds} s`)),
+            seconds * 1000);
+    });
+    try {
+        return await Promise.race([work, late]);
+    } finally {
+        clearTimeout(timer);
+    }
+}
+const evaluate = (page, what, check, arg) => within(20, page.evaluate(check, arg), what);
+const cacheNames = (page) => evaluate(page, 'the cache names', () => caches.keys());
+const workers = (page) => evaluate(page, 'the workers', async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const state = (worker) => worker?.state ?? 'none';
+    return `${location.href}: active ${state(registration?.active)}, waiting ` +
+        `${state(registration?.waiting)}, controller ${state(navigator.serviceWorker.controller)}`;
+});
 
 // Waits until `check`, run in the page (it may return a promise), holds; through a navigation
-// of the page (the hand-over's reload), which ends a check unanswered.
+// of the page (the hand-over's reload), which ends a check unanswered. Each check is bounded
+// too, since one may wait for the navigation that ends it.
 async function until(page, check, arg, seconds, otherwise) {
     const deadline = Date.now() + seconds * 1000;
-    const holds = () => page.evaluate(check, arg).catch((error) => {
-        if (/context was destroyed|navigat/i.test(error.message)) {
-            return false;
-        }
-        throw error;
-    });
+    const holds = () => within(seconds, page.evaluate(check, arg), `a check of ${page.url()}`)
+        .catch((error) => {
+            if (/context was destroyed|navigat/i.test(error.message)) {
+                return false;
+            }
+            throw error;
+        });
     while (!(await holds())) {
         if (Date.now() > deadline) {
             await otherwise();
@@ -86,22 +109,26 @@ await browserTest(async ({ browser }) => {
     await page.close();
     page = await context.newPage();
     await page.goto(site.url);
-    await until(page, async () => (await navigator.serviceWorker.getRegistration())?.waiting
-        !== null, null, 20, () => fail('the new release\'s worker did not install'));
-    const during = await page.evaluate(async () => (await fetch('index.css')).text());
+    await until(page, async () => Boolean((await navigator.serviceWorker.getRegistration())
+        ?.waiting), null, 20, () => fail('the new release\'s worker did not install'));
+    const during = await evaluate(page, 'index.css for the old release\'s page',
+        async () => (await fetch('index.css')).text());
     if (during.includes('the next release')) {
         fail('a page of the old release got a file of the new one');
     }
-    // Reloaded with no other page open: the new release takes over, its files alone.
+    // Reloaded with no other page open: the new release takes over, its files alone. The old
+    // worker answers with a stand-in that loads the page again once the new worker is active.
     await page.reload();
     await until(page, async (name) => {
         const names = await caches.keys();
         return names.length === 1 && names[0] === name &&
             navigator.serviceWorker.controller !== null;
     }, next, 20, async () =>
-        fail(`the caches are ${(await cacheNames(page)).join(', ')}, not only '${next}'`));
+        fail(`the caches are ${(await cacheNames(page)).join(', ')}, not only '${next}' ` +
+            `(${await workers(page)})`));
     // The page now under the new worker: the new file.
-    const css = await page.evaluate(async () => (await fetch('index.css')).text());
+    const css = await evaluate(page, 'index.css under the new release',
+        async () => (await fetch('index.css')).text());
     if (!css.includes('the next release')) {
         fail('under the new release\'s worker the page still gets the old file');
     }
