@@ -1026,14 +1026,7 @@ class App:
     def still_shot(self, name="still"):
         """A picture that the next one, a quarter of a second later, repeats (nothing moves);
         None when the picture keeps changing for 5 s."""
-        shot = self.shot(name)
-        for _ in range(20):
-            time.sleep(0.25)
-            again = self.shot(name)
-            if shot and again and shot == again:
-                return shot
-            shot = again
-        return None
+        return engine.still(lambda: self.shot(name))
 
     def moving(self):
         """Two pictures a tenth of a second apart differ."""

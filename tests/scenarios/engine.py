@@ -398,6 +398,19 @@ def within(seconds, condition, pause=0.1):
         time.sleep(pause)
 
 
+def still(shoot):
+    """A picture from SHOOT that the next one, a quarter of a second later, repeats; None when
+    the pictures keep changing for 5 s."""
+    shot = shoot()
+    for _ in range(20):
+        time.sleep(0.25)
+        again = shoot()
+        if shot and again and shot == again:
+            return shot
+        shot = again
+    return None
+
+
 class Run:
     """One run of a front end: from its start to its end, and what the steps learnt on the way."""
 
@@ -499,14 +512,7 @@ class Run:
     def still_shot(self, name):
         """A picture that the next one, a quarter of a second later, repeats; None when the
         picture keeps changing for 5 s."""
-        shot = self.shot(name)
-        for _ in range(20):
-            time.sleep(0.25)
-            again = self.shot(name)
-            if shot and again and shot == again:
-                return shot
-            shot = again
-        return None
+        return still(lambda: self.shot(name))
 
     def until_shot(self, seconds, problem_of):
         """Pictures until one for which PROBLEM_OF gives None, for SECONDS; then None, or else
