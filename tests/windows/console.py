@@ -56,8 +56,17 @@ def test(t):
     if wine_processes(t, PROMPT) < 1:
         fail("no command prompt runs")
 
-    # Ctrl+C in the console: the command prompt ends, the program does not notice. A key sent
-    # before Wine's console takes the keyboard goes elsewhere: Ctrl+C once it has settled.
+    # Ctrl+C in the console: the command prompt ends, the program does not notice. Wine hands
+    # a key to its foreground window, whichever X window has the focus, and a program busy
+    # starting may take the foreground late, when its thread comes to the window manager's
+    # offer of the focus made as its window was mapped: after the console had settled, with
+    # the Ctrl+C going to the program. So first the program takes its first answer's key,
+    # handled after every offer made before; then the console settles and takes the Ctrl+C.
+    wine.settle(app)
+    app.type("7")
+    typed = t.snapshot("typed", "--questions-only", "--type", "7")
+    if not within(10, lambda: wine.shows_typed(app, typed)):
+        fail("the program does not take its first answer's key")
     wine.settle_window(t, console)
     app.keys("ctrl+c")
     if not within(30, lambda: wine_processes(t, PROMPT) == 0):
@@ -69,7 +78,8 @@ def test(t):
 
     # The program's window again, and the answers: it took them, so it ran on past the Ctrl+C.
     wine.settle(app)
-    app.answer_questions("7", "0", "0", "0")
+    app.keys("Return")
+    app.answer_questions("0", "0", "0")
     app.type("1")
     expected = t.snapshot("expected", "--questions-only", "--type", r"7\r0\r0\r0\r1\r")
     if not within(10, lambda: wine.shows_typed(app, expected)):
