@@ -35,6 +35,24 @@ def wine_processes(t, pattern):
     return count
 
 
+def typed_one(before, after):
+    """Whether AFTER shows one character more typed than BEFORE: the cell of the input cursor
+    and the next one on its row differ, nothing else."""
+    if before is None or after is None or before[:2] != after[:2]:
+        return False
+    width, height, _ = before
+    cells = set()
+    for y in range(height):
+        row = slice(y * width * 3, (y + 1) * width * 3)
+        if before[2][row] != after[2][row]:
+            cells.update((x // 8, y // 16) for x in range(width)
+                         if before[2][row][x * 3:x * 3 + 3] != after[2][row][x * 3:x * 3 + 3])
+    if len(cells) != 2:
+        return False
+    (column, row), (next_column, next_row) = sorted(cells)
+    return row == next_row and next_column == column + 1
+
+
 def test(t):
     for variable in ("CLIMATE_MAP_EXE", "CLIMATE_WINE_RUN"):
         if not os.environ.get(variable):
@@ -63,9 +81,10 @@ def test(t):
     # the Ctrl+C going to the program. So first the program takes its first answer's key,
     # handled after every offer made before; then the console settles and takes the Ctrl+C.
     wine.settle(app)
+    before = app.shot()
     app.type("7")
-    typed = t.snapshot("typed", "--questions-only", "--type", "7")
-    if not within(10, lambda: wine.shows_typed(app, typed)):
+    if not within(10, lambda: typed_one(before, app.shot())):
+        t.screen()
         fail("the program does not take its first answer's key")
     wine.settle_window(t, console)
     app.keys("ctrl+c")
