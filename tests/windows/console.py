@@ -35,22 +35,12 @@ def wine_processes(t, pattern):
     return count
 
 
-def typed_one(before, after):
-    """Whether AFTER shows one character more typed than BEFORE: the cell of the input cursor
-    and the next one on its row differ, nothing else."""
-    if before is None or after is None or before[:2] != after[:2]:
-        return False
-    width, height, _ = before
-    cells = set()
-    for y in range(height):
-        row = slice(y * width * 3, (y + 1) * width * 3)
-        if before[2][row] != after[2][row]:
-            cells.update((x // 8, y // 16) for x in range(width)
-                         if before[2][row][x * 3:x * 3 + 3] != after[2][row][x * 3:x * 3 + 3])
-    if len(cells) != 2:
-        return False
-    (column, row), (next_column, next_row) = sorted(cells)
-    return row == next_row and next_column == column + 1
+def first_row(image):
+    """The picture's first row of text (16 pixels high), or None."""
+    if image is None:
+        return None
+    width, _, pixels = image
+    return width, 16, pixels[:width * 16 * 3]
 
 
 def test(t):
@@ -81,11 +71,11 @@ def test(t):
     # the Ctrl+C going to the program. So first the program takes its first answer's key,
     # handled after every offer made before; then the console settles and takes the Ctrl+C.
     wine.settle(app)
-    before = app.shot()
     app.type("7")
-    if not within(10, lambda: typed_one(before, app.shot())):
+    expected = t.snapshot("expected", "--questions-only", "--type", r"7\r0\r0\r0\r1\r")
+    if not within(10, lambda: wine.holds("cursor", first_row(app.shot()), first_row(expected))):
         t.screen()
-        fail("the program does not take its first answer's key")
+        fail("the program does not show its first answer's key")
     wine.settle_window(t, console)
     app.keys("ctrl+c")
     if not within(30, lambda: wine_processes(t, PROMPT) == 0):
@@ -100,7 +90,6 @@ def test(t):
     app.keys("Return")
     app.answer_questions("0", "0", "0")
     app.type("1")
-    expected = t.snapshot("expected", "--questions-only", "--type", r"7\r0\r0\r0\r1\r")
     if not within(10, lambda: wine.shows_typed(app, expected)):
         fail("after Ctrl+C in the console the program does not take its answers")
     if wine_processes(t, PROGRAM) != 1:
