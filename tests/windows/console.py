@@ -35,6 +35,14 @@ def wine_processes(t, pattern):
     return count
 
 
+def first_row(image):
+    """The picture's first row of text (16 pixels high), or None."""
+    if image is None:
+        return None
+    width, _, pixels = image
+    return width, 16, pixels[:width * 16 * 3]
+
+
 def test(t):
     for variable in ("CLIMATE_MAP_EXE", "CLIMATE_WINE_RUN"):
         if not os.environ.get(variable):
@@ -56,8 +64,18 @@ def test(t):
     if wine_processes(t, PROMPT) < 1:
         fail("no command prompt runs")
 
-    # Ctrl+C in the console: the command prompt ends, the program does not notice. A key sent
-    # before Wine's console takes the keyboard goes elsewhere: Ctrl+C once it has settled.
+    # Ctrl+C in the console: the command prompt ends, the program does not notice. Wine hands
+    # a key to its foreground window, whichever X window has the focus, and a program busy
+    # starting may take the foreground late, when its thread comes to the window manager's
+    # offer of the focus made as its window was mapped: after the console had settled, with
+    # the Ctrl+C going to the program. So first the program takes its first answer's key,
+    # handled after every offer made before; then the console settles and takes the Ctrl+C.
+    wine.settle(app)
+    app.type("7")
+    expected = t.snapshot("expected", "--questions-only", "--type", r"7\r0\r0\r0\r1\r")
+    if not within(10, lambda: wine.holds("cursor", first_row(app.shot()), first_row(expected))):
+        t.screen()
+        fail("the program does not show its first answer's key")
     wine.settle_window(t, console)
     app.keys("ctrl+c")
     if not within(30, lambda: wine_processes(t, PROMPT) == 0):
@@ -69,9 +87,9 @@ def test(t):
 
     # The program's window again, and the answers: it took them, so it ran on past the Ctrl+C.
     wine.settle(app)
-    app.answer_questions("7", "0", "0", "0")
+    app.keys("Return")
+    app.answer_questions("0", "0", "0")
     app.type("1")
-    expected = t.snapshot("expected", "--questions-only", "--type", r"7\r0\r0\r0\r1\r")
     if not within(10, lambda: wine.shows_typed(app, expected)):
         fail("after Ctrl+C in the console the program does not take its answers")
     if wine_processes(t, PROGRAM) != 1:

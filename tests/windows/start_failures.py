@@ -30,13 +30,9 @@ def test(t):
         fail(f"failed start wrote more than its line: {line}")
     t.say(f"failed start: '{line.rstrip()}', status 100")
 
-    # Started as the desktop starts it (no standard error), the line shows in a box as well;
-    # the program ends when the box is closed.
-    app = t.launch(program=desktop, env={"SDL_VIDEODRIVER": "none"})
-    box = t.find_window("Untitled")
-    if not box:
-        fail("no box for the failed start")
-    app.wid = box
+    # Started as the desktop starts it (no standard error), the line shows in a box as well
+    # (titled as the window would be); the program ends when the box is closed.
+    app = t.start_program(program=desktop, env={"SDL_VIDEODRIVER": "none"})
     wine.settle(app)
     app.keys("Return")
     end = app.wait_exit(10)

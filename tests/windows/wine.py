@@ -96,7 +96,9 @@ class WineTest(realwindow.Test):
     def start_program(self, **launch):
         """launch(), then waits for the window titled Untitled. The one start made again is one
         that Wine itself failed (cmake/wine-run.sh says what that is): a SIGSEGV in its loader
-        or status 1, both before any window and without a word. Every early end of the
+        or status 1, both before any window and without a word; or, for a program that Wine's
+        "start" starts (as the desktop does), start's own status 1 with only its word on
+        standard output that the program could not be made (START_FAILED). Every early end of the
         program's own says why on standard error, and a fault of its Windows code is a Windows
         exception, not a signal. It is made again once, noted in the build's Wine crash list
         (wine.crashes beside the prefix), which tools/windows_check.sh counts."""
@@ -109,9 +111,10 @@ class WineTest(realwindow.Test):
                 fail("no window titled Untitled appeared within 30 s (managed: "
                      f"{realwindow.run_text(['wmctrl', '-l'], self.environment)[:300]})")
             end = app.words()
-            if made == "again" or app.stderr() or not wine_failed(app.process.ended()):
+            said = realwindow.read_text(self.path("stdout")).replace("\r", "")
+            if made == "again" or app.stderr() or not wine_failed(app.process.ended(), said):
                 fail(f"the program ended without showing its window: {end}: "
-                     f"{app.stderr()[:300]}")
+                     f"{app.stderr()[:300]}{said[:300]}")
             print(f"Wine failed starting the program: {end}; made again", file=sys.stderr)
             with open(self.template + ".crashes", "a") as crashes:
                 crashes.write(f"{utc_now()} Wine ended with {end} starting the window "
@@ -151,9 +154,20 @@ class WineTest(realwindow.Test):
             shutil.rmtree(self.prefix_home, ignore_errors=True)
 
 
-def wine_failed(end):
-    """Whether END ("exit N", "signal N NAME [core]") is how Wine's own start fails."""
+# What Wine's "start" says, with status 1, when the process it made died before its start had
+# run any of the program: Wine's loader crashed in it, without an exit status of its own, which
+# Wine's process creation reports as an internal error. The program's own early end has a
+# status of its own and a word on its standard error (or in its box).
+START_FAILED = ("Application could not be started, or no application associated with the "
+                "specified file.\nShellExecuteEx failed: Internal error.\n")
+
+
+def wine_failed(end, said=""):
+    """Whether END ("exit N", "signal N NAME [core]") with SAID on standard output (nothing
+    on standard error) is how Wine's own start fails."""
     words = (end or "").split()
+    if said:
+        return words[:2] == ["exit", "1"] and said.strip() == START_FAILED.strip()
     return words[:2] in (["exit", "1"], ["signal", "11"])
 
 
