@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The climate-map developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The machine's pace in the real window, clock pinned. Ctrl+F11 pressed at the first question
-until the slowest pace (30 steps a second, and once more, which changes nothing): two
+down to the slowest pace (30 steps a second; a press beyond it changes nothing): two
 seconds into the map only a part of it has appeared, about 60 boxes, it keeps appearing and
 the status line counts up with it; Pause still stands it still at once, and Ctrl+F12 does not
 end the pause. Back at full speed the map completes and is climate-snapshot's for the same
