@@ -105,14 +105,6 @@ def pixel(image, x, y):
     return image[2][at:at + 3]
 
 
-def crop(image, left, top, width, height):
-    """The part of IMAGE from LEFT,TOP of WIDTHxHEIGHT (inside it)."""
-    stride = image[0] * 3
-    rows = [image[2][(top + y) * stride + left * 3:(top + y) * stride + (left + width) * 3]
-            for y in range(height)]
-    return width, height, b"".join(rows)
-
-
 def unscaled(image, scale, left, top, size=PAGE):
     """The page that IMAGE shows at a whole SCALE from LEFT,TOP, one pixel of each block of
     SCALExSCALE (a sharp scaling gives every pixel of a block its colour)."""

@@ -249,34 +249,6 @@ def centres_share(shot, scale, snap):
     return same / len(centres)
 
 
-def centres_taken(shot, scale, new, old):
-    """Of the box centres on screen that NEW paints (not black there) in another colour than
-    OLD, how many show NEW's, and how many there are."""
-    image, inew, iold = picture.load(shot), picture.load(new), picture.load(old)
-    taken = differ = 0
-    for _, _, x, y in picture.box_centres(scale):
-        want = picture.pixel(inew, x, y)
-        if want != b"\x00\x00\x00" and want != picture.pixel(iold, x, y):
-            differ += 1
-            taken += picture.pixel(image, x, y) == want
-    return taken, differ
-
-
-def painting_over(program, scale, new, old):
-    """The map NEW is being painted over OLD: between two pictures half a second apart more box
-    centres take NEW's colour, or nearly all have."""
-    first = program.picture()
-    if first is None:
-        return False
-    before, differ = centres_taken(first, scale, new, old)
-    nap_ms(500)
-    second = program.picture()
-    if second is None:
-        return False
-    after, _ = centres_taken(second, scale, new, old)
-    return after > before or after >= 0.9 * differ
-
-
 def drawn_problem(shot):
     return _statement("drawn", shot)[0]
 
